@@ -1,0 +1,108 @@
+#include "log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace zozere {
+namespace {
+
+std::mutex logMutex;
+std::FILE* logFile = nullptr;
+std::atomic<int> threshold{1000};  // above every level: nothing is logged
+
+std::string& threadNameSlot()
+{
+    static std::atomic<bool> first{true};
+    thread_local std::string name = first.exchange(false) ? "MainThread" : "";
+    if (name.empty()) {
+        static std::atomic<int> counter{0};
+        name = "Thread-" + std::to_string(++counter);
+    }
+    return name;
+}
+
+const char* levelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Debug: return "DEBUG";
+    case LogLevel::Info: return "INFO";
+    case LogLevel::Warning: return "WARNING";
+    case LogLevel::Error: return "ERROR";
+    case LogLevel::Critical: return "CRITICAL";
+    }
+    return "DEBUG";
+}
+
+}  // namespace
+
+// The first thread to touch the log is the main thread; make sure that is main().
+static const bool mainThreadNamed = (threadNameSlot(), true);
+
+void setThreadName(std::string name) { threadNameSlot() = std::move(name); }
+
+const std::string& threadName() { return threadNameSlot(); }
+
+LogLevel parseLogLevel(std::string_view text)
+{
+    std::string up(text);
+    std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (up == "INFO") return LogLevel::Info;
+    if (up == "WARNING") return LogLevel::Warning;
+    if (up == "ERROR") return LogLevel::Error;
+    if (up == "CRITICAL") return LogLevel::Critical;
+    return LogLevel::Debug;
+}
+
+void logOpen(const std::string& path, LogLevel level)
+{
+    std::lock_guard lock(logMutex);
+    if (logFile)
+        std::fclose(logFile);
+    logFile = std::fopen(path.c_str(), "wb");
+    threshold = logFile ? static_cast<int>(level) : 1000;
+}
+
+void logClose()
+{
+    std::lock_guard lock(logMutex);
+    threshold = 1000;
+    if (logFile) {
+        std::fflush(logFile);
+        std::fclose(logFile);
+        logFile = nullptr;
+    }
+}
+
+bool logEnabled(LogLevel level) { return static_cast<int>(level) >= threshold.load(std::memory_order_relaxed); }
+
+void logWrite(LogLevel level, std::string_view message)
+{
+    if (!logEnabled(level))
+        return;
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[96];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d,%03d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+    std::string line;
+    line.reserve(message.size() + 64);
+    line.append(stamp).append(":").append(levelName(level)).append(":").append(threadName()).append(":");
+    line.append(message);
+    line.push_back('\n');
+    std::lock_guard lock(logMutex);
+    if (logFile) {
+        std::fwrite(line.data(), 1, line.size(), logFile);
+        std::fflush(logFile);
+    }
+}
+
+}  // namespace zozere

@@ -1,0 +1,30 @@
+// Debug log: one process-wide sink, off unless the program started with -d.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zozere {
+
+enum class LogLevel { Debug = 10, Info = 20, Warning = 30, Error = 40, Critical = 50 };
+
+// Opens (truncates) the log file; records below `level` are dropped.
+void logOpen(const std::string& path, LogLevel level);
+void logClose();
+bool logEnabled(LogLevel level);
+void logWrite(LogLevel level, std::string_view message);
+
+inline void logDebug(std::string_view m) { logWrite(LogLevel::Debug, m); }
+inline void logInfo(std::string_view m) { logWrite(LogLevel::Info, m); }
+inline void logWarning(std::string_view m) { logWrite(LogLevel::Warning, m); }
+inline void logError(std::string_view m) { logWrite(LogLevel::Error, m); }
+inline void logCritical(std::string_view m) { logWrite(LogLevel::Critical, m); }
+
+// Name of the calling thread in log records ("MainThread" for the first thread).
+void setThreadName(std::string name);
+const std::string& threadName();
+
+// "DEBUG", "INFO", ... in any case; anything else is Debug.
+LogLevel parseLogLevel(std::string_view text);
+
+}  // namespace zozere

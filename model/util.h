@@ -1,0 +1,64 @@
+// Shared helpers: report period keys, date texts, ticket numbers, password
+// digests, manuals folder, file copies, temporary files, exception logging.
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datetime.h"
+#include "translation.h"
+
+namespace zozere::util {
+
+// Report period keys: message ids kept untranslated.
+inline constexpr const char* BUGUN = N_("Today");
+inline constexpr const char* BUHAFTA = N_("This Week");
+inline constexpr const char* BUAY = N_("This Month");
+inline constexpr const char* BUYIL = N_("This Year");
+inline constexpr const char* TUMU = N_("---ALL---");
+inline constexpr const char* TARIH_ARALIK = N_("Date Interval");
+
+// Salts around every password digest; stored databases depend on them.
+inline constexpr std::string_view CHECKSUM_PREFIX_SALT = "4061574083";
+inline constexpr std::string_view CHECKSUM_SUFFIX_SALT = "5703146068";
+
+std::string tarihStr(const DateTime& d);      // 05/03/2026
+std::string saatStr(const DateTime& d);       // 07:04
+std::string tarihSaatStr(const DateTime& d);  // 05/03/2026 07:04
+
+int fisNoArttir(int fisNo);
+
+// SHA-1 hex of prefix salt + bytes + suffix salt.
+std::string checksum(std::string_view bytes);
+// checksum of the UTF-16LE bytes of a UTF-8 text.
+std::string u_checksum(std::string_view text);
+// UTF-8 to UTF-16LE bytes without a byte-order mark.
+std::string utf16le(std::string_view text);
+
+std::filesystem::path getDocDir();
+
+// Copies d1 onto d2 (ZozereException with a reason on failure).
+void dosyaKopyala(const std::filesystem::path& d1, const std::filesystem::path& d2);
+
+// Creates a new empty file exclusively in the temporary folder and returns its path.
+std::filesystem::path getTempFileName(std::string_view suffix = {});
+
+// One DEBUG line: "<mesaj or Hata>: <debug form of e>".
+void logException(const std::exception& e, std::string_view mesaj = {});
+
+using FilterFunc = std::function<std::vector<std::string>(const std::vector<std::string>&,
+                                                          const std::string&)>;
+std::vector<std::string> plakaFilterFunc(const std::vector<std::string>& values,
+                                         const std::string& value,
+                                         const FilterFunc& defaultFilterFunc);
+
+// Helpers for UTF-8 texts.
+std::size_t utf8Length(std::string_view s);
+bool isValidUtf8(std::string_view s);
+std::string trim(std::string_view s);
+
+}  // namespace zozere::util

@@ -1,0 +1,33 @@
+// Test helpers: temporary folders and the language of a test.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zozere::test {
+
+// A fresh folder below the system temporary folder, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Installs "tr" (with the built catalogue) or "en" as the current language.
+void useLanguage(const std::string& code);
+
+// Points ZOZERE_DIR at `dir` and copies the built catalogue into its locale folder.
+void useInstallationRoot(const std::filesystem::path& dir);
+
+// Writes bytes to a file, creating its folder.
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+std::string readFile(const std::filesystem::path& file);
+
+}  // namespace zozere::test
