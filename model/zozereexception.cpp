@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "kod.h"
+#include "koperator.h"
+#include "plaka.h"
+
 namespace zozere {
 namespace {
-constexpr int PLAKA_LIMIT = 10;
-constexpr int KOD_LIMIT = 24;
-constexpr int KOPERATOR_LIMIT = 24;
+constexpr int PLAKA_LIMIT = Plaka::MAX;
+constexpr int KOD_LIMIT = Kod::MAX;
+constexpr int KOPERATOR_LIMIT = KOperator::MAX;
 }  // namespace
 
 ZozereException::ZozereException() : message_(_("Error")) {}
