@@ -12,6 +12,9 @@ public:
     // Ends the job: runs the end hook exactly once, on success, failure and cancel
     // alike, and gives back a direct port. Safe to call more than once; never throws.
     virtual void close() noexcept = 0;
+    // Asks the job to stop before its next step (any thread); the next step then
+    // closes the job and returns false.
+    virtual void cancel() noexcept {}
 };
 
 }  // namespace zozere

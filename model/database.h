@@ -1,0 +1,280 @@
+// The SQLite database file veritabani.dat: connections, nested transactions,
+// creation, backup and upgrades, the record mapping, the waiting list, the
+// report queries and the lazily loaded lists of weighings.
+//
+// One database action (connect ... close) runs at a time per process: connect
+// takes a process-wide lock for the calling thread and close gives it back;
+// single operations called outside an action take it for their own duration.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "agirlik.h"
+#include "cifttarti.h"
+#include "databasebilgi.h"
+#include "datetime.h"
+#include "fisbaslik.h"
+#include "kod.h"
+#include "kodalan.h"
+#include "koperator.h"
+#include "plaka.h"
+#include "rapor.h"
+#include "sabitdara.h"
+#include "tartikacirma.h"
+#include "tektarti.h"
+#include "zozereexception.h"
+
+namespace zozere {
+
+namespace db {
+class Baglanti;
+}
+
+class SQLiteDatabase;
+
+// Filters of the report query; every given one must hold.
+struct RaporFiltresi {
+    std::optional<Plaka> plaka = std::nullopt;
+    std::optional<std::vector<Kod>> kodlar = std::nullopt;
+    // Who made the second weighing.
+    std::optional<KOperator> kOperator = std::nullopt;
+    // Inclusive bounds on the second weighing's date-time.
+    std::optional<DateTime> baslangicTarihi = std::nullopt;
+    std::optional<DateTime> bitisTarihi = std::nullopt;
+};
+
+// Count, total net and list of one report query, all from one read.
+struct RaporVerisi {
+    long long say = 0;
+    Agirlik net{0};
+    std::shared_ptr<LazyCiftTartiList> ciftTartilar;
+};
+
+struct BekleyenRaporVerisi {
+    long long say = 0;
+    std::shared_ptr<LazyCiftTartiList> ciftTartilar;
+};
+
+class Database {
+public:
+    static constexpr const char* FILE_BASE = "veritabani";
+    static constexpr const char* FILE_EXT = ".dat";
+    // The data folder of the installation and the default file in it.
+    static std::filesystem::path DIR();
+    static std::filesystem::path PATH();
+
+    // The process-wide object, an SQLiteDatabase on PATH() made on first use.
+    static Database& getInstance();
+    // For tests: the next getInstance makes a new object on the PATH() of then.
+    static void resetInstance();
+
+    virtual ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+
+    // --- connection and transactions ---
+    // A new current connection (the file must exist; it is never created here).
+    void connect();
+    // Rolls back a transaction left open, drops the connection, ends the action.
+    void close() noexcept;
+    void startTransaction();
+    void commitTransaction();
+    void rollbackTransaction() noexcept;
+    int transactionDepth() const noexcept;
+
+    // --- the file ---
+    // The stored version is older than the program's.
+    bool eski();
+    // Upgrades an older file to the program's version, all steps or none.
+    void enSonSurumeDonustur();
+    bool exists() const;
+    // Replaces the file with a database of empty tables.
+    void create();
+    // Deletes the file (and a journal left beside it), errors ignored.
+    void sil() noexcept;
+    // An online copy to `yol`, checked before it is reported good.
+    void yedekle(const std::filesystem::path& yol);
+    static std::unique_ptr<SQLiteDatabase> yedektenGetir(const std::filesystem::path& yol);
+    // Last modification of the file, local time.
+    DateTime degismeTarihi() const;
+
+    // --- record mapping ---
+    DatabaseBilgi get_DatabaseBilgi();
+    void update_DatabaseBilgi(const DatabaseBilgi& b);
+    void insert_DatabaseBilgi(const DatabaseBilgi& b);
+
+    std::vector<KOperator> getAll_KOperator();
+    void insert_KOperator(const KOperator& o);
+    void update_KOperator(const KOperator& o);
+
+    std::vector<Plaka> getAll_Plaka();
+    void insert_Plaka(const Plaka& p);
+
+    std::vector<KodAlan> getAll_KodAlan();
+    void insert_KodAlan(const KodAlan& k);
+
+    std::vector<Kod> getAll_Kod(const KodAlan& kodAlan);
+    void insert_Kod(const Kod& k);
+    void update_Kod(const Kod& eski, const Kod& yeni);
+
+    std::vector<SabitDara> getAll_SabitDara();
+    void insert_SabitDara(const SabitDara& s);
+    void update_SabitDara(const SabitDara& s);
+    void delete_SabitDara(const SabitDara& s);
+    void deleteAll_SabitDara();
+
+    FisBaslik get_FisBaslik();
+    void insert_FisBaslik(const FisBaslik& f);
+    void deleteAll_FisBaslik();
+
+    std::optional<CiftTarti> get_CiftTarti(std::int64_t id);
+    // Ids of the weighings with that ticket number that are not cancelled (committed rows).
+    std::vector<std::int64_t> get_CiftTartiIdsFisNoIle(int fisNo);
+    long long get_GirisCikisToplam();
+    // Sets the record's id.
+    void insert_CiftTarti(CiftTarti& c);
+    void update_CiftTarti(const CiftTarti& c);
+
+    TartiKacirmaKontrol get_TartiKacirmaKontrol();
+    void insert_TartiKacirmaKontrol(const TartiKacirmaKontrol& k);
+    void update_TartiKacirmaKontrol(const TartiKacirmaKontrol& k);
+
+    std::vector<TartiKacirma> getAll_TartiKacirma();
+    void insert_TartiKacirma(const TartiKacirma& t);
+    void update_TartiKacirma(const TartiKacirma& t);
+    void delete_TartiKacirma(const TartiKacirma& t);
+    void deleteAll_TartiKacirma();
+
+    // --- waiting list, reports, maintenance ---
+    std::vector<CiftTarti> bekleyenCiftTartilariGetir();
+    void bekleyenEkle(const CiftTarti& c);
+    void bekleyenSil(const CiftTarti& c);
+
+    RaporVerisi raporVer(const RaporFiltresi& filtre = {});
+    BekleyenRaporVerisi bekleyenCiftTartilarRaporuVer();
+    // Light records read on the given cursor (a connection of the caller's).
+    static CiftTarti hizliGet_CiftTarti(std::int64_t id, db::Baglanti& cursor);
+    static CiftTarti hizliGet_BekleyenCiftTarti(std::int64_t id, db::Baglanti& cursor);
+    // Every stored plate's text to the light record of its newest weighing, or none.
+    std::map<std::string, std::optional<CiftTarti>> enSonCiftTartilariGetir();
+
+    void tamamlanmisTartilariSil();
+    void tumTartilariSil();
+    void kodSil(const Kod& k);
+
+protected:
+    explicit Database(std::filesystem::path path);
+
+private:
+    friend class EylemTutucu;
+    template <typename F>
+    auto islem(const char* ad, F&& f) -> decltype(f());
+    // The connection mapped operations run on; writes refuse an aborted action.
+    db::Baglanti& okuma();
+    db::Baglanti& yazma();
+    // The open transaction's connection, else a new one of its own.
+    struct KendiBaglantisi;
+
+    std::filesystem::path path_;
+    std::unique_ptr<db::Baglanti> baglanti_;
+    std::unique_ptr<db::Baglanti> islemBaglanti_;
+    int derinlik_ = 0;
+    bool iptal_ = false;   // an inner rollback ended the transaction
+    // The thread whose action (connect ... close) holds the process-wide lock.
+    std::atomic<std::thread::id> eylemSahibi_{};
+    // Device and inode of the file when the transaction began.
+    std::optional<std::pair<unsigned long long, unsigned long long>> islemDosyasi_;
+};
+
+class SQLiteDatabase final : public Database {
+public:
+    explicit SQLiteDatabase(std::filesystem::path path = PATH()) : Database(std::move(path)) {}
+};
+
+// connect ... close as a scope, so the action ends on every path.
+class DatabaseOturumu {
+public:
+    explicit DatabaseOturumu(Database& db = Database::getInstance()) : db_(db) { db_.connect(); }
+    ~DatabaseOturumu() { db_.close(); }
+    DatabaseOturumu(const DatabaseOturumu&) = delete;
+    DatabaseOturumu& operator=(const DatabaseOturumu&) = delete;
+    Database& operator*() const noexcept { return db_; }
+    Database* operator->() const noexcept { return &db_; }
+
+private:
+    Database& db_;
+};
+
+// startTransaction ... commit; a scope left without commit rolls back. A commit
+// that fails leaves the transaction to the close that follows.
+class DatabaseIslemi {
+public:
+    explicit DatabaseIslemi(Database& db = Database::getInstance()) : db_(db) { db_.startTransaction(); }
+    ~DatabaseIslemi()
+    {
+        if (!bitti_)
+            db_.rollbackTransaction();
+    }
+    DatabaseIslemi(const DatabaseIslemi&) = delete;
+    DatabaseIslemi& operator=(const DatabaseIslemi&) = delete;
+    void commit()
+    {
+        bitti_ = true;
+        db_.commitTransaction();
+    }
+
+private:
+    Database& db_;
+    bool bitti_ = false;
+};
+
+// The report's lazily loaded list: ids fixed at creation, records loaded 100 at
+// most at a time through a connection of its own, opened on the first read and
+// closed when the list is released. Used by one thread at a time.
+class CiftTartiCache : public LazyCiftTartiList {
+public:
+    static constexpr std::size_t genislik = 50;
+
+    CiftTartiCache(std::filesystem::path path, std::vector<std::int64_t> idList);
+    ~CiftTartiCache() override;
+
+    std::size_t size() override { return idList_.size(); }
+    CiftTarti at(std::size_t i) override;
+    const std::vector<std::int64_t>& idList() const noexcept { return idList_; }
+    // For tests: the indices of the current window.
+    std::size_t pencereBasi() const noexcept { return bas_; }
+    std::size_t pencereSonu() const noexcept { return bas_ + pencere_.size(); }
+    std::size_t yuklenenSayisi() const noexcept { return yuklenen_; }
+
+protected:
+    virtual CiftTarti yukle(std::int64_t id, db::Baglanti& cursor);
+
+private:
+    std::filesystem::path path_;
+    std::vector<std::int64_t> idList_;
+    std::unique_ptr<db::Baglanti> baglanti_;
+    std::size_t bas_ = 0;
+    std::vector<CiftTarti> pencere_;
+    std::size_t yuklenen_ = 0;
+};
+
+class BekleyenCiftTartiCache final : public CiftTartiCache {
+public:
+    using CiftTartiCache::CiftTartiCache;
+
+protected:
+    CiftTarti yukle(std::int64_t id, db::Baglanti& cursor) override;
+};
+
+}  // namespace zozere

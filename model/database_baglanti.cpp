@@ -1,0 +1,262 @@
+#include "database_baglanti.h"
+
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Exception.h>
+
+#include "log.h"
+#include "zozereapp.h"
+
+namespace zozere::db {
+
+namespace {
+
+bool gizli(std::string_view ad) { return ad.find("sifre") != std::string_view::npos; }
+
+std::string goster(const Deger& d)
+{
+    if (std::holds_alternative<std::monostate>(d))
+        return "NULL";
+    if (auto* i = std::get_if<long long>(&d))
+        return std::to_string(*i);
+    return "'" + std::get<std::string>(d) + "'";
+}
+
+}  // namespace
+
+bool Row::isNull(std::size_t i) const { return std::holds_alternative<std::monostate>(v_.at(i)); }
+
+long long Row::i64(std::size_t i) const
+{
+    const Deger& d = v_.at(i);
+    if (auto* v = std::get_if<long long>(&d))
+        return *v;
+    if (auto* s = std::get_if<std::string>(&d))
+        return std::stoll(*s);  // throws for a text that is no number
+    return 0;
+}
+
+std::optional<long long> Row::optInt(std::size_t i) const
+{
+    if (isNull(i))
+        return std::nullopt;
+    return i64(i);
+}
+
+std::string Row::text(std::size_t i) const
+{
+    const Deger& d = v_.at(i);
+    if (auto* s = std::get_if<std::string>(&d))
+        return *s;
+    if (auto* v = std::get_if<long long>(&d))
+        return std::to_string(*v);
+    return {};
+}
+
+std::optional<std::string> Row::optText(std::size_t i) const
+{
+    if (isNull(i))
+        return std::nullopt;
+    return text(i);
+}
+
+Deger kolonDegeri(SQLite::Statement& st, int i)
+{
+    SQLite::Column c = st.getColumn(i);
+    switch (c.getType()) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return static_cast<long long>(c.getInt64());
+    case SQLITE_FLOAT:
+        return static_cast<long long>(c.getDouble());
+    default:
+        return c.getString();
+    }
+}
+
+bool Baglanti::izleniyor()
+{
+    return ZozereApp::getInstance().debugging() && logEnabled(LogLevel::Debug);
+}
+
+Baglanti::Baglanti(const std::filesystem::path& path, bool yarat) : path_(path)
+{
+    int flags = SQLite::OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (yarat)
+        flags |= SQLite::OPEN_CREATE;
+    db_ = std::make_unique<SQLite::Database>(path_.string(), flags, BUSY_TIMEOUT_MS);
+    sqlite3_extended_result_codes(db_->getHandle(), 1);
+    if (izleniyor())
+        logDebug("Veritabanı bağlantısı: " + path_.string() +
+                 " (okuma-yazma, bekleme 5000 ms, günlük kipi: delete)");
+}
+
+Baglanti::Baglanti(Baglanti&&) noexcept = default;
+Baglanti& Baglanti::operator=(Baglanti&&) noexcept = default;
+
+Baglanti::~Baglanti()
+{
+    hazirlar_.clear();
+    if (db_ && inTransaction())
+        rollback();
+}
+
+sqlite3* Baglanti::handle() const noexcept { return db_ ? db_->getHandle() : nullptr; }
+
+void Baglanti::izle(std::string_view sql, const Param* bas, const Param* son) const
+{
+    std::string line = "SQL: ";
+    line += sql;
+    bool ilk = true;
+    for (const Param* p = bas; p != son; ++p) {
+        line += ilk ? " <- " : ", ";
+        ilk = false;
+        line += p->ad;
+        line += "=";
+        line += gizli(p->ad) ? "***" : goster(p->deger);
+    }
+    logDebug(line);
+}
+
+void Baglanti::izleSatir(SQLite::Statement& st) const
+{
+    std::string line = "SQL satır: (";
+    for (int i = 0; i < st.getColumnCount(); ++i) {
+        if (i)
+            line += ", ";
+        line += gizli(st.getColumnName(i)) ? "***" : goster(kolonDegeri(st, i));
+    }
+    logDebug(line + ")");
+}
+
+void Baglanti::bagla(SQLite::Statement& st, const Param* bas, const Param* son)
+{
+    for (const Param* p = bas; p != son; ++p) {
+        if (std::holds_alternative<std::monostate>(p->deger))
+            st.bind(p->ad);
+        else if (auto* i = std::get_if<long long>(&p->deger))
+            st.bind(p->ad, static_cast<int64_t>(*i));
+        else
+            st.bind(p->ad, std::get<std::string>(p->deger));
+    }
+    if (izleniyor())
+        izle(st.getQuery(), bas, son);
+}
+
+std::vector<Row> Baglanti::sorgu(std::string_view sql, std::initializer_list<Param> params)
+{
+    SQLite::Statement st(*db_, std::string(sql));
+    bagla(st, params);
+    std::vector<Row> rows;
+    bool trace = izleniyor();
+    while (st.executeStep()) {
+        if (trace)
+            izleSatir(st);
+        std::vector<Deger> v;
+        v.reserve(st.getColumnCount());
+        for (int i = 0; i < st.getColumnCount(); ++i)
+            v.push_back(kolonDegeri(st, i));
+        rows.emplace_back(std::move(v));
+    }
+    return rows;
+}
+
+std::optional<Row> Baglanti::ilkSatir(std::string_view sql, std::initializer_list<Param> params)
+{
+    auto rows = sorgu(sql, params);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+int Baglanti::calistir(std::string_view sql, std::initializer_list<Param> params)
+{
+    SQLite::Statement st(*db_, std::string(sql));
+    bagla(st, params);
+    int n = st.exec();
+    if (izleniyor())
+        logDebug("SQL sonuç: " + std::to_string(n) + " satır değişti");
+    return n;
+}
+
+void Baglanti::exec(std::string_view sql)
+{
+    if (izleniyor())
+        izle(sql, nullptr, nullptr);
+    db_->exec(std::string(sql));
+}
+
+long long Baglanti::sonId() const { return db_->getLastInsertRowid(); }
+
+std::vector<std::string> Baglanti::kolonlar(const std::string& tablo)
+{
+    std::vector<std::string> out;
+    // pragma_table_info takes the table name as a bound value.
+    for (const Row& r : sorgu("SELECT name FROM pragma_table_info(:t)", {{":t", tablo}}))
+        out.push_back(r.text(0));
+    return out;
+}
+
+bool Baglanti::tabloVar(const std::string& tablo)
+{
+    return ilkSatir("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :t",
+                    {{":t", tablo}})
+        .has_value();
+}
+
+SQLite::Statement& Baglanti::hazir(const char* sql)
+{
+    auto it = hazirlar_.find(std::string_view(sql));
+    if (it == hazirlar_.end())
+        it = hazirlar_.emplace(sql, std::make_unique<SQLite::Statement>(*db_, sql)).first;
+    SQLite::Statement& st = *it->second;
+    st.reset();
+    st.clearBindings();
+    return st;
+}
+
+bool Baglanti::adim(SQLite::Statement& st)
+{
+    bool row = st.executeStep();
+    if (row && izleniyor())
+        izleSatir(st);
+    return row;
+}
+
+void Baglanti::begin(bool immediate)
+{
+    if (!immediate) {
+        exec("BEGIN");
+        return;
+    }
+    if (izleniyor())
+        izle("BEGIN IMMEDIATE", nullptr, nullptr);
+    int rc = sqlite3_exec(handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    // A write-protected file can still be read inside a transaction.
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        exec("BEGIN");
+        return;
+    }
+    throw SQLite::Exception(handle(), rc);
+}
+
+void Baglanti::commit() { exec("COMMIT"); }
+
+void Baglanti::rollback() noexcept
+{
+    if (!db_)
+        return;
+    for (auto& [sql, st] : hazirlar_)
+        st->tryReset();
+    if (izleniyor())
+        logDebug("SQL: ROLLBACK");
+    if (inTransaction())
+        sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Baglanti::inTransaction() const { return db_ && sqlite3_get_autocommit(handle()) == 0; }
+
+}  // namespace zozere::db

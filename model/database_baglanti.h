@@ -1,0 +1,106 @@
+// One SQLite connection of the database layer: open flags, the 5 s busy wait,
+// bound-parameter statements read whole into rows, and the SQL trace of -d.
+// Internal to the database module.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace zozere::db {
+
+// A stored value: NULL, integer or text.
+using Deger = std::variant<std::monostate, long long, std::string>;
+
+// A named parameter (":ad"); values whose name contains "sifre" are masked in the trace.
+struct Param {
+    const char* ad;
+    Deger deger;
+};
+
+inline Deger nullable(const std::optional<long long>& v) { return v ? Deger(*v) : Deger(); }
+inline Deger nullable(const std::optional<std::string>& v) { return v ? Deger(*v) : Deger(); }
+
+class Row {
+public:
+    explicit Row(std::vector<Deger> v) : v_(std::move(v)) {}
+    std::size_t size() const { return v_.size(); }
+    bool isNull(std::size_t i) const;
+    // Integer column; NULL reads as 0 (booleans written without a value read as false).
+    long long i64(std::size_t i) const;
+    std::optional<long long> optInt(std::size_t i) const;
+    std::string text(std::size_t i) const;  // NULL reads as ""
+    std::optional<std::string> optText(std::size_t i) const;
+    const Deger& operator[](std::size_t i) const { return v_.at(i); }
+
+private:
+    std::vector<Deger> v_;
+};
+
+class Baglanti {
+public:
+    static constexpr int BUSY_TIMEOUT_MS = 5000;
+
+    // Opens read-write; `yarat` lets SQLite create the file (only create() does).
+    explicit Baglanti(const std::filesystem::path& path, bool yarat = false);
+    Baglanti(Baglanti&&) noexcept;
+    Baglanti& operator=(Baglanti&&) noexcept;
+    ~Baglanti();
+
+    // Every row of a query, read to its end so no read lock stays behind.
+    std::vector<Row> sorgu(std::string_view sql, std::initializer_list<Param> params = {});
+    std::optional<Row> ilkSatir(std::string_view sql, std::initializer_list<Param> params = {});
+    // A statement without result rows; returns the number of rows changed.
+    int calistir(std::string_view sql, std::initializer_list<Param> params = {});
+    // Statements without parameters (DDL, BEGIN/COMMIT).
+    void exec(std::string_view sql);
+    long long sonId() const;
+    // Column names of a table (empty when it does not exist).
+    std::vector<std::string> kolonlar(const std::string& tablo);
+    bool tabloVar(const std::string& tablo);
+
+    // A prepared statement kept for the life of the connection (fast loaders).
+    // Reset and cleared of bindings on every call; bind, then step with adim().
+    SQLite::Statement& hazir(const char* sql);
+    bool adim(SQLite::Statement& st);
+    void bagla(SQLite::Statement& st, std::initializer_list<Param> params)
+    {
+        bagla(st, params.begin(), params.end());
+    }
+    void bagla(SQLite::Statement& st, const Param* bas, const Param* son);
+
+    void begin(bool immediate);
+    void commit();
+    void rollback() noexcept;
+    bool inTransaction() const;
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    sqlite3* handle() const noexcept;
+
+    // Division text of the information row, read once per connection.
+    std::optional<std::optional<std::string>> taksimatCache;
+
+    static bool izleniyor();
+
+private:
+    void izle(std::string_view sql, const Param* bas, const Param* son) const;
+    void izleSatir(SQLite::Statement& st) const;
+
+    std::filesystem::path path_;
+    std::unique_ptr<SQLite::Database> db_;
+    std::map<std::string, std::unique_ptr<SQLite::Statement>, std::less<>> hazirlar_;
+};
+
+// Column value of a stepped statement.
+Deger kolonDegeri(SQLite::Statement& st, int i);
+
+}  // namespace zozere::db

@@ -1,0 +1,513 @@
+#include "indikator.h"
+
+#include <algorithm>
+
+#include "log.h"
+
+namespace zozere {
+
+namespace {
+
+constexpr auto STEP = std::chrono::milliseconds(10);
+
+std::mutex& ayarMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::function<IndikatorAramaAyarlari()>& ayarKaynagi()
+{
+    static std::function<IndikatorAramaAyarlari()> k;
+    return k;
+}
+
+__int128 scaled(const Agirlik& a, int decimals)
+{
+    __int128 v = a.deger();
+    for (int i = a.noktaninYeri().value_or(0); i < decimals; ++i)
+        v *= 10;
+    return v;
+}
+
+}  // namespace
+
+void setIndikatorAramaAyarlariKaynagi(std::function<IndikatorAramaAyarlari()> kaynak)
+{
+    std::lock_guard l(ayarMutex());
+    ayarKaynagi() = std::move(kaynak);
+}
+
+IndikatorAramaAyarlari indikatorAramaAyarlari()
+{
+    std::function<IndikatorAramaAyarlari()> k;
+    {
+        std::lock_guard l(ayarMutex());
+        k = ayarKaynagi();
+    }
+    return k ? k() : IndikatorAramaAyarlari{};
+}
+
+bool enAzBirTaksimat(const Agirlik& w, const Agirlik& taksimat)
+{
+    int d = std::max(w.noktaninYeri().value_or(0), taksimat.noktaninYeri().value_or(0));
+    return scaled(w, d) >= scaled(taksimat, d);
+}
+
+// ---- records ----------------------------------------------------------------
+
+IndikatorStatus::IndikatorStatus(const Indikator* ind, bool n, bool s, bool z, bool yukari,
+                                 bool asagi, std::optional<Agirlik> w, std::optional<bool> t,
+                                 bool test)
+    : indikator(ind), net(n), stability(s), zero(z), yukariAsim(yukari), asagiAsim(asagi),
+      agirlik(std::move(w)), testModu(test)
+{
+    if (t) {
+        tartiYapilabilir = *t;
+        return;
+    }
+    if (!agirlik || yukariAsim || asagiAsim || !stability) {
+        tartiYapilabilir = false;
+        return;
+    }
+    std::optional<Agirlik> div = indikator ? indikator->taksimat() : std::nullopt;
+    if (!div)
+        div = util::TAKSIMAT();
+    tartiYapilabilir = !div || enAzBirTaksimat(*agirlik, *div);
+}
+
+IndikatorStatus::IndikatorStatus(const Indikator* ind, const IndikatorOkuma& o)
+    : IndikatorStatus(ind, o.net, o.stability, o.zero, o.yukariAsim, o.asagiAsim, o.agirlik,
+                      o.tartiYapilabilir, o.testModu)
+{
+}
+
+// ---- indicator ----------------------------------------------------------------
+
+Agirlik Indikator::DEFAULT_TAKSIMAT() { return Agirlik::withoutDivision(1, "kg", 0); }
+
+Indikator::Indikator(std::string marka, std::string model)
+    : marka_(std::move(marka)), model_(std::move(model))
+{
+}
+
+Indikator::~Indikator() { stop(); }
+
+std::string Indikator::seriNo() const
+{
+    std::lock_guard l(fieldsMutex_);
+    return seriNo_;
+}
+
+std::optional<Agirlik> Indikator::ceker() const
+{
+    std::lock_guard l(fieldsMutex_);
+    return ceker_;
+}
+
+std::optional<Agirlik> Indikator::taksimat() const
+{
+    std::lock_guard l(fieldsMutex_);
+    return taksimat_;
+}
+
+void Indikator::setTaksimat(std::optional<Agirlik> t)
+{
+    std::lock_guard l(fieldsMutex_);
+    taksimat_ = std::move(t);
+}
+
+std::string Indikator::takmaIsim() const
+{
+    std::lock_guard l(fieldsMutex_);
+    return takmaIsim_;
+}
+
+void Indikator::setTakmaIsim(std::string isim)
+{
+    std::lock_guard l(fieldsMutex_);
+    takmaIsim_ = std::move(isim);
+}
+
+void Indikator::setSeriNo(std::string s)
+{
+    std::lock_guard l(fieldsMutex_);
+    seriNo_ = std::move(s);
+}
+
+void Indikator::setCeker(std::optional<Agirlik> c)
+{
+    std::lock_guard l(fieldsMutex_);
+    ceker_ = std::move(c);
+}
+
+std::shared_ptr<const IndikatorStatus> Indikator::lastStatus() const
+{
+    std::lock_guard l(fieldsMutex_);
+    return lastStatus_;
+}
+
+void Indikator::setLastStatus(std::shared_ptr<const IndikatorStatus> s)
+{
+    std::lock_guard l(fieldsMutex_);
+    lastStatus_ = std::move(s);
+}
+
+std::string Indikator::str() const
+{
+    std::string isim = takmaIsim();
+    if (!isim.empty())
+        return isim;
+    return util::trim(marka_ + " " + model_ + " " + seriNo());
+}
+
+std::unique_ptr<Indikator> Indikator::kopyala() const
+{
+    auto n = yeni();
+    n->marka_ = marka_;
+    n->model_ = model_;
+    std::lock_guard l(fieldsMutex_);
+    n->seriNo_ = seriNo_;
+    n->ceker_ = ceker_;
+    n->taksimat_ = taksimat_;
+    n->takmaIsim_ = takmaIsim_;
+    return n;
+}
+
+// ---- command path -------------------------------------------------------------
+
+void Indikator::lockFor(bool statusPoll)
+{
+    if (statusPoll) {
+        while (onemliKomut_ || !lock_.try_lock())
+            std::this_thread::sleep_for(STEP);
+        return;
+    }
+    onemliKomut_ = true;
+    while (!lock_.try_lock()) {
+        onemliKomut_ = true;
+        std::this_thread::sleep_for(STEP);
+    }
+    onemliKomut_ = false;
+}
+
+void Indikator::pause()
+{
+    double i = interval_;
+    if (!bagli_ || i == 0)
+        return;
+    using clock = std::chrono::steady_clock;
+    auto end = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(i));
+    for (auto now = clock::now(); now < end && !stopRequested(); now = clock::now())
+        std::this_thread::sleep_for(std::min<clock::duration>(STEP, end - now));
+}
+
+void Indikator::sifirla()
+{
+    _komutGonder([this] { _sifirla(); });
+}
+
+void Indikator::daraAl()
+{
+    _komutGonder([this] { _daraAl(); });
+}
+
+void Indikator::daraSil()
+{
+    _komutGonder([this] { _daraSil(); });
+}
+
+IndikatorKayit Indikator::kaydet()
+{
+    if (surekliModda_) {
+        auto s = lastStatus();
+        if (!s || !s->tartiYapilabilir || !s->agirlik)
+            throw TartiYapmayaElverisliDegilException();
+        return IndikatorKayit{this, std::nullopt, s->agirlik, DateTime::now()};
+    }
+    return _komutGonder([this] { return _kaydet(); });
+}
+
+IndikatorStatus Indikator::getStatus()
+{
+    try {
+        IndikatorStatus s = _komutGonder([this] { return _getStatus(); }, true);
+        setLastStatus(std::make_shared<const IndikatorStatus>(s));
+        return s;
+    } catch (...) {
+        setLastStatus(nullptr);
+        throw;
+    }
+}
+
+// ---- thread ---------------------------------------------------------------------
+
+void Indikator::start()
+{
+    std::lock_guard l(threadMutex_);
+    if (running_)
+        return;
+    if (thread_.joinable())
+        thread_.join();  // a thread that has ended
+    setLastStatus(nullptr);
+    stopped_ = false;
+    keepGoing_ = true;
+    running_ = true;  // before the thread exists: a second start does nothing
+    thread_ = std::thread([this] { _run(); });
+}
+
+void Indikator::stop()
+{
+    {
+        std::lock_guard c(connMutex_);
+        keepGoing_ = false;
+        aramayaDevam_ = false;
+        stopped_ = true;
+        if (SerialComm* p = comm_.load()) {
+            try {
+                p->interrupt();
+            } catch (const std::exception& e) {
+                util::logException(e, "Interrupt hatası");
+            }
+        }
+    }
+    if (threadId_.load() == std::this_thread::get_id()) {
+        logError("stop indikatörün kendi threadinden çağrıldı");
+        return;
+    }
+    while (running_)
+        std::this_thread::sleep_for(STEP);
+    {
+        std::lock_guard l(threadMutex_);
+        if (thread_.joinable())
+            thread_.join();
+    }
+    releaseConnection();
+}
+
+void Indikator::notify(void (IndikatorListener::*cb)(Indikator&))
+{
+    IndikatorListener* l = listener_;
+    if (!l)
+        return;
+    try {
+        (l->*cb)(*this);
+    } catch (const std::exception& e) {
+        util::logException(e, "Listener hatası");
+    } catch (...) {
+        logError("Listener hatası");
+    }
+}
+
+void Indikator::_run()
+{
+    threadId_ = std::this_thread::get_id();
+    setThreadName("Indikator " + str());
+    bagli_ = false;
+    while (keepGoing_) {
+        if (bagli_) {
+            try {
+                IndikatorStatus s = getStatus();
+                IndikatorListener* l = listener_;
+                if (aktif_ && l)
+                    l->onIndikatorStatus(*this, s);
+            } catch (const std::exception& e) {
+                util::logException(e, "Durum okunamadı");
+                bagli_ = false;
+                setLastStatus(nullptr);
+                if (keepGoing_) {
+                    _baglantiKoptu();
+                    notify(&IndikatorListener::onIndikatorBaglantisiKoptu);
+                }
+                if (!indikatorAramaAyarlari().surekliAra)
+                    break;
+            } catch (...) {
+                logError("Durum okunamadı");
+                bagli_ = false;
+                setLastStatus(nullptr);
+                if (keepGoing_) {
+                    _baglantiKoptu();
+                    notify(&IndikatorListener::onIndikatorBaglantisiKoptu);
+                }
+                if (!indikatorAramaAyarlari().surekliAra)
+                    break;
+            }
+        } else {
+            bool found = false;
+            try {
+                found = ara();
+            } catch (const std::exception& e) {
+                util::logException(e, "Arama hatası");
+            }
+            bagli_ = found;
+            if (!found && !indikatorAramaAyarlari().surekliAra)
+                break;
+        }
+    }
+    bagli_ = false;
+    releaseConnection();
+    _baglantiKoptu();
+    notify(&IndikatorListener::onIndikatorBaglantisiDurdu);
+    threadId_ = std::thread::id{};
+    running_ = false;
+}
+
+void Indikator::_checkStop()
+{
+    if (running_ && !keepGoing_) {
+        releaseConnection();
+        throw StopException();
+    }
+}
+
+void Indikator::_baglantiKoptu()
+{
+    std::lock_guard l(fieldsMutex_);
+    seriNo_.clear();
+    ceker_.reset();
+    taksimat_.reset();
+}
+
+void Indikator::releaseConnection()
+{
+    logDebug("Release connection");
+    {
+        std::lock_guard c(connMutex_);
+        if (SerialComm* p = comm_.exchange(nullptr))
+            p->release();
+    }
+    setLastStatus(nullptr);
+}
+
+void Indikator::releaseIfHeld(SerialComm* p)
+{
+    std::lock_guard c(connMutex_);
+    if (comm_.load() == p) {
+        comm_ = nullptr;
+        p->release();
+    }
+}
+
+SerialComm& Indikator::port() const
+{
+    SerialComm* p = comm_.load();
+    if (!p)
+        throw IndikatorException();
+    return *p;
+}
+
+std::string Indikator::oku(std::size_t size, double timeout)
+{
+    _checkStop();
+    return port().read(size, timeout);
+}
+
+void Indikator::yaz(std::string_view data)
+{
+    if (logEnabled(LogLevel::Debug))
+        logDebug("Yazılıyor " + hexDump(data));
+    port().write(data);
+}
+
+// ---- search ---------------------------------------------------------------------
+
+std::vector<SerialComm*> Indikator::_getSerialComms() const
+{
+    IndikatorAramaAyarlari a = indikatorAramaAyarlari();
+    auto has = [](const std::vector<std::string>& v, const std::string& n) {
+        return std::find(v.begin(), v.end(), n) != v.end();
+    };
+    std::vector<SerialComm*> out;
+    for (SerialComm* c : SerialComm::getAllComm())
+        if (!has(a.aranmayacakAdresler, c->port()) && !has(a.yaziciPortlari, c->port()))
+            out.push_back(c);
+    return out;
+}
+
+bool Indikator::araPorts(const std::vector<int>& baudRates, const std::function<void()>& probe)
+{
+    aramayaDevam_ = !stopped_;
+    auto searchStopped = [this] { return !aramayaDevam_ || stopRequested(); };
+    IndikatorListener* l = listener_;
+    if (l && keepGoing_)
+        notify(&IndikatorListener::onIndikatorAraniyor);
+
+    if (SerialComm* held = comm_.load()) {
+        try {
+            probe();
+            return true;
+        } catch (const InterruptException&) {
+            return false;
+        } catch (const StopException&) {
+            return false;
+        } catch (const std::exception& e) {
+            util::logException(e, "Eski port yanıt vermedi " + held->port());
+            releaseIfHeld(held);
+        }
+    }
+
+    const std::vector<SerialComm*> ports = _getSerialComms();
+    for (int baud : baudRates) {
+        bool opened = false;
+        for (SerialComm* p : ports) {
+            if (searchStopped())
+                return false;
+            if (logEnabled(LogLevel::Debug))
+                logDebug("Deneniyor " + p->port() + " " + std::to_string(baud));
+            if (!p->acquire()) {
+                logDebug("Alınamadı " + p->port());
+                continue;
+            }
+            {
+                std::lock_guard c(connMutex_);
+                if (searchStopped()) {
+                    p->release();
+                    return false;
+                }
+                try {
+                    p->setBaudrate(baud);
+                    p->connect();
+                } catch (const std::exception& e) {
+                    util::logException(e, "Bağlanılamadı " + p->port());
+                    p->release();
+                    continue;
+                }
+                comm_ = p;
+            }
+            opened = true;
+            logDebug("Bağlandı, aranıyor " + p->port());
+            try {
+                probe();
+                logDebug("Bulundu " + p->port());
+                if (listener_ && keepGoing_)
+                    notify(&IndikatorListener::onIndikatorBulundu);
+                return true;
+            } catch (const InterruptException&) {
+                return false;
+            } catch (const StopException&) {
+                return false;
+            } catch (const std::exception& e) {
+                util::logException(e, "Bulunamadı " + p->port());
+                releaseIfHeld(p);
+            }
+        }
+        if (!opened) {
+            for (int i = 0; i < 100; ++i) {
+                try {
+                    _checkStop();
+                } catch (const StopException&) {
+                    return false;
+                }
+                if (!aramayaDevam_)
+                    return false;
+                std::this_thread::sleep_for(STEP);
+            }
+        }
+    }
+    releaseConnection();
+    if (listener_ && keepGoing_)
+        notify(&IndikatorListener::onIndikatorBulunamadi);
+    return false;
+}
+
+}  // namespace zozere

@@ -1,0 +1,121 @@
+#include "indikator_baykon.h"
+
+#include "indikator_baykon_codec.h"
+#include "log.h"
+
+namespace zozere {
+
+namespace cb = codec::baykon;
+
+BaykonIndikator::BaykonIndikator() : Indikator("Baykon") {}
+
+BaykonIndikator::~BaykonIndikator() { stop(); }
+
+bool BaykonIndikator::ara()
+{
+    return araPorts({9600, 19200, 38400}, [this] {
+        setSurekliModda(true);
+        try {
+            getStatus();
+            return;
+        } catch (const InterruptException&) {
+            throw;
+        } catch (const StopException&) {
+            throw;
+        } catch (const std::exception& e) {
+            util::logException(e, "Sürekli mod yok, sorgu deneniyor");
+        }
+        setSurekliModda(false);
+        getStatus();
+    });
+}
+
+IndikatorKayit BaykonIndikator::_kaydet()
+{
+    IndikatorStatus s = sorguOku();
+    if (!s.tartiYapilabilir || !s.agirlik)
+        throw TartiYapmayaElverisliDegilException();
+    return IndikatorKayit{this, std::nullopt, s.agirlik, DateTime::now()};
+}
+
+void BaykonIndikator::komut(char surekli, std::string_view sorgu)
+{
+    if (surekliModda()) {
+        yaz(std::string_view(&surekli, 1));
+        return;
+    }
+    yaz(sorgu);
+    std::string answer = oku(cb::KOMUT_CEVABI, 0.3);
+    if (logEnabled(LogLevel::Debug))
+        logDebug("Komut cevabı: " + hexDump(answer));
+}
+
+void BaykonIndikator::_sifirla() { komut('Z', cb::SIFIRLA); }
+void BaykonIndikator::_daraAl() { komut('T', cb::DARA_AL); }
+void BaykonIndikator::_daraSil() { komut('C', cb::DARA_SIL); }
+
+IndikatorStatus BaykonIndikator::_getStatus()
+{
+    return surekliModda() ? surekliOku() : sorguOku();
+}
+
+IndikatorStatus BaykonIndikator::surekliOku()
+{
+    SerialComm& p = port();
+    p.flushInput();
+    cb::Toplayici t;
+    for (;;) {
+        std::string b = oku(1, 0.3);
+        if (b.empty()) {
+            logDebug("Yanıt yok");
+            throw IndikatorException();
+        }
+        Adim a = t.ekle(b[0]);
+        if (a == Adim::Hata) {
+            logDebug("Çerçeve bulunamadı");
+            throw IndikatorException();
+        }
+        if (a == Adim::Cerceve)
+            break;
+    }
+    std::string frame(t.cerceve());
+    std::string chk = oku(1, 0.05);
+    if (chk.empty()) {
+        logDebug("Checksum yok: " + hexDump(frame));
+        throw IndikatorException();
+    }
+    Cozum c = cb::surekliCoz(frame, static_cast<unsigned char>(chk[0]));
+    if (!c) {
+        logDebug("Çerçeve çözülemedi (" + c.hata + "): " + hexDump(frame + chk));
+        throw IndikatorException();
+    }
+    setTaksimat(c.taksimat);
+    return IndikatorStatus(this, *c.okuma);
+}
+
+IndikatorStatus BaykonIndikator::sorguOku()
+{
+    yaz(cb::DURUM_ISTEGI);
+    std::string r = oku(cb::DURUM_CEVABI, 0.3);
+    cb::DurumCozum d = cb::durumCoz(r);
+    if (!d.durum) {
+        logDebug("Durum cevabı hatalı (" + d.hata + "): " + hexDump(r));
+        throw IndikatorException();
+    }
+    yaz(cb::AGIRLIK_ISTEGI);
+    r = oku(cb::AGIRLIK_CEVABI, 0.3);
+    cb::AgirlikCozum w = cb::agirlikCoz(r);
+    if (!w.sayi) {
+        logDebug("Ağırlık cevabı hatalı (" + w.hata + "): " + hexDump(r));
+        throw IndikatorException();
+    }
+    Cozum c = cb::sorguCoz(*d.durum, w.sayi);
+    if (!c) {
+        logDebug("Ağırlık çözülemedi: " + c.hata);
+        throw IndikatorException();
+    }
+    setTaksimat(std::nullopt);
+    return IndikatorStatus(this, *c.okuma);
+}
+
+}  // namespace zozere

@@ -1,0 +1,31 @@
+// Baykon indicators at 9600, 19200 or 38400 baud, read in continuous output
+// or, when they send nothing unasked, polled. Zero and tare in both modes.
+#pragma once
+
+#include "indikator.h"
+
+namespace zozere {
+
+class BaykonIndikator : public Indikator {
+public:
+    BaykonIndikator();
+    ~BaykonIndikator() override;
+
+    bool ara() override;
+
+protected:
+    void _sifirla() override;
+    void _daraAl() override;
+    void _daraSil() override;
+    IndikatorStatus _getStatus() override;
+    // Polled mode keeps no weighing of its own: a fresh reading, when weighable.
+    IndikatorKayit _kaydet() override;
+    std::unique_ptr<Indikator> yeni() const override { return std::make_unique<BaykonIndikator>(); }
+
+private:
+    void komut(char surekli, std::string_view sorgu);
+    IndikatorStatus surekliOku();
+    IndikatorStatus sorguOku();
+};
+
+}  // namespace zozere

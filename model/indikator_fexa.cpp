@@ -1,0 +1,128 @@
+#include "indikator_fexa.h"
+
+#include "indikator_fexa_codec.h"
+#include "log.h"
+
+namespace zozere {
+
+namespace {
+
+// Reads bytes into `t` until it gives a frame; IndikatorException otherwise.
+template <typename Oku>
+std::string cerceveOku(codec::SatirToplayici t, Oku oku)
+{
+    for (;;) {
+        std::string b = oku();
+        if (b.empty()) {
+            logDebug("Yanıt yok");
+            throw IndikatorException();
+        }
+        switch (t.ekle(b[0])) {
+        case Adim::Devam: break;
+        case Adim::Cerceve: return std::string(t.cerceve());
+        case Adim::Hata:
+            logDebug("Çerçeve eksik");
+            throw IndikatorException();
+        }
+    }
+}
+
+void cozumHatasi(const Cozum& c, std::string_view frame)
+{
+    logDebug("Çerçeve çözülemedi (" + c.hata + "): " + hexDump(frame));
+    throw IndikatorException();
+}
+
+}  // namespace
+
+// ---- R310 ----------------------------------------------------------------------
+
+FEXAR310Indikator::FEXAR310Indikator() : FEXAIndikator("R310") {}
+
+FEXAR310Indikator::~FEXAR310Indikator() { stop(); }
+
+bool FEXAR310Indikator::ara()
+{
+    setSeriNo({});
+    return araPorts({9600}, [this] {
+        setSurekliModda(true);
+        setInterval(0);
+        getStatus();
+        setSeriNo({});
+        setCeker(std::nullopt);
+    });
+}
+
+void FEXAR310Indikator::komutReddet()
+{
+    if (surekliModda())
+        throw IndikatorException(
+            _("This indicator does not support this function in continuous output mode. We "
+              "suggest you to use this indicator in terminal mode."));
+    throw IndikatorException();
+}
+
+void FEXAR310Indikator::sifirla() { komutReddet(); }
+void FEXAR310Indikator::daraAl() { komutReddet(); }
+void FEXAR310Indikator::daraSil() { komutReddet(); }
+
+IndikatorKayit FEXAR310Indikator::kaydet()
+{
+    if (!surekliModda())
+        throw IndikatorException();
+    return Indikator::kaydet();
+}
+
+IndikatorStatus FEXAR310Indikator::_getStatus()
+{
+    SerialComm& p = port();
+    p.flushInput();
+    std::string frame = cerceveOku(codec::r310::toplayici(), [this] { return oku(1, 0.4); });
+    Cozum c = codec::r310::coz(frame);
+    if (!c)
+        cozumHatasi(c, frame);
+    if (c.taksimat)
+        setTaksimat(c.taksimat);
+    return IndikatorStatus(this, *c.okuma);
+}
+
+// ---- Q5 --------------------------------------------------------------------------
+
+FEXAQ5Indikator::FEXAQ5Indikator() : FEXAIndikator("Q7")
+{
+    setInterval(0);
+    setSurekliModda(true);
+}
+
+FEXAQ5Indikator::~FEXAQ5Indikator() { stop(); }
+
+bool FEXAQ5Indikator::ara()
+{
+    enSonAgirlikEksi_ = false;
+    return araPorts({9600}, [this] { getStatus(); });
+}
+
+IndikatorStatus FEXAQ5Indikator::getStatus()
+{
+    try {
+        return Indikator::getStatus();
+    } catch (...) {
+        enSonAgirlikEksi_ = false;
+        throw;
+    }
+}
+
+IndikatorStatus FEXAQ5Indikator::_getStatus()
+{
+    SerialComm& p = port();
+    p.flushInput();
+    std::string frame = cerceveOku(codec::q5::toplayici(), [this] { return oku(1, 3); });
+    bool eksi = enSonAgirlikEksi_;
+    Cozum c = codec::q5::coz(frame, lastStatus() != nullptr, eksi);
+    if (!c)
+        cozumHatasi(c, frame);
+    enSonAgirlikEksi_ = eksi;
+    return IndikatorStatus(this, *c.okuma);
+}
+
+}  // namespace zozere

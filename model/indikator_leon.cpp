@@ -1,0 +1,52 @@
+#include "indikator_leon.h"
+
+#include "indikator_leon_codec.h"
+#include "log.h"
+
+namespace zozere {
+
+namespace cl = codec::leon;
+
+LeonIndikator::LeonIndikator() : Indikator(_("Leon"))
+{
+    setInterval(0);
+    setSurekliModda(true);
+}
+
+LeonIndikator::~LeonIndikator() { stop(); }
+
+bool LeonIndikator::ara()
+{
+    return araPorts({2400}, [this] { getStatus(); });
+}
+
+IndikatorStatus LeonIndikator::_getStatus()
+{
+    SerialComm& p = port();
+    p.flushInput();
+    cl::Toplayici t;
+    bool birHata = false;
+    for (;;) {
+        std::string b = oku(1, 0.3);
+        if (b.empty()) {
+            logDebug("Yanıt yok");
+            throw IndikatorException();
+        }
+        Adim a = t.ekle(b[0]);
+        if (a == Adim::Hata) {
+            logDebug("Çerçeve eksik");
+            throw IndikatorException();
+        }
+        if (a != Adim::Cerceve)
+            continue;
+        Cozum c = cl::coz(t.cerceve());
+        if (c)
+            return IndikatorStatus(this, *c.okuma);
+        logDebug("Çerçeve çözülemedi (" + c.hata + "): " + hexDump(t.cerceve()));
+        if (birHata)
+            throw IndikatorException();
+        birHata = true;
+    }
+}
+
+}  // namespace zozere

@@ -1,0 +1,160 @@
+#include "kurulum.h"
+
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include <unistd.h>
+
+#include "database.h"
+#include "fisformat.h"
+#include "indikator.h"
+#include "log.h"
+#include "sabitdara.h"
+#include "secenekler.h"
+#include "tartikacirma.h"
+#include "translation.h"
+#include "util.h"
+#include "zozereapp.h"
+#include "zozereexception.h"
+
+namespace zozere::util {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex sinamaMutex;
+ErisimSinamasi kurulanSinama;
+
+bool okunabilir(const fs::path& dosya)
+{
+    ErisimSinamasi s;
+    {
+        std::lock_guard l(sinamaMutex);
+        s = kurulanSinama;
+    }
+    if (s)
+        return s(dosya);
+    return ::access(dosya.c_str(), R_OK) == 0;
+}
+
+bool mevcut(const fs::path& dosya)
+{
+    std::error_code ec;
+    return fs::is_regular_file(dosya, ec) && okunabilir(dosya);
+}
+
+bool veritabaniKontrol()
+{
+    Database& db = Database::getInstance();
+    if (!mevcut(db.path()))
+        return false;
+    try {
+        db.connect();
+        bool eski = db.eski();
+        db.close();
+        return !eski;
+    } catch (const std::exception& e) {
+        db.close();
+        logException(e, "Veritabanı kontrolü");
+        return false;
+    }
+}
+
+bool secenekKontrol(bool setInstance)
+{
+    ZozereConfig& cfg = ZozereConfig::getInstance();
+    if (!mevcut(cfg.path()))
+        return false;
+    if (!cfgKontrol(cfg, setInstance))
+        return false;
+    return !cfg.eski();
+}
+
+bool fisFormatKontrol()
+{
+    if (!mevcut(FisFormat::PATH()))
+        return false;
+    auto f = std::make_shared<FisFormat>(FisFormat::dosyadanGetir());
+    FisFormat::setInstance(f);
+    return !f->eski();
+}
+
+Agirlik kurulumTaksimati()
+{
+    auto t = TAKSIMAT();
+    return t ? *t : Indikator::DEFAULT_TAKSIMAT();
+}
+
+}  // namespace
+
+std::optional<CihazSecenekleri> cfgKontrol(const ZozereConfig& cfg, bool setInstance)
+{
+    if (!cfg.ok())
+        return std::nullopt;
+    try {
+        Language::cfgDenGetir(cfg);
+        auto ind = IndikatorSecenekleri::cfgDenGetir(cfg);
+        auto yaz = YaziciSecenekleri::cfgDenGetir(cfg);
+        if (setInstance) {
+            IndikatorSecenekleri::setInstance(ind);
+            YaziciSecenekleri::setInstance(yaz);
+        }
+        return CihazSecenekleri{std::move(ind), std::move(yaz)};
+    } catch (const std::exception& e) {
+        logException(e, "Hata");
+        return std::nullopt;
+    }
+}
+
+bool mevcutKurulumKontrol(bool setInstance)
+{
+    try {
+        return veritabaniKontrol() && secenekKontrol(setInstance) && fisFormatKontrol();
+    } catch (const std::exception& e) {
+        logException(e, "Kurulum kontrolü");
+        return false;
+    } catch (...) {
+        logError("Kurulum kontrolü: bilinmeyen hata");
+        return false;
+    }
+}
+
+ErisimSinamasi setErisimSinamasi(ErisimSinamasi sinama)
+{
+    std::lock_guard l(sinamaMutex);
+    return std::exchange(kurulanSinama, std::move(sinama));
+}
+
+void indikatorKayitKontrol(const Indikator& ind)
+{
+    auto t = ind.taksimat();
+    if (t && !t->uyumlumu(kurulumTaksimati()))
+        throw ZozereException(_("Indicator is not compatible with your database."));
+}
+
+void tartiKayitKontrol(const IndikatorKayit& kayit)
+{
+    if (!kayit.agirlik || !kayit.agirlik->uyumlumu(kurulumTaksimati()))
+        throw ZozereException(_("Indicator is not compatible with your database."));
+}
+
+void tartiKacirmaSabitDaraSil(Database& db, const std::vector<SabitDara>& sabitDaralar)
+{
+    auto kayitlar = db.getAll_TartiKacirma();
+    for (const auto& sd : sabitDaralar) {
+        if (!sd.plaka())
+            continue;
+        for (auto& k : kayitlar) {
+            if (k.durum() == TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_HALA_TARTI_KAYDEDILMEMIS && k.plaka() &&
+                k.plaka()->str() == sd.plaka()->str()) {
+                k.sabitDaraSil();
+                db.update_TartiKacirma(k);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace zozere::util

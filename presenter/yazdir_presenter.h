@@ -1,0 +1,54 @@
+// Runs one print job on a worker thread behind the please-wait dialog.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/printjob.h"
+#include "model/translation.h"
+#include "presenter/presenter.h"
+
+namespace zozere {
+
+// The print-progress view: not a window, it owns the please-wait dialog.
+class IYazdirView {
+public:
+    virtual ~IYazdirView() = default;
+    // Shows the please-wait dialog modally; returns when it has been hidden.
+    virtual void showWait(const std::string& mesaj, std::function<void()> cancelFunc) = 0;
+    // From any thread: the dialog closes (also when it has not opened yet).
+    virtual void hideWait() = 0;
+};
+
+class YazdirPresenter : public Presenter {
+public:
+    static constexpr const char* FIS_MESAJ = N_("Printing ticket. Please wait...");
+    static constexpr const char* RAPOR_MESAJ = N_("Printing report. Please wait ...");
+
+    // Returns when the job has ended, failed or been cancelled; then read error().
+    YazdirPresenter(Presenter* parent, PrintJob& pJob, const std::string& aciklama);
+    // The same with a given view.
+    YazdirPresenter(Presenter* parent, std::unique_ptr<IYazdirView> view, PrintJob& pJob,
+                    const std::string& aciklama);
+
+    // Empty when the job ended or was cancelled, else the failure's text.
+    const std::string& error() const noexcept { return error_; }
+    bool cancelled() const noexcept { return !devam_; }
+
+    // Cancel of the dialog: the job stops after the step that is running.
+    void aramaIptal() noexcept;
+    wxWindow* window() const override { return parentWindow(); }
+
+private:
+    void run(PrintJob& pJob, const std::string& aciklama);
+    void yazdir(PrintJob& pJob) noexcept;
+
+    std::unique_ptr<IYazdirView> view_;
+    std::string error_;
+    std::atomic<bool> devam_{true};
+    std::atomic<PrintJob*> pJob_{nullptr};
+};
+
+}  // namespace zozere

@@ -1,0 +1,149 @@
+// A fresh database file with an information row and two code fields, and
+// helpers that build weighings the way the operator program does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "testenv.h"
+#include "util.h"
+#include "zozereapp.h"
+
+namespace zozere::test {
+
+inline KOperator op(const std::string& ad = "ALI")
+{
+    return KOperator(ad, std::string("digest-") + ad, false, false);
+}
+
+inline TekTarti tek(long long kg, const std::string& tarih, const std::string& kim = "ALI",
+                    std::optional<std::int64_t> kayitNo = std::nullopt, int flag = TekTarti::FLAG_NORMAL)
+{
+    return TekTarti(Agirlik(kg), DateTime::parse(tarih), kayitNo, op(kim), flag);
+}
+
+inline std::vector<Kod> kodlar(const std::string& firma, const std::string& yer)
+{
+    return {Kod(KodAlan(1, "Firma"), firma), Kod(KodAlan(2, "Yer"), yer)};
+}
+
+inline CiftTarti bekleyen(int fisNo, const std::string& plaka, long long kg, const std::string& tarih,
+                          const std::string& firma = "ACME", const std::string& yer = "ANKARA")
+{
+    return CiftTarti(std::nullopt, fisNo, Plaka(plaka), kodlar(firma, yer), tek(kg, tarih), std::nullopt,
+                     std::nullopt, CiftTarti::FLAG_BEKLIYOR);
+}
+
+// Runs raw SQL on a file, outside the database object.
+inline std::vector<std::vector<std::string>> rawQuery(const std::filesystem::path& file, const std::string& sql)
+{
+    sqlite3* h = nullptr;
+    std::vector<std::vector<std::string>> out;
+    if (sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        throw std::runtime_error("cannot open " + file.string());
+    }
+    sqlite3_busy_timeout(h, 5000);
+    char* err = nullptr;
+    auto cb = [](void* p, int n, char** v, char**) {
+        auto* o = static_cast<std::vector<std::vector<std::string>>*>(p);
+        std::vector<std::string> row;
+        for (int i = 0; i < n; ++i)
+            row.emplace_back(v[i] ? v[i] : "NULL");
+        o->push_back(std::move(row));
+        return 0;
+    };
+    int rc = sqlite3_exec(h, sql.c_str(), cb, &out, &err);
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(h);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("sql failed: " + msg);
+    return out;
+}
+
+inline std::string rawScalar(const std::filesystem::path& file, const std::string& sql)
+{
+    auto rows = rawQuery(file, sql);
+    return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
+}
+
+// Sets up a database the way the setup wizard leaves it.
+inline void kurulumYap(Database& db)
+{
+    db.create();
+    db.connect();
+    db.startTransaction();
+    db.insert_DatabaseBilgi(DatabaseBilgi(std::string("admin-digest"), DateTime::parse("2024-01-01 10:00:00"),
+                                          1, ZozereApp::VERSION, Agirlik::fromString("1 kg")));
+    db.insert_KodAlan(KodAlan(std::nullopt, "Firma"));
+    db.insert_KodAlan(KodAlan(std::nullopt, "Yer"));
+    db.insert_FisBaslik(FisBaslik::getDefaultFisBaslik());
+    db.insert_TartiKacirmaKontrol(TartiKacirmaKontrol());
+    db.commitTransaction();
+    db.close();
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        util::setTaksimat(Agirlik::fromString("1 kg"));
+        kurulumYap(db);
+    }
+    void TearDown() override
+    {
+        db.close();
+        util::setTaksimat(std::nullopt);
+    }
+
+    // One transaction, as the operator program records a first weighing.
+    CiftTarti birinciTarti(const std::string& plaka, long long kg, const std::string& tarih,
+                           const std::string& firma = "ACME", const std::string& yer = "ANKARA")
+    {
+        db.connect();
+        db.startTransaction();
+        DatabaseBilgi b = db.get_DatabaseBilgi();
+        CiftTarti c = bekleyen(*b.siradakiFisNo(), plaka, kg, tarih, firma, yer);
+        db.insert_CiftTarti(c);
+        db.bekleyenEkle(c);
+        b.setSiradakiFisNo(util::fisNoArttir(*b.siradakiFisNo()));
+        db.update_DatabaseBilgi(b);
+        db.commitTransaction();
+        db.close();
+        return c;
+    }
+
+    CiftTarti ikinciTarti(CiftTarti c, long long kg, const std::string& tarih, const std::string& kim = "ALI")
+    {
+        db.connect();
+        db.startTransaction();
+        db.bekleyenSil(c);
+        c.setTekTarti2(tek(kg, tarih, kim));
+        c.setFlag(CiftTarti::FLAG_NORMAL);
+        db.update_CiftTarti(c);
+        db.commitTransaction();
+        db.close();
+        return c;
+    }
+
+    CiftTarti bitmis(const std::string& plaka, long long kg1, long long kg2, const std::string& tarih2,
+                     const std::string& kim = "ALI", const std::string& firma = "ACME",
+                     const std::string& yer = "ANKARA")
+    {
+        CiftTarti c = birinciTarti(plaka, kg1, "2024-01-02 08:00:00", firma, yer);
+        return ikinciTarti(c, kg2, tarih2, kim);
+    }
+
+    std::string raw(const std::string& sql) { return rawScalar(dir / "data/veritabani.dat", sql); }
+
+    TempDir dir;
+    SQLiteDatabase db{dir / "data/veritabani.dat"};
+};
+
+}  // namespace zozere::test

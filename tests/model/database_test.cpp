@@ -1,0 +1,497 @@
+// The database file: connections, nested transactions, creation, schema,
+// version, backup, damaged files and the process-wide action lock.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "database_fixture.h"
+#include "log.h"
+
+namespace zozere::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const HASAR = "An error occurred while querying database. Database may be damaged.";
+
+TEST(DatabaseFile, DefaultPathIsInTheDataFolder)
+{
+    EXPECT_EQ(Database::PATH(), ZozereApp::DIR() / "data" / "veritabani.dat");
+    Database::resetInstance();
+    EXPECT_EQ(Database::getInstance().path(), Database::PATH());
+    EXPECT_EQ(&Database::getInstance(), &Database::getInstance());
+}
+
+TEST(DatabaseFile, ConnectToAMissingFileFailsAndCreatesNothing)
+{
+    TempDir dir;
+    SQLiteDatabase db(dir / "yok.dat");
+    EXPECT_FALSE(db.exists());
+    try {
+        db.connect();
+        FAIL() << "connect succeeded";
+    } catch (const ConnectException&) {
+        FAIL() << "a missing file is not a connection failure";
+    } catch (const DatabaseException& e) {
+        EXPECT_STREQ(e.what(), HASAR);
+    }
+    db.close();
+    EXPECT_FALSE(fs::exists(dir / "yok.dat"));
+    EXPECT_THROW(db.startTransaction(), DatabaseException);
+    EXPECT_FALSE(fs::exists(dir / "yok.dat"));
+}
+
+TEST(DatabaseFile, CreateMakesTheFolderAndReplacesAnOldFile)
+{
+    TempDir dir;
+    fs::path file = dir / "a/b/veritabani.dat";
+    SQLiteDatabase db(file);
+    db.create();
+    ASSERT_TRUE(db.exists());
+    rawQuery(file, "INSERT INTO plaka (ad) VALUES ('34 ABC 12')");
+    writeFile(file.string() + "-journal", "stale journal of the old file");
+    db.create();
+    EXPECT_EQ(rawScalar(file, "SELECT COUNT(*) FROM plaka"), "0");
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    EXPECT_EQ(rawScalar(file, "PRAGMA journal_mode"), "delete");
+}
+
+TEST(DatabaseFile, CreateInAFolderThatCannotBeMadeNamesTheFolder)
+{
+    TempDir dir;
+    writeFile(dir / "dosya", "x");
+    SQLiteDatabase db(dir / "dosya/alt/veritabani.dat");
+    try {
+        db.create();
+        FAIL() << "create succeeded";
+    } catch (const DatabaseException& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Could not create directory '" + (dir / "dosya/alt").string() + "'.");
+    }
+}
+
+// Every table with its columns in order, as the file must hold them.
+TEST(DatabaseFile, SchemaHasEveryTableColumnAndIndex)
+{
+    TempDir dir;
+    fs::path file = dir / "v.dat";
+    SQLiteDatabase(file).create();
+    const std::vector<std::pair<std::string, std::string>> tablolar = {
+        {"database_bilgi", "id,yonetici_sifresi,yaratilma_tarihi,siradaki_fis_no,version,taksimat"},
+        {"fis_baslik", "id,text,genis,dar"},
+        {"kod_alan", "id,ad"},
+        {"kod", "id,ad,kod_alan_id,gorunur"},
+        {"koperator", "id,ad,sifre,silindi,birinci_tarti_silebilir"},
+        {"plaka", "id,ad"},
+        {"sabit_dara", "id,plaka_id,tek_tarti_id"},
+        {"bekleyen", "id,cift_tarti_id"},
+        {"tek_tarti", "id,agirlik,tarih_saat,kayit_no,k_operator_id,flag"},
+        {"cift_tarti", "id,fis_no,plaka_id,tek_tarti1_id,tek_tarti2_id,net,flag"},
+        {"cift_tarti_kod", "cift_tarti_id,kod_id"},
+        {"tarti_kacirma_kontrol", "id,aktif,belirleyici_agirlik"},
+        {"tarti_kacirma", "id,k_operator_id,tarih,durum,plaka_id,gozlenen_max_agirlik"},
+    };
+    EXPECT_EQ(rawScalar(file, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "13");
+    for (const auto& [tablo, kolonlar] : tablolar) {
+        auto rows = rawQuery(file, "SELECT group_concat(name, ',') FROM pragma_table_info('" + tablo + "')");
+        EXPECT_EQ(rows.at(0).at(0), kolonlar) << tablo;
+    }
+    // Indexed columns: table.column of every index (unique constraints included).
+    auto idx = rawQuery(file,
+                        "SELECT m.tbl_name || '.' || i.name FROM sqlite_master m, pragma_index_info(m.name) i "
+                        "WHERE m.type = 'index' ORDER BY 1");
+    std::vector<std::string> got;
+    for (auto& r : idx)
+        got.push_back(r[0]);
+    std::vector<std::string> want = {
+        "bekleyen.cift_tarti_id", "cift_tarti.flag", "cift_tarti.plaka_id", "cift_tarti.tek_tarti1_id",
+        "cift_tarti.tek_tarti2_id", "cift_tarti_kod.cift_tarti_id", "cift_tarti_kod.kod_id", "kod.ad",
+        "kod.kod_alan_id", "kod_alan.ad", "koperator.ad", "plaka.ad", "sabit_dara.plaka_id",
+        "tek_tarti.k_operator_id", "tek_tarti.tarih_saat"};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(rawScalar(file, "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                              "('cift_tarti_id_index', 'kod_id_index') AND tbl_name = 'cift_tarti_kod'"),
+              "2");
+    // Unique columns refuse a second equal value.
+    rawQuery(file, "INSERT INTO plaka (ad) VALUES ('X')");
+    EXPECT_THROW(rawQuery(file, "INSERT INTO plaka (ad) VALUES ('X')"), std::runtime_error);
+}
+
+class Transactions : public DatabaseTest {
+protected:
+    long long plakaSayisi() { return std::stoll(raw("SELECT COUNT(*) FROM plaka")); }
+};
+
+TEST_F(Transactions, OnlyTheOutermostCommitCommits)
+{
+    db.connect();
+    db.startTransaction();
+    db.startTransaction();
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    db.commitTransaction();
+    EXPECT_EQ(db.transactionDepth(), 1);
+    EXPECT_EQ(plakaSayisi(), 0);
+    db.insert_Plaka(Plaka("06 A 1234"));
+    db.commitTransaction();
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(plakaSayisi(), 2);
+}
+
+TEST_F(Transactions, InnerRollbackAbortsTheWholeAction)
+{
+    db.connect();
+    db.startTransaction();
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    db.startTransaction();
+    db.insert_Plaka(Plaka("06 A 1234"));
+    db.rollbackTransaction();
+    EXPECT_EQ(db.transactionDepth(), 1);
+    EXPECT_EQ(plakaSayisi(), 0);
+    // Reads go on; writes and the outer commit refuse to store half an action.
+    EXPECT_TRUE(db.getAll_Plaka().empty());
+    EXPECT_THROW(db.insert_Plaka(Plaka("35 B 1")), DatabaseException);
+    EXPECT_THROW(db.commitTransaction(), DatabaseException);
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(plakaSayisi(), 0);
+    // The next action works again.
+    db.startTransaction();
+    db.insert_Plaka(Plaka("35 B 1"));
+    db.commitTransaction();
+    EXPECT_EQ(plakaSayisi(), 1);
+}
+
+TEST_F(Transactions, CloseRollsBackATransactionLeftOpen)
+{
+    db.connect();
+    db.startTransaction();
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    db.close();
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(plakaSayisi(), 0);
+}
+
+TEST_F(Transactions, OutsideATransactionEachStatementIsStoredAtOnce)
+{
+    db.connect();
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    EXPECT_EQ(plakaSayisi(), 1);
+    EXPECT_THROW(db.insert_Plaka(Plaka("34 ABC 12")), DatabaseException);
+    EXPECT_EQ(plakaSayisi(), 1);
+}
+
+TEST_F(Transactions, MappedOperationsNeedAConnection)
+{
+    EXPECT_THROW(db.getAll_Plaka(), DatabaseException);
+}
+
+TEST_F(Transactions, CommitOfADeletedFileFailsAndStoresNothing)
+{
+    db.connect();
+    db.startTransaction();
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    fs::path file = db.path();
+    std::string bytes = readFile(file);
+    fs::remove(file);
+    EXPECT_THROW(db.commitTransaction(), DatabaseException);
+    db.rollbackTransaction();
+    db.close();
+    EXPECT_FALSE(fs::exists(file));
+    // The same file put back holds nothing of the failed action.
+    writeFile(file, bytes);
+    EXPECT_EQ(plakaSayisi(), 0);
+}
+
+TEST_F(Transactions, CommitIntoAReplacedFileFails)
+{
+    db.connect();
+    db.startTransaction();
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    fs::path file = db.path();
+    fs::rename(file, file.string() + ".eski");
+    fs::copy_file(file.string() + ".eski", file);
+    EXPECT_THROW(db.commitTransaction(), DatabaseException);
+    db.close();
+    EXPECT_EQ(plakaSayisi(), 0);
+}
+
+TEST_F(Transactions, AWriterHoldingTheLockLongerThanFiveSecondsMakesTheWaitFail)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    db.connect();
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_THROW(db.startTransaction(), DatabaseException);
+    auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(waited, std::chrono::milliseconds(4500));
+    EXPECT_LT(waited, std::chrono::seconds(9));
+    EXPECT_EQ(db.transactionDepth(), 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    db.startTransaction();
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    db.commitTransaction();
+    EXPECT_EQ(plakaSayisi(), 1);
+}
+
+TEST_F(Transactions, OneActionAtATimePerProcess)
+{
+    db.connect();
+    db.startTransaction();
+    std::atomic<bool> bitti{false};
+    std::thread other([&] {
+        // Same object from another thread: waits for this thread's action to close.
+        SQLiteDatabase& d = db;
+        d.connect();
+        d.insert_Plaka(Plaka("06 A 1234"));
+        d.close();
+        bitti = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(bitti.load());
+    db.insert_Plaka(Plaka("34 ABC 12"));
+    db.commitTransaction();
+    db.close();
+    other.join();
+    EXPECT_TRUE(bitti.load());
+    EXPECT_EQ(plakaSayisi(), 2);
+}
+
+TEST_F(Transactions, ScopesEndTheActionOnEveryPath)
+{
+    try {
+        DatabaseOturumu oturum(db);
+        DatabaseIslemi islem(db);
+        oturum->insert_Plaka(Plaka("34 ABC 12"));
+        throw std::runtime_error("the operator cancelled");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(plakaSayisi(), 0);
+    // The lock is free: another thread acts at once.
+    std::string hata;
+    auto t0 = std::chrono::steady_clock::now();
+    std::thread([&] {
+        try {
+            DatabaseOturumu oturum(db);
+            DatabaseIslemi islem(db);
+            oturum->insert_Plaka(Plaka("06 A 1234"));
+            islem.commit();
+        } catch (const std::exception& e) {
+            hata = e.what();
+        }
+    }).join();
+    EXPECT_EQ(hata, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_EQ(plakaSayisi(), 1);
+}
+
+TEST_F(Transactions, VersionIsComparedWithTheProgramsVersion)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"1.0.0", true}, {"1.0.9", true}, {"1.0.10", true}, {"1.0.11", false},
+        {"1.0.12", false}, {"1.1.0", false}, {"2.0.0 beta", false}};
+    db.connect();
+    for (const auto& [v, eski] : cases) {
+        rawQuery(db.path(), "UPDATE database_bilgi SET version = '" + v + "'");
+        EXPECT_EQ(db.eski(), eski) << v;
+    }
+    rawQuery(db.path(), "UPDATE database_bilgi SET version = 'bozuk'");
+    EXPECT_THROW(db.eski(), DatabaseException);
+}
+
+TEST_F(Transactions, ModificationTimeIsTheFilesInLocalTime)
+{
+    DateTime now = DateTime::now();
+    DateTime t = db.degismeTarihi();
+    EXPECT_LE(std::llabs(t.toEpochLocal() - now.toEpochLocal()), 5);
+}
+
+class Backup : public DatabaseTest {};
+
+TEST_F(Backup, CopiesTheWholeDatabaseAndChecksIt)
+{
+    bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    fs::path hedef = dir / "yedek/kopya.dat";
+    fs::create_directories(hedef.parent_path());
+    db.yedekle(hedef);
+    EXPECT_EQ(rawScalar(hedef, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(rawScalar(hedef, "SELECT net FROM cift_tarti"), "7500");
+    auto kopya = Database::yedektenGetir(hedef);
+    EXPECT_EQ(kopya->path(), hedef);
+}
+
+TEST_F(Backup, AnOpenWriteOfAnotherConnectionIsNotCopiedHalfway)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO plaka (ad) VALUES ('YARIM');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    fs::path hedef = dir / "kopya.dat";
+    db.yedekle(hedef);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(rawScalar(hedef, "SELECT COUNT(*) FROM plaka"), "0");
+}
+
+TEST_F(Backup, AnUnwritableTargetLeavesNoFile)
+{
+    fs::path hedef = dir / "yok/klasor/kopya.dat";
+    try {
+        db.yedekle(hedef);
+        FAIL() << "backup succeeded";
+    } catch (const DatabaseException& e) {
+        EXPECT_STREQ(e.what(), "Could not copy database file.");
+    }
+    EXPECT_FALSE(fs::exists(hedef));
+}
+
+TEST_F(Backup, ADamagedSourceIsNotReportedGood)
+{
+    fs::path kaynak = dir / "bozuk.dat";
+    std::string bytes = readFile(db.path());
+    // Damage the b-tree page headers of the pages after the first.
+    for (std::size_t i = 4096; i + 12 < bytes.size(); i += 4096)
+        for (std::size_t j = i; j < i + 12; ++j)
+            bytes[j] = static_cast<char>(0xA5);
+    writeFile(kaynak, bytes);
+    SQLiteDatabase bozuk(kaynak);
+    fs::path hedef = dir / "kopya.dat";
+    EXPECT_THROW(bozuk.yedekle(hedef), DatabaseException);
+    EXPECT_FALSE(fs::exists(hedef));
+}
+
+TEST(DatabaseBackup, RestoreChecksTheFileOpens)
+{
+    TempDir dir;
+    EXPECT_THROW(Database::yedektenGetir(dir / "yok.dat"), ConnectException);
+    try {
+        Database::yedektenGetir(dir / "yok.dat");
+    } catch (const ConnectException& e) {
+        EXPECT_STREQ(e.what(), "Could not connect to database.");
+    }
+}
+
+// Damaged files open, fail at the first operation with the generic text and are left as they were.
+TEST(DatabaseDamage, BadFilesFailCleanlyAndStayUntouched)
+{
+    TempDir dir;
+    fs::path iyi = dir / "iyi.dat";
+    {
+        SQLiteDatabase d(iyi);
+        kurulumYap(d);
+    }
+    std::string good = readFile(iyi);
+    std::mt19937 rng(42);
+    std::string rastgele(8192, '\0');
+    for (auto& c : rastgele)
+        c = static_cast<char>(rng());
+    std::string header = good.substr(0, 100);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"header only", header},
+        {"random bytes", rastgele},
+        {"text file", "[genel]\ndil = tr\n"},
+        {"sqlite header, random pages", header + rastgele},
+    };
+    for (const auto& [name, bytes] : cases) {
+        fs::path file = dir / "bozuk.dat";
+        writeFile(file, bytes);
+        SQLiteDatabase d(file);
+        ASSERT_NO_THROW(d.connect()) << name;
+        try {
+            d.get_DatabaseBilgi();
+            ADD_FAILURE() << name << ": read succeeded";
+        } catch (const DatabaseException& e) {
+            EXPECT_STREQ(e.what(), HASAR) << name;
+        }
+        EXPECT_THROW(d.startTransaction(); d.insert_Plaka(Plaka("34 ABC 12")); d.commitTransaction(),
+                     DatabaseException)
+            << name;
+        d.rollbackTransaction();
+        d.close();
+        EXPECT_EQ(readFile(file), bytes) << name;
+    }
+}
+
+// A file nobody may write: chmod, and for root the immutable attribute.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(fs::path p) : p_(std::move(p))
+    {
+        fs::permissions(p_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (::geteuid() == 0)
+            immutable_ = std::system(("chattr +i '" + p_.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ReadOnlyFile()
+    {
+        if (immutable_)
+            (void)std::system(("chattr -i '" + p_.string() + "' 2>/dev/null").c_str());
+        fs::permissions(p_, fs::perms::owner_all);
+    }
+    bool ok() const
+    {
+        int fd = ::open(p_.c_str(), O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+        return fd < 0;
+    }
+
+private:
+    fs::path p_;
+    bool immutable_ = false;
+};
+
+TEST_F(Backup, AReadOnlyFileCanBeReadButNotWritten)
+{
+    bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    std::string before = readFile(db.path());
+    ReadOnlyFile ro(db.path());
+    if (!ro.ok())
+        GTEST_SKIP() << "this system cannot make a file read-only for this user";
+    db.connect();
+    db.startTransaction();  // a read-only transaction still reads
+    EXPECT_EQ(db.getAll_Plaka().size(), 1u);
+    EXPECT_THROW(db.insert_Plaka(Plaka("06 A 1234")), DatabaseException);
+    db.rollbackTransaction();
+    EXPECT_THROW(db.insert_Plaka(Plaka("06 A 1234")), DatabaseException);
+    EXPECT_EQ(db.raporVer().say, 1);
+    db.close();
+    EXPECT_EQ(readFile(db.path()), before);
+}
+
+TEST_F(Transactions, TraceWritesStatementsAndRowsButNoPasswordDigests)
+{
+    TempDir logDir;
+    std::string prog = (logDir / "program").string();
+    const char* on[] = {prog.c_str(), "-d", "-l", "en"};
+    ZozereApp::getInstance().initialize(4, on);
+    db.connect();
+    db.insert_KOperator(KOperator("VELI", std::string("GIZLIOZET1"), false, true));
+    db.getAll_KOperator();
+    DatabaseBilgi b = db.get_DatabaseBilgi();
+    b.setYoneticiSifresi(std::string("GIZLIOZET2"));
+    db.update_DatabaseBilgi(b);
+    db.get_DatabaseBilgi();
+    db.close();
+    const char* off[] = {prog.c_str(), "-l", "en"};
+    ZozereApp::getInstance().initialize(3, off);
+    std::string log = readFile(prog + ".log");
+    EXPECT_NE(log.find("INSERT INTO koperator"), std::string::npos);
+    EXPECT_NE(log.find("'VELI'"), std::string::npos);
+    EXPECT_NE(log.find("SQL sat"), std::string::npos);
+    EXPECT_NE(log.find(":sifre=***"), std::string::npos);
+    EXPECT_EQ(log.find("GIZLIOZET"), std::string::npos);
+    EXPECT_EQ(log.find("admin-digest"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zozere::test

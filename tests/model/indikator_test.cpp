@@ -1,0 +1,420 @@
+// Indicator sessions against simulated devices on pseudo-terminals.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <thread>
+
+#include "indicator_sim.h"
+#include "indikator_baykon.h"
+#include "indikator_fexa.h"
+#include "indikator_leon.h"
+
+namespace zozere {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::Aile;
+using clock_type = std::chrono::steady_clock;
+
+const std::string PORT_A = "/dev/ttyUSB5";
+const std::string PORT_B = "/dev/ttyUSB6";
+
+class Recorder : public IndikatorListener {
+public:
+    void onIndikatorAraniyor(Indikator&) override { bump(araniyor); }
+    void onIndikatorBulundu(Indikator&) override { bump(bulundu); }
+    void onIndikatorBulunamadi(Indikator&) override { bump(bulunamadi); }
+    void onIndikatorStatus(Indikator&, const IndikatorStatus& s) override
+    {
+        std::lock_guard l(m);
+        last = s;
+        ++status;
+        cv.notify_all();
+    }
+    void onIndikatorBaglantisiKoptu(Indikator&) override
+    {
+        if (onKoptu)
+            onKoptu();
+        bump(koptu);
+    }
+    void onIndikatorBaglantisiDurdu(Indikator&) override { bump(durdu); }
+
+    bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = 3000ms)
+    {
+        std::unique_lock l(m);
+        return cv.wait_for(l, limit, pred);
+    }
+    int get(const int& counter)
+    {
+        std::lock_guard l(m);
+        return counter;
+    }
+
+    std::mutex m;
+    std::condition_variable cv;
+    int araniyor = 0, bulundu = 0, bulunamadi = 0, koptu = 0, durdu = 0, status = 0;
+    std::optional<IndikatorStatus> last;
+    std::function<void()> onKoptu;
+
+private:
+    void bump(int& c)
+    {
+        std::lock_guard l(m);
+        ++c;
+        cv.notify_all();
+    }
+};
+
+// The search settings the options would give.
+class IndikatorSessionTest : public ::testing::Test {
+protected:
+    IndikatorSessionTest()
+    {
+        setIndikatorAramaAyarlariKaynagi([this] {
+            std::lock_guard l(ayarMutex_);
+            return ayarlar_;
+        });
+    }
+    ~IndikatorSessionTest() override { setIndikatorAramaAyarlariKaynagi({}); }
+    void ayarla(const IndikatorAramaAyarlari& a)
+    {
+        std::lock_guard l(ayarMutex_);
+        ayarlar_ = a;
+    }
+
+    std::mutex ayarMutex_;
+    IndikatorAramaAyarlari ayarlar_;
+};
+
+std::unique_ptr<Indikator> driverFor(Aile a)
+{
+    switch (a) {
+    case Aile::R310: return std::make_unique<FEXAR310Indikator>();
+    case Aile::Q5: return std::make_unique<FEXAQ5Indikator>();
+    case Aile::BaykonSurekli:
+    case Aile::BaykonSorgu: return std::make_unique<BaykonIndikator>();
+    case Aile::Leon: return std::make_unique<LeonIndikator>();
+    }
+    return nullptr;
+}
+
+TEST_F(IndikatorSessionTest, SearchFindsEachFamilyOnItsMappedPort)
+{
+    struct Case {
+        Aile aile;
+        int baud;
+        bool surekli;
+        std::int64_t deger;
+    } cases[] = {
+        {Aile::R310, 9600, true, 1250},         {Aile::Q5, 9600, true, 1250},
+        {Aile::BaykonSurekli, 19200, true, 1250}, {Aile::BaykonSorgu, 38400, false, 1250},
+        {Aile::Leon, 2400, true, 1250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.aile));
+        sim::Simulator device(c.aile, c.baud);
+        device.setPeriod(20ms);
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        auto ind = driverFor(c.aile);
+        ASSERT_TRUE(ind->ara());
+        ASSERT_NE(ind->comm(), nullptr);
+        EXPECT_EQ(ind->comm()->port(), PORT_A);
+        EXPECT_EQ(ind->comm()->baudrate(), c.baud);
+        EXPECT_TRUE(ind->comm()->acquired());
+        EXPECT_EQ(ind->surekliModda(), c.surekli);
+        IndikatorStatus s = ind->getStatus();
+        ASSERT_TRUE(s.agirlik);
+        EXPECT_EQ(s.agirlik->deger(), c.deger);
+        EXPECT_TRUE(s.stability);
+        EXPECT_TRUE(s.tartiYapilabilir);
+        SerialComm* held = ind->comm();
+        ind->stop();
+        EXPECT_EQ(ind->comm(), nullptr);
+        EXPECT_FALSE(held->acquired());
+    }
+}
+
+TEST_F(IndikatorSessionTest, SearchAtAWrongBaudRateFindsNothing)
+{
+    sim::Simulator leon(Aile::Leon, 9600);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, leon.path()}});
+    LeonIndikator ind;
+    EXPECT_FALSE(ind.ara());
+    EXPECT_EQ(ind.comm(), nullptr);
+    EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+}
+
+TEST_F(IndikatorSessionTest, ThreadReportsStatusAndStopsFromAnotherThread)
+{
+    sim::Simulator device(Aile::R310);
+    device.setPeriod(20ms);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    Recorder r;
+    FEXAR310Indikator ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ind.start();  // no second thread
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 3; }));
+    {
+        std::lock_guard l(r.m);
+        EXPECT_EQ(r.last->agirlik, Agirlik::withoutDivision(1250, "kg", 0));
+        EXPECT_TRUE(r.last->tartiYapilabilir);
+        EXPECT_EQ(r.araniyor, 1);
+        EXPECT_EQ(r.bulundu, 1);
+    }
+    EXPECT_EQ(ind.taksimat(), Agirlik::withoutDivision(1, "kg", 0));
+    IndikatorKayit k = ind.kaydet();
+    EXPECT_EQ(k.agirlik, Agirlik::withoutDivision(1250, "kg", 0));
+    EXPECT_FALSE(k.kayitNo);
+    EXPECT_EQ(k.indikator, &ind);
+
+    auto t = clock_type::now();
+    std::thread([&] { ind.stop(); }).join();
+    EXPECT_LT(clock_type::now() - t, 1s);
+    EXPECT_FALSE(ind.running());
+    EXPECT_EQ(r.get(r.durdu), 1);
+    EXPECT_EQ(r.get(r.koptu), 0);
+    EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+    EXPECT_FALSE(ind.taksimat());
+}
+
+TEST_F(IndikatorSessionTest, CommandsReachTheDeviceWhilePollingGoesOn)
+{
+    for (Aile aile : {Aile::BaykonSurekli, Aile::BaykonSorgu}) {
+        SCOPED_TRACE(static_cast<int>(aile));
+        util::setTaksimat(Agirlik::withoutDivision(1, "kg", 0));  // polled readings use it
+        sim::Simulator device(aile);
+        device.setPeriod(20ms);
+        device.set(sim::Gosterge{.brut = 800});
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        Recorder r;
+        BaykonIndikator ind;
+        ind.setListener(&r);
+        ind.setAktif(true);
+        ind.start();
+        ASSERT_TRUE(r.waitFor([&] { return r.status >= 2; }, 5000ms));
+        ind.daraAl();
+        ind.daraSil();
+        ind.daraAl();
+        ind.sifirla();
+        EXPECT_EQ(device.sifirlamalar(), 1);
+        EXPECT_EQ(device.daraAlmalar(), 2);
+        EXPECT_EQ(device.daraSilmeler(), 1);
+        int before = r.get(r.status);
+        ASSERT_TRUE(r.waitFor([&] { return r.status >= before + 3 && r.last->net; }));
+        {
+            std::lock_guard l(r.m);
+            EXPECT_EQ(r.last->agirlik->deger(), 0);
+            EXPECT_FALSE(r.last->tartiYapilabilir);
+        }
+        EXPECT_THROW(ind.kaydet(), TartiYapmayaElverisliDegilException);
+        ind.stop();
+        util::setTaksimat(std::nullopt);
+        EXPECT_EQ(r.get(r.koptu), 0);
+    }
+}
+
+TEST_F(IndikatorSessionTest, HangUpGivesLostConnectionAndTheThreadEnds)
+{
+    IndikatorAramaAyarlari once;
+    once.surekliAra = false;
+    ayarla(once);
+    sim::Simulator device(Aile::Q5);
+    device.setPeriod(20ms);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    Recorder r;
+    FEXAQ5Indikator ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 2; }));
+    device.hangUp();
+    ASSERT_TRUE(r.waitFor([&] { return r.durdu == 1; }, 4000ms));
+    EXPECT_EQ(r.get(r.koptu), 1);
+    EXPECT_FALSE(ind.lastStatus());
+    EXPECT_THROW(ind.kaydet(), TartiYapmayaElverisliDegilException);
+    ind.stop();
+    EXPECT_FALSE(ind.running());
+    EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+}
+
+TEST_F(IndikatorSessionTest, LostConnectionRecoversThroughTheHeldPort)
+{
+    sim::Simulator device(Aile::R310);
+    device.setPeriod(20ms);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    Recorder r;
+    r.onKoptu = [&] { device.setSilent(false); };
+    FEXAR310Indikator ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 1; }));
+    device.setSilent(true);
+    ASSERT_TRUE(r.waitFor([&] { return r.koptu == 1; }));
+    int before = r.get(r.status);
+    ASSERT_TRUE(r.waitFor([&] { return r.status > before + 2; }));
+    EXPECT_EQ(r.get(r.bulundu), 1);
+    EXPECT_EQ(r.get(r.araniyor), 2);
+    ind.stop();
+}
+
+TEST_F(IndikatorSessionTest, TwoIndicatorsOnTwoPortsAtOnce)
+{
+    sim::Simulator a(Aile::R310), b(Aile::R310);
+    b.set(sim::Gosterge{.brut = 777});
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, a.path()}, {PORT_B, b.path()}});
+    FEXAR310Indikator first, second;
+    std::thread t([&] { EXPECT_TRUE(first.ara()); });
+    EXPECT_TRUE(second.ara());
+    t.join();
+    ASSERT_TRUE(first.comm() && second.comm());
+    EXPECT_NE(first.comm(), second.comm());
+    std::int64_t sum = first.getStatus().agirlik->deger() + second.getStatus().agirlik->deger();
+    EXPECT_EQ(sum, 1250 + 777);
+    first.stop();
+    second.stop();
+    EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+    EXPECT_FALSE(SerialComm::getComm(PORT_B)->acquired());
+}
+
+TEST_F(IndikatorSessionTest, StopCancelsADirectSearch)
+{
+    sim::Simulator q5(Aile::Q5);
+    q5.setSilent(true);  // every probe would wait 3 s
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, q5.path()}});
+    FEXAQ5Indikator ind;
+    bool found = true;
+    auto t = clock_type::now();
+    std::thread worker([&] { found = ind.ara(); });
+    std::this_thread::sleep_for(100ms);
+    ind.stop();
+    worker.join();
+    EXPECT_FALSE(found);
+    EXPECT_LT(clock_type::now() - t, 1s);
+    EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+
+    // A stop before the search begins is not lost.
+    FEXAQ5Indikator early;
+    early.stop();
+    t = clock_type::now();
+    EXPECT_FALSE(early.ara());
+    EXPECT_LT(clock_type::now() - t, 100ms);
+}
+
+TEST_F(IndikatorSessionTest, ExcludedAndPrinterPortsAreNeverProbed)
+{
+    sim::Simulator device(Aile::R310);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}, {PORT_B, device.path()}});
+    ayarla({.surekliAra = true, .aranmayacakAdresler = {PORT_A}, .yaziciPortlari = {PORT_B}});
+    FEXAR310Indikator ind;
+    auto t = clock_type::now();
+    EXPECT_FALSE(ind.ara());
+    EXPECT_GE(clock_type::now() - t, 900ms);  // a pass that opened nothing pauses 1 s
+    EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+}
+
+TEST_F(IndikatorSessionTest, CommandsTheDriverRefuses)
+{
+    sim::Simulator device(Aile::R310);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    FEXAR310Indikator r310;
+    try {
+        r310.sifirla();
+        ADD_FAILURE();
+    } catch (const IndikatorException& e) {
+        EXPECT_EQ(e.message(), "Communication Error");  // not found yet
+    }
+    EXPECT_THROW(r310.kaydet(), IndikatorException);
+    ASSERT_TRUE(r310.ara());
+    for (auto cmd : {&Indikator::sifirla, &Indikator::daraAl, &Indikator::daraSil}) {
+        try {
+            (r310.*cmd)();
+            ADD_FAILURE();
+        } catch (const IndikatorException& e) {
+            EXPECT_NE(e.message().find("continuous output mode"), std::string::npos);
+        }
+    }
+    r310.stop();
+    FEXAQ5Indikator q5;
+    LeonIndikator leon;
+    for (Indikator* i : {static_cast<Indikator*>(&q5), static_cast<Indikator*>(&leon)}) {
+        EXPECT_THROW(i->sifirla(), NotSupportedException);
+        EXPECT_THROW(i->daraAl(), NotSupportedException);
+        EXPECT_THROW(i->daraSil(), NotSupportedException);
+    }
+}
+
+TEST_F(IndikatorSessionTest, FaultyStreams)
+{
+    // Baykon: noise and cut frames are skipped; bad checksums fail the exchange.
+    {
+        sim::Simulator device(Aile::BaykonSurekli);
+        device.setPeriod(15ms);
+        device.setNoise(true);
+        device.setTruncated(true);
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        BaykonIndikator ind;
+        ASSERT_TRUE(ind.ara());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(ind.getStatus().agirlik->deger(), 1250);
+        device.setTruncated(false);
+        device.setNoise(false);
+        device.setBadChecksum(true);
+        EXPECT_THROW(ind.getStatus(), IndikatorException);
+        ind.stop();
+    }
+    // Gapless: the stream never pauses, reads start anywhere in a frame.
+    {
+        sim::Simulator device(Aile::BaykonSurekli);
+        device.setGapless(true);
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        BaykonIndikator ind;
+        ASSERT_TRUE(ind.ara());
+        for (int i = 0; i < 18; ++i)
+            EXPECT_EQ(ind.getStatus().agirlik->deger(), 1250);
+        ind.stop();
+    }
+    // Leon: one undecodable frame, then a good one.
+    {
+        sim::Simulator device(Aile::Leon);
+        device.setPeriod(15ms);
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        LeonIndikator ind;
+        ASSERT_TRUE(ind.ara());
+        device.setRawFrame("\x10+ 12a50\r\x10+ 12.50\r");
+        EXPECT_EQ(ind.getStatus().agirlik->deger(), 1250);
+        device.setRawFrame("\x10+ 12a50\r\x10+ 1x.50\r");
+        EXPECT_THROW(ind.getStatus(), IndikatorException);
+        ind.stop();
+    }
+}
+
+TEST(IndikatorIdentity, TextFormAndCopies)
+{
+    FEXAR310Indikator r310;
+    FEXAQ5Indikator q5;
+    BaykonIndikator baykon;
+    LeonIndikator leon;
+    EXPECT_EQ(r310.str(), "FEXA R310");
+    EXPECT_EQ(q5.str(), "FEXA Q7");
+    EXPECT_EQ(baykon.str(), "Baykon");
+    EXPECT_EQ(leon.str(), "Leon");
+    baykon.setTakmaIsim("Kantar 1");
+    EXPECT_EQ(baykon.str(), "Kantar 1");
+    auto copy = baykon.kopyala();
+    EXPECT_NE(dynamic_cast<BaykonIndikator*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->str(), "Kantar 1");
+    EXPECT_FALSE(copy->surekliModda());
+    EXPECT_TRUE(q5.kopyala()->surekliModda());
+    EXPECT_EQ(Indikator::DEFAULT_TAKSIMAT(), Agirlik::withoutDivision(1, "kg", 0));
+    // Stopping an indicator that never started returns at once.
+    auto t = clock_type::now();
+    r310.stop();
+    EXPECT_LT(clock_type::now() - t, 50ms);
+}
+
+}  // namespace
+}  // namespace zozere

@@ -1,0 +1,191 @@
+#include "view/mycombobox.h"
+
+#include <gtest/gtest.h>
+
+#include "support/testenv.h"
+#include "view/myeventhandler.h"
+
+namespace zozere {
+namespace {
+
+using Items = std::vector<std::string>;
+
+TEST(DefaultFilter, BlanksDroppedAndUpperCased)
+{
+    const Items items = {"34 ABC 12", "34 ABD 99", "06 XYZ 1"};
+    struct Case {
+        const char* typed;
+        Items expected;
+    };
+    for (const Case& c : {Case{"34AB", {"34 ABC 12", "34 ABD 99"}}, Case{"34 ab", {"34 ABC 12", "34 ABD 99"}},
+                          Case{"7", {}}, Case{"", items}, Case{"06xyz1", {"06 XYZ 1"}}})
+        EXPECT_EQ(defaultFilterFunc(items, c.typed), c.expected) << c.typed;
+}
+
+TEST(DefaultFilter, TurkishLettersFollowTheLanguage)
+{
+    const Items items = {"İZMİR", "IĞDIR", "ÇORUM"};
+    test::useLanguage("tr");
+    EXPECT_EQ(defaultFilterFunc(items, "iz"), Items{"İZMİR"});
+    EXPECT_EQ(defaultFilterFunc(items, "ığ"), Items{"IĞDIR"});
+    EXPECT_EQ(defaultFilterFunc(items, "ço"), Items{"ÇORUM"});
+    test::useLanguage("en");
+    EXPECT_EQ(defaultFilterFunc(items, "iz"), Items{});
+}
+
+TEST(MyPopup, HighlightWalksAndWraps)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "popup");
+    auto* popup = new MyPopup(frame);
+    popup->SetItems({"a", "b", "c"});
+    EXPECT_EQ(popup->GetSelection(), std::nullopt);
+    popup->SelectNext();
+    EXPECT_EQ(popup->GetSelection(), 0u);
+    popup->SelectPrevious();
+    EXPECT_EQ(popup->GetSelection(), std::nullopt);
+    popup->SelectPrevious();
+    EXPECT_EQ(popup->GetSelection(), 2u);
+    popup->SelectNext();
+    EXPECT_EQ(popup->GetSelection(), std::nullopt);
+    popup->Select(1);
+    popup->SetItems({"x"});
+    EXPECT_EQ(popup->GetSelection(), std::nullopt) << "new rows drop the highlight";
+    popup->SetItems({});
+    popup->SelectNext();
+    EXPECT_EQ(popup->GetSelection(), std::nullopt);
+    frame->Destroy();
+}
+
+class ComboFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "combo", wxDefaultPosition, wxSize(300, 200));
+        auto* panel = new wxPanel(frame);
+        combo = new MyComboBox(panel, 100, "", wxPoint(5, 5), wxSize(200, -1),
+                               wxArrayString(3, std::array<wxString, 3>{"34 ABC 12", "34 ABD 99", "06 XYZ 1"}.data()));
+        next = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(5, 60));
+        panel->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+            ++notifications;
+            lastText = utf8(e.GetString());
+            e.Skip();
+        }, 100);
+        frame->Show();
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    void type(const std::string& text)
+    {
+        combo->ChangeValue(wxs(text));
+        wxCommandEvent e(wxEVT_TEXT, combo->GetId());
+        e.SetEventObject(combo);
+        e.SetString(wxs(text));
+        combo->GetEventHandler()->ProcessEvent(e);
+    }
+    std::string field() const { return utf8(combo->GetValue()); }
+
+    wxFrame* frame = nullptr;
+    MyComboBox* combo = nullptr;
+    wxTextCtrl* next = nullptr;
+    int notifications = 0;
+    std::string lastText;
+};
+
+TEST_F(ComboFixture, TypingListsMatchesAndANonMatchCloses)
+{
+    type("34AB");
+    ASSERT_NE(combo->popup(), nullptr);
+    EXPECT_EQ(combo->popup()->GetItems(), (Items{"34 ABC 12", "34 ABD 99"}));
+    EXPECT_EQ(combo->popup()->GetSize().y, 80);
+    type("7");
+    EXPECT_EQ(combo->popup(), nullptr);
+}
+
+TEST_F(ComboFixture, ArrowsShowTheRowAndComeBackToTheTypedText)
+{
+    type("34");
+    EXPECT_TRUE(combo->handleKey(WXK_DOWN, false));
+    EXPECT_EQ(field(), "34 ABC 12");
+    EXPECT_TRUE(combo->handleKey(WXK_UP, false));
+    EXPECT_EQ(field(), "34");
+    EXPECT_TRUE(combo->handleKey(WXK_TAB, true));
+    EXPECT_EQ(field(), "34 ABD 99") << "Shift+Tab walks up like Up";
+}
+
+TEST_F(ComboFixture, LeavingTheFieldRestoresTheTypedText)
+{
+    type("34");
+    combo->handleKey(WXK_DOWN, false);
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, combo->GetId());
+    lost.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(combo->popup(), nullptr);
+    EXPECT_EQ(field(), "34");
+}
+
+TEST_F(ComboFixture, EnterTakesTheRowAndNotifiesTheWindowOnce)
+{
+    type("34");
+    const int before = notifications;
+    combo->handleKey(WXK_DOWN, false);
+    combo->handleKey(WXK_DOWN, false);
+    EXPECT_TRUE(combo->handleKey(WXK_RETURN, false));
+    EXPECT_EQ(combo->popup(), nullptr);
+    EXPECT_EQ(field(), "34 ABD 99");
+    EXPECT_EQ(combo->originalValue(), "34 ABD 99");
+    EXPECT_EQ(notifications - before, 1);
+    EXPECT_EQ(lastText, "34 ABD 99");
+}
+
+TEST_F(ComboFixture, EscapeClosesTheListAndShowsTheTypedText)
+{
+    type("34");
+    combo->handleKey(WXK_DOWN, false);
+    EXPECT_TRUE(combo->handleKey(WXK_ESCAPE, false));
+    EXPECT_EQ(combo->popup(), nullptr);
+    EXPECT_EQ(field(), "34");
+    EXPECT_FALSE(combo->handleKey(WXK_ESCAPE, false)) << "without a list the window handles Escape";
+}
+
+TEST_F(ComboFixture, SetValueNeitherNotifiesNorOpens)
+{
+    const int before = notifications;
+    combo->SetValue("06 XYZ 1");
+    EXPECT_EQ(combo->popup(), nullptr);
+    EXPECT_EQ(notifications, before);
+    EXPECT_EQ(combo->originalValue(), "06 XYZ 1");
+}
+
+TEST_F(ComboFixture, ReplaceableFilter)
+{
+    combo->setFilterFunc([](const Items& items, const std::string&, const util::FilterFunc&) {
+        return Items{items.back()};
+    });
+    type("34");
+    ASSERT_NE(combo->popup(), nullptr);
+    EXPECT_EQ(combo->popup()->GetItems(), Items{"06 XYZ 1"});
+}
+
+TEST_F(ComboFixture, FirstEscapeClosesOnlyTheListSecondReachesTheWindow)
+{
+    int escapes = 0;
+    {
+        EscapeHook hook(frame, [&](wxKeyEvent&) { ++escapes; });
+        type("34");
+        ASSERT_NE(combo->popup(), nullptr);
+        for (int i = 0; i < 2; ++i) {
+            wxKeyEvent e(wxEVT_CHAR_HOOK);
+            e.m_keyCode = WXK_ESCAPE;
+            e.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(e);
+            if (i == 0) {
+                EXPECT_EQ(combo->popup(), nullptr);
+                EXPECT_EQ(escapes, 0);
+            }
+        }
+    }
+    EXPECT_EQ(escapes, 1);
+}
+
+}  // namespace
+}  // namespace zozere

@@ -1,0 +1,123 @@
+#include "view/util.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "view/dialogdriver.h"
+#include "view/messageview.h"
+#include "view/windowview.h"
+
+namespace zozere {
+namespace {
+
+using test::DialogDriver;
+
+TEST(SizeWindow, FourToThreeRule)
+{
+    struct Case {
+        int width, bestHeight;
+        wxSize expected;
+    };
+    for (const Case& c : {Case{700, 0, {700, 525}}, Case{550, 0, {550, 412}}, Case{0, 100, {133, 99}}})
+        EXPECT_EQ(view::windowSizeFor(c.width, c.bestHeight), c.expected) << c.width << " " << c.bestHeight;
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sized");
+    view::sizeWindow(frame, 700);
+    EXPECT_EQ(frame->GetSize(), wxSize(700, 525));
+    frame->Destroy();
+}
+
+TEST(SizeCombo, CharactersPlus35Pixels)
+{
+    EXPECT_EQ(view::comboWidthFor(10, 7), 105);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "combo");
+    auto* combo = new wxComboBox(frame, wxID_ANY);
+    view::sizeCombo(combo, 10);
+    EXPECT_EQ(combo->GetMinSize().x, 10 * combo->GetCharWidth() + 35);
+    frame->Destroy();
+}
+
+TEST(PostToGui, CallsFromThreadsRunInOrderInsideAModalDialog)
+{
+    std::vector<int> order;
+    DialogDriver driver;
+    driver.then([&](wxDialog&) {
+        std::thread worker([] {
+            for (int i = 0; i < 50; ++i)
+                view::postToGui([i] { (void)i; });
+        });
+        worker.join();
+    });
+    // The worker posts while the dialog's own loop runs; the last post closes it.
+    driver.then([](wxDialog&) {});
+    std::unique_ptr<WaitingView> waiting =
+        std::make_unique<WaitingView>(nullptr, "posting", std::vector<wxBitmap>{}, [] {});
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i)
+            view::postToGui([&order, i] { order.push_back(i); });
+        view::postToGui([&] { waiting->close(); });
+    });
+    waiting->start();
+    worker.join();
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(order[i], i);
+}
+
+TEST(PostGuard, CallsForAGoneOwnerAreDropped)
+{
+    int ran = 0;
+    view::GuiPoster poster;
+    {
+        view::PostGuard guard;
+        poster = guard.poster();
+        poster([&] { ++ran; });
+        EXPECT_TRUE(test::runUntil([&] { return ran == 1; }));
+        poster([&] { ++ran; });
+    }
+    test::runUntil([] { return false; }, 50);
+    EXPECT_EQ(ran, 1);
+}
+
+class PlainDialog : public view::DialogView<IView> {
+public:
+    PlainDialog() : DialogView(nullptr, "plain") {}
+};
+
+TEST(WindowView, HideBeforeTheWaitOpensLeavesNoDialog)
+{
+    DialogDriver driver;
+    auto* view = new PlainDialog;
+    view->hideWait();  // the work ended before its dialog was asked for
+    test::runUntil([] { return false; }, 50);
+    view->showWait("searching", [] {});
+    EXPECT_EQ(driver.opened(), 0);
+
+    // And the usual order: the hide arrives while the dialog is open.
+    std::thread worker([view] { view->hideWait(); });
+    view->showWait("searching", [] {});
+    worker.join();
+    EXPECT_EQ(driver.opened(), 1);
+    view->Destroy();
+}
+
+TEST(WindowView, MessagesUseTheWindowAsParent)
+{
+    DialogDriver driver;
+    auto* view = new PlainDialog;
+    wxWindow* parent = nullptr;
+    driver.then([&](wxDialog& d) {
+        parent = d.GetParent();
+        DialogDriver::click(d, wxID_YES);
+    });
+    EXPECT_TRUE(view->showYesNo("Delete?"));
+    EXPECT_EQ(parent, view);
+    view->Destroy();
+}
+
+}  // namespace
+}  // namespace zozere

@@ -1,0 +1,125 @@
+#include "view/messageview.h"
+
+#include "interactor/message_interactor.h"
+#include "view/image/image.h"
+#include "view/myanimationctrl.h"
+#include "view/mystaticbitmap.h"
+#include "view/util.h"
+#include "view/wdr/zozere_wdr.h"
+
+namespace zozere {
+
+namespace {
+
+void setMessage(wxWindow* dialog, const std::string& mesaj)
+{
+    if (auto* text = dynamic_cast<wxStaticText*>(dialog->FindWindow(zozere_wdr::ID_ACIKLAMA))) {
+        text->SetLabelText(wxs(mesaj));
+        text->Wrap(MessageView::WRAP_WIDTH);
+    }
+}
+
+}  // namespace
+
+MessageView::MessageView(wxWindow* parent, const std::string& title, LayoutFunc layout, const char* picture,
+                         const std::string& mesaj, int escapeId, int focusId)
+    : wxDialog(parent, wxID_ANY, wxs(title)), focusId_(focusId)
+{
+    SetFont(view::getDefaultFont());
+    layout(this, true, true);
+    if (auto* bitmap = dynamic_cast<MyStaticBitmap*>(FindWindow(zozere_wdr::ID_IMAGE)))
+        bitmap->SetBitmap(image::bitmap(picture));
+    setMessage(this, mesaj);
+    GetSizer()->SetSizeHints(this);
+    SetEscapeId(escapeId);
+    interactor::installMessage(*this, escapeId);
+}
+
+int MessageView::run()
+{
+    view::centreDialog(this);
+    SetFocus();
+    if (wxWindow* focus = FindWindow(focusId_))
+        focus->SetFocus();
+    return ShowModal();
+}
+
+ErrorView::ErrorView(wxWindow* parent, const std::string& mesaj)
+    : MessageView(parent, _("Error"), zozere_wdr::ErrorFunc, "error", mesaj, wxID_OK, wxID_OK)
+{
+    run();
+}
+
+InfoView::InfoView(wxWindow* parent, const std::string& mesaj)
+    : MessageView(parent, _("Info"), zozere_wdr::InfoFunc, "info", mesaj, wxID_OK, wxID_OK)
+{
+    run();
+}
+
+YesNoView::YesNoView(wxWindow* parent, const std::string& mesaj)
+    : MessageView(parent, _("?"), zozere_wdr::YesNoFunc, "question", mesaj, wxID_NO, wxID_YES)
+{
+    result = run() == wxID_YES;
+}
+
+YesNoCancelView::YesNoCancelView(wxWindow* parent, const std::string& mesaj)
+    : MessageView(parent, _("?"), zozere_wdr::YesNoCancelFunc, "question", mesaj, wxID_CANCEL, wxID_YES)
+{
+    const int code = run();
+    if (code == wxID_YES)
+        result = true;
+    else if (code == wxID_NO)
+        result = false;
+}
+
+OkCancelView::OkCancelView(wxWindow* parent, const std::string& mesaj)
+    : MessageView(parent, _("Warning"), zozere_wdr::OkCancelFunc, "warning", mesaj, wxID_CANCEL, wxID_OK)
+{
+    result = run() == wxID_OK;
+}
+
+WaitingView::WaitingView(wxWindow* parent, const std::string& mesaj, const std::vector<wxBitmap>& bitmaps,
+                         std::function<void()> cancelFunc)
+    : wxDialog(parent, wxID_ANY, wxs(_("Please wait...")))
+{
+    SetFont(view::getDefaultFont());
+    zozere_wdr::WaitingFunc(this, true, true);
+    animation_ = dynamic_cast<MyAnimationCtrl*>(FindWindow(zozere_wdr::ANIMATION_CTRL));
+    if (animation_) {
+        animation_->SetBitmaps(bitmaps);
+        animation_->Start();
+    }
+    setMessage(this, mesaj);
+    GetSizer()->SetSizeHints(this);
+    SetEscapeId(wxID_CANCEL);
+    // A close that came while the dialog was still opening ends it at the first idle.
+    interactor::installWaiting(*this, std::move(cancelFunc), [this] {
+        if (closed_ && IsModal())
+            EndModal(wxID_CANCEL);
+    });
+    view::centreDialog(this);
+}
+
+WaitingView::~WaitingView()
+{
+    if (animation_)
+        animation_->Stop();
+}
+
+void WaitingView::start()
+{
+    if (!closed_)
+        ShowModal();
+    closed_ = true;
+    if (animation_)
+        animation_->Stop();
+}
+
+void WaitingView::close()
+{
+    closed_ = true;
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+}
+
+}  // namespace zozere

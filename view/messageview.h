@@ -1,0 +1,79 @@
+// The modal message dialogs and the please-wait dialog.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/wxcompat.h"
+
+namespace zozere {
+
+class MyAnimationCtrl;
+
+// A modal dialog with a picture, a message wrapped at 400 pixels and buttons.
+class MessageView : public wxDialog {
+public:
+    using LayoutFunc = wxSizer* (*)(wxWindow*, bool, bool);
+    static constexpr int WRAP_WIDTH = 400;
+
+protected:
+    // Builds, wraps and fits; `escapeId` is the button Escape and the close box stand for.
+    MessageView(wxWindow* parent, const std::string& title, LayoutFunc layout, const char* picture,
+                const std::string& mesaj, int escapeId, int focusId);
+    // Centres, focuses and shows modally; returns the id of the button that closed it.
+    int run();
+
+private:
+    int focusId_;
+};
+
+class ErrorView final : public MessageView {
+public:
+    ErrorView(wxWindow* parent, const std::string& mesaj);
+};
+
+class InfoView final : public MessageView {
+public:
+    InfoView(wxWindow* parent, const std::string& mesaj);
+};
+
+class YesNoView final : public MessageView {
+public:
+    YesNoView(wxWindow* parent, const std::string& mesaj);
+    bool result = false;
+};
+
+class YesNoCancelView final : public MessageView {
+public:
+    YesNoCancelView(wxWindow* parent, const std::string& mesaj);
+    std::optional<bool> result;
+};
+
+class OkCancelView final : public MessageView {
+public:
+    OkCancelView(wxWindow* parent, const std::string& mesaj);
+    bool result = false;
+};
+
+// Please-wait dialog: built by the constructor, shown by start(), closed by close().
+// Cancel, Escape and the close box only call cancelFunc.
+class WaitingView final : public wxDialog {
+public:
+    WaitingView(wxWindow* parent, const std::string& mesaj, const std::vector<wxBitmap>& bitmaps,
+                std::function<void()> cancelFunc);
+    ~WaitingView() override;
+
+    // Shows modally until close(); shows nothing when close() came first.
+    void start();
+    // GUI thread only.
+    void close();
+    bool closed() const { return closed_; }
+
+private:
+    MyAnimationCtrl* animation_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace zozere

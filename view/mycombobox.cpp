@@ -1,0 +1,307 @@
+#include "view/mycombobox.h"
+
+#include <algorithm>
+
+#include "model/translation.h"
+
+namespace zozere {
+
+namespace {
+
+std::string squeezeUpper(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\t')
+            out += c;
+    return Translation::getInstance().upper(out);
+}
+
+constexpr int POPUP_HEIGHT = 80;
+
+}  // namespace
+
+std::vector<std::string> defaultFilterFunc(const std::vector<std::string>& items, const std::string& typed)
+{
+    const std::string key = squeezeUpper(typed);
+    std::vector<std::string> out;
+    for (const std::string& item : items)
+        if (squeezeUpper(item).starts_with(key))
+            out.push_back(item);
+    return out;
+}
+
+MyPopup::MyPopup(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE)
+{
+    list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_NEEDED_SB);
+}
+
+void MyPopup::SetSize(const wxSize& size)
+{
+    wxPopupWindow::SetSize(size);
+    list_->SetSize(GetClientSize());
+}
+
+void MyPopup::SetItems(const std::vector<std::string>& items)
+{
+    items_ = items;
+    wxArrayString rows;
+    for (const std::string& s : items)
+        rows.Add(wxs(s));
+    list_->Set(rows);
+    RemoveSelection();
+    Refresh();
+}
+
+void MyPopup::Select(std::size_t i)
+{
+    if (i >= items_.size())
+        return;
+    selection_ = i;
+    list_->SetSelection(static_cast<int>(i));
+}
+
+void MyPopup::RemoveSelection()
+{
+    selection_.reset();
+    list_->SetSelection(wxNOT_FOUND);
+}
+
+std::optional<std::size_t> MyPopup::GetSelection() const
+{
+    if (items_.empty())
+        return std::nullopt;
+    return selection_;
+}
+
+void MyPopup::SelectNext()
+{
+    if (items_.empty())
+        return;
+    if (!selection_)
+        Select(0);
+    else if (*selection_ + 1 >= items_.size())
+        RemoveSelection();
+    else
+        Select(*selection_ + 1);
+}
+
+void MyPopup::SelectPrevious()
+{
+    if (items_.empty())
+        return;
+    if (!selection_)
+        Select(items_.size() - 1);
+    else if (*selection_ == 0)
+        RemoveSelection();
+    else
+        Select(*selection_ - 1);
+}
+
+std::optional<std::size_t> MyPopup::HitTest(const wxPoint& point) const
+{
+    const int row = list_->HitTest(point);
+    if (row == wxNOT_FOUND)
+        return std::nullopt;
+    return static_cast<std::size_t>(row);
+}
+
+MyComboBox::MyComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos, const wxSize& size,
+                       const wxArrayString& choices, long style, const wxValidator& validator, const wxString& name)
+    : wxComboBox(parent, id, value, pos, size, choices, style | wxTE_PROCESS_ENTER, validator, name),
+      originalValue_(utf8(value)),
+      filterFunc_([](const std::vector<std::string>& items, const std::string& typed, const util::FilterFunc& def) {
+          return def(items, typed);
+      })
+{
+    // The combo box's own behaviour; the window's listeners are bound later and
+    // therefore see each notification first.
+    Bind(wxEVT_TEXT, &MyComboBox::onText, this);
+    Bind(wxEVT_KEY_DOWN, &MyComboBox::onKeyDown, this);
+    Bind(wxEVT_CHAR, &MyComboBox::onChar, this);
+    Bind(wxEVT_COMBOBOX, &MyComboBox::onChoice, this);
+    Bind(wxEVT_KILL_FOCUS, &MyComboBox::onKillFocus, this);
+}
+
+MyComboBox::~MyComboBox() { hidePopup(); }
+
+void MyComboBox::SetValue(const wxString& value)
+{
+    originalValue_ = utf8(value);
+    ChangeValue(value);
+}
+
+bool MyComboBox::SetStringSelection(const wxString& value)
+{
+    originalValue_ = utf8(value);
+    return wxComboBox::SetStringSelection(value);
+}
+
+std::vector<std::string> MyComboBox::items() const
+{
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < GetCount(); ++i)
+        out.push_back(utf8(GetString(i)));
+    return out;
+}
+
+void MyComboBox::showPopup()
+{
+    const std::vector<std::string> shown = filterFunc_(items(), originalValue_, defaultFilterFunc);
+    if (shown.empty()) {
+        hidePopup();
+        return;
+    }
+    if (popup_) {
+        popup_->SetItems(shown);
+        return;
+    }
+    wxWindow* parent = GetParent();
+    parent->Freeze();
+    popup_ = new MyPopup(parent);
+    popup_->SetSize(wxSize(GetSize().x, POPUP_HEIGHT));
+    popup_->Position(ClientToScreen(wxPoint(0, 0)), wxSize(0, GetSize().y));
+    popup_->SetItems(shown);
+    popup_->list()->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (popup_)
+            if (auto row = popup_->HitTest(e.GetPosition()))
+                popup_->Select(*row);
+    });
+    popup_->list()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        if (!popup_)
+            return;
+        if (auto row = popup_->HitTest(e.GetPosition())) {
+            popup_->Select(*row);
+            CallAfter([this] { confirm(); });
+        }
+    });
+    popup_->Show();
+    parent->Thaw();
+}
+
+void MyComboBox::hidePopup()
+{
+    if (!popup_)
+        return;
+    if (popup_->list()->HasCapture())
+        popup_->list()->ReleaseMouse();
+    popup_->Destroy();
+    popup_ = nullptr;
+}
+
+void MyComboBox::showValueFromPopup()
+{
+    std::string text = originalValue_;
+    if (popup_)
+        if (auto row = popup_->GetSelection())
+            text = popup_->GetItems()[*row];
+    ChangeValue(wxs(text));
+    SetInsertionPointEnd();
+}
+
+void MyComboBox::confirm()
+{
+    showValueFromPopup();
+    SetValue(GetValue());
+    SetInsertionPointEnd();
+    hidePopup();
+    comboBoxEvent_ = true;
+    wxCommandEvent e(wxEVT_TEXT, GetId());
+    e.SetEventObject(this);
+    e.SetString(GetValue());
+    GetEventHandler()->ProcessEvent(e);
+}
+
+bool MyComboBox::handleKey(int keyCode, bool shift)
+{
+    switch (keyCode) {
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        if (popup_) {
+            popup_->SelectNext();
+            showValueFromPopup();
+        } else {
+            showPopup();
+        }
+        return true;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        if (popup_) {
+            popup_->SelectPrevious();
+            showValueFromPopup();
+        } else {
+            showPopup();
+        }
+        return true;
+    case WXK_TAB:
+        if (popup_) {
+            shift ? popup_->SelectPrevious() : popup_->SelectNext();
+            showValueFromPopup();
+        } else {
+            Navigate(shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        }
+        return true;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (popup_)
+            confirm();
+        else
+            Navigate(wxNavigationKeyEvent::IsForward);
+        return true;
+    case WXK_ESCAPE:
+        if (!popup_)
+            return false;
+        hidePopup();
+        showValueFromPopup();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MyComboBox::onText(wxCommandEvent& e)
+{
+    e.Skip();
+    if (comboBoxEvent_) {
+        comboBoxEvent_ = false;
+        return;
+    }
+    originalValue_ = utf8(GetValue());
+    showPopup();
+}
+
+void MyComboBox::onKeyDown(wxKeyEvent& e)
+{
+    if (!handleKey(e.GetKeyCode(), e.ShiftDown()))
+        e.Skip();
+}
+
+void MyComboBox::onChar(wxKeyEvent& e)
+{
+    if (e.GetKeyCode() == WXK_ESCAPE) {
+        showValueFromPopup();
+        return;
+    }
+    e.Skip();
+}
+
+void MyComboBox::onChoice(wxCommandEvent& e)
+{
+    e.Skip();
+    const wxString chosen = e.GetString();
+    // The toolkit may follow a choice with a text notification: that echo is ignored.
+    comboBoxEvent_ = true;
+    CallAfter([this] { comboBoxEvent_ = false; });
+    hidePopup();
+    SetValue(chosen);
+    SetFocus();
+}
+
+void MyComboBox::onKillFocus(wxFocusEvent& e)
+{
+    hidePopup();
+    showValueFromPopup();
+    e.Skip();
+}
+
+}  // namespace zozere

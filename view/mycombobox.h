@@ -1,0 +1,85 @@
+// A type-ahead combo box: typing drops down the matching items below the field.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/combobox.h>
+#include <wx/popupwin.h>
+
+#include "model/util.h"
+#include "view/wxcompat.h"
+
+namespace zozere {
+
+// Items whose text without blanks, upper-cased by the language, begins with the
+// typed text treated alike; all items for an empty text.
+std::vector<std::string> defaultFilterFunc(const std::vector<std::string>& items, const std::string& typed);
+
+// filter(items, typed text, default filter) -> items to list, in order.
+using ComboFilterFunc = std::function<std::vector<std::string>(
+    const std::vector<std::string>&, const std::string&, const util::FilterFunc&)>;
+
+// The list below a MyComboBox; it never takes the focus.
+class MyPopup : public wxPopupWindow {
+public:
+    explicit MyPopup(wxWindow* parent);
+
+    void SetSize(const wxSize& size);
+    void SetItems(const std::vector<std::string>& items);
+    const std::vector<std::string>& GetItems() const { return items_; }
+    void Select(std::size_t i);
+    void RemoveSelection();
+    std::optional<std::size_t> GetSelection() const;
+    void SelectNext();
+    void SelectPrevious();
+    std::optional<std::size_t> HitTest(const wxPoint& point) const;
+    wxListBox* list() const { return list_; }
+
+private:
+    wxListBox* list_;
+    std::vector<std::string> items_;
+    std::optional<std::size_t> selection_;
+};
+
+class MyComboBox : public wxComboBox {
+public:
+    MyComboBox(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& value = wxEmptyString,
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               const wxArrayString& choices = {}, long style = 0, const wxValidator& validator = wxDefaultValidator,
+               const wxString& name = "MyComboBox");
+    ~MyComboBox() override;
+
+    void SetValue(const wxString& value) override;
+    bool SetStringSelection(const wxString& value);
+
+    void setFilterFunc(ComboFilterFunc filter) { filterFunc_ = std::move(filter); }
+    const std::string& originalValue() const { return originalValue_; }
+    MyPopup* popup() const { return popup_; }
+
+    void showPopup();
+    void hidePopup();
+    void showValueFromPopup();
+
+    // The key handling of the field (arrows, Tab, Enter, Escape); true when used up.
+    bool handleKey(int keyCode, bool shift);
+    // Takes the highlighted row (Enter or a click on a row).
+    void confirm();
+
+private:
+    void onText(wxCommandEvent& e);
+    void onKeyDown(wxKeyEvent& e);
+    void onChar(wxKeyEvent& e);
+    void onChoice(wxCommandEvent& e);
+    void onKillFocus(wxFocusEvent& e);
+    std::vector<std::string> items() const;
+
+    MyPopup* popup_ = nullptr;
+    std::string originalValue_;
+    ComboFilterFunc filterFunc_;
+    bool comboBoxEvent_ = false;
+};
+
+}  // namespace zozere

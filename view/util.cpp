@@ -1,0 +1,205 @@
+#include "view/util.h"
+
+#include <clocale>
+#include <mutex>
+
+#include <wx/combobox.h>
+#include <wx/settings.h>
+#include <wx/translation.h>
+
+#include "model/log.h"
+#include "model/util.h"
+#include "model/zozereapp.h"
+#include "model/zozereexception.h"
+#include "view/messageview.h"
+
+namespace zozere::view {
+
+namespace {
+
+// The GUI application object: no command-line parsing of its own, and no
+// exception leaves the event loop unreported.
+class GuiApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+    int OnExit() override { return 0; }
+
+    bool OnExceptionInMainLoop() override
+    {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            util::logException(e, "Olay işleyicisinde hata");
+            ErrorView(nullptr, e.what());
+        } catch (...) {
+            logError("Olay işleyicisinde bilinmeyen hata");
+        }
+        return true;
+    }
+
+    void OnUnhandledException() override { logError("Yakalanmamış hata"); }
+};
+
+bool started = false;
+int entryArgc = 1;
+std::string entryProgram;
+char* entryArgv[2] = {nullptr, nullptr};
+
+}  // namespace
+
+const wxFont& getDefaultFont()
+{
+    static const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    return font;
+}
+
+const wxFont& getBoldFont()
+{
+    static const wxFont font(getDefaultFont().GetPointSize(), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                             wxFONTWEIGHT_BOLD);
+    return font;
+}
+
+const wxFont& getMonoFont()
+{
+    static const wxFont font(getDefaultFont().GetPointSize(), wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                             wxFONTWEIGHT_NORMAL);
+    return font;
+}
+
+wxTranslations* getLocale()
+{
+    // Only the toolkit's message look-up is switched: the C locale stays as it
+    // is, so number texts and ASCII case rules of the model do not change.
+    static wxTranslations* translations = nullptr;
+    if (translations)
+        return translations;
+    try {
+        auto lang = Translation::getInstance().language();
+        const bool turkish = lang && lang->kod() == "tr";
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxs(Translation::DIR().string()));
+        auto* t = new wxTranslations;
+        wxTranslations::Set(t);
+        t->SetLanguage(turkish ? wxLANGUAGE_TURKISH : wxLANGUAGE_ENGLISH);
+        if (turkish && !t->AddCatalog(Translation::DOMAIN))
+            logDebug("Gui Locale Hatası : katalog yüklenemedi");
+        translations = t;
+    } catch (const std::exception& e) {
+        logDebug(std::string("Gui Locale Hatası : ") + e.what());
+    }
+    return translations;
+}
+
+wxSize windowSizeFor(int width, int bestHeight)
+{
+    if (width > 0)
+        return {width, width * 3 / 4};
+    const int w = bestHeight * 4 / 3;
+    return {w, w * 3 / 4};
+}
+
+void sizeWindow(wxWindow* window, int width)
+{
+    if (width > 0) {
+        window->SetSize(windowSizeFor(width, 0));
+        return;
+    }
+    window->Fit();
+    window->SetSize(windowSizeFor(0, window->GetBestSize().GetHeight()));
+}
+
+int comboWidthFor(int length, int charWidth) { return length * charWidth + 35; }
+
+void sizeCombo(wxComboBox* combo, int length)
+{
+    combo->SetMinSize(wxSize(comboWidthFor(length, combo->GetCharWidth()), -1));
+}
+
+void initApp()
+{
+    if (started)
+        return;
+    logInfo("util.initApp()");
+    entryProgram = ZozereApp::getInstance().programPath();
+    if (entryProgram.empty())
+        entryProgram = "zozere";
+    entryArgv[0] = entryProgram.data();
+    entryArgc = 1;
+    wxApp::SetInstance(new GuiApp);
+    if (!wxEntryStart(entryArgc, entryArgv)) {
+        wxEntryCleanup();
+        throw ZozereException(std::string("Cannot open the display"));
+    }
+    // The toolkit's start-up may follow the user's locale; numbers stay in C form.
+    std::setlocale(LC_NUMERIC, "C");
+    wxTheApp->CallOnInit();
+    started = true;
+}
+
+void shutdownApp()
+{
+    if (!started)
+        return;
+    started = false;
+    if (wxTheApp) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+}
+
+bool appRunning() { return started; }
+
+void runMainLoop()
+{
+    if (wxTheApp)
+        wxTheApp->OnRun();
+}
+
+void quitMainLoop()
+{
+    if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
+void postToGui(std::function<void()> call)
+{
+    if (!wxTheApp || !call)
+        return;
+    wxTheApp->CallAfter([call = std::move(call)] {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            util::logException(e, "Gönderilen çağrıda hata");
+        } catch (...) {
+            logError("Gönderilen çağrıda bilinmeyen hata");
+        }
+    });
+}
+
+void GuiPoster::operator()(std::function<void()> call) const
+{
+    postToGui([alive = alive_, call = std::move(call)] {
+        if (!alive.expired())
+            call();
+    });
+}
+
+bool isGuiThread() { return wxThread::IsMain(); }
+
+void centreDialog(wxTopLevelWindow* dialog)
+{
+    wxWindow* parent = dialog->GetParent();
+    if (parent && parent->IsShownOnScreen())
+        dialog->CentreOnParent();
+    else
+        dialog->CentreOnScreen();
+}
+
+void showException(wxWindow* parent, const std::exception& e)
+{
+    util::logException(e);
+    ErrorView(parent, e.what());
+}
+
+}  // namespace zozere::view
