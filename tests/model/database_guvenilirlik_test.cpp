@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <fstream>
 #include <random>
 #include <set>
@@ -74,9 +76,18 @@ TEST_F(Reliability, KilledWhileRecordingLeavesAConsistentFile)
 {
     std::mt19937 rng(20240107);
     fs::path sonuc = dir / "sonuc.txt";
+    auto satirlar = [&] {
+        std::ifstream in(sonuc);
+        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    };
     for (int i = 0; i < 30; ++i) {
+        auto once = satirlar();
         pid_t pid = baslat(db.path(), "K", 0, sonuc);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30 + rng() % 150));
+        // Kill while it records: after its first weighing of this run, at a random moment.
+        auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (satirlar() == once && std::chrono::steady_clock::now() < sinir)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 60));
         kill(pid, SIGKILL);
         int status = bekle(pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own at round " << i;
