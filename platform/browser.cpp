@@ -3,11 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include "shellopen.h"
 
 namespace zozere::platform {
 
@@ -16,25 +12,11 @@ namespace {
 std::mutex openerMutex;
 BrowserOpener installedOpener;
 
+// The desktop's open action takes addresses too; it is never waited for, so a
+// browser that stays in the foreground cannot hold up the caller.
 bool desktopOpen(const std::string& url)
 {
-#ifdef _WIN32
-    (void)url;
-    return false;
-#else
-    // xdg-open returns at once after handing the address on; it is waited for
-    // so that no zombie is left behind.
-    std::string program = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-#endif
+    return shellOpen(std::filesystem::path(url)).durum == ShellOpenResult::Durum::Started;
 }
 
 }  // namespace

@@ -4,22 +4,14 @@
 
 #include <functional>
 
+#include "testenv.h"
 #include "zozereexception.h"
 
 using namespace zozere;
 
 namespace {
 
-template <typename F>
-std::string thrown(F f)
-{
-    try {
-        f();
-    } catch (const ZozereException& e) {
-        return e.className();
-    }
-    return "none";
-}
+using test::thrown;
 
 class CiftTartiTest : public ::testing::Test {
 protected:

@@ -9,16 +9,7 @@ using namespace zozere;
 
 namespace {
 
-template <typename F>
-std::string thrown(F f)
-{
-    try {
-        f();
-    } catch (const ZozereException& e) {
-        return e.className();
-    }
-    return "none";
-}
+using test::thrown;
 
 TEST(KodAlanTest, NamesAreStrippedButKeepTheirCase)
 {

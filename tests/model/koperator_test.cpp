@@ -18,16 +18,7 @@ protected:
     }
 };
 
-template <typename F>
-std::string thrown(F f)
-{
-    try {
-        f();
-    } catch (const ZozereException& e) {
-        return e.className();
-    }
-    return "none";
-}
+using test::thrown;
 
 TEST_F(KOperatorTest, NameIsNormalised)
 {

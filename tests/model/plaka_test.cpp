@@ -14,16 +14,7 @@ protected:
     void TearDown() override { test::useLanguage("en"); }
 };
 
-template <typename F>
-std::string thrown(F f)
-{
-    try {
-        f();
-    } catch (const ZozereException& e) {
-        return e.className();
-    }
-    return "none";
-}
+using test::thrown;
 
 struct NormCase {
     const char* lang;

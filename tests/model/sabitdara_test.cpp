@@ -5,22 +5,14 @@
 #include <algorithm>
 
 #include "collation.h"
+#include "testenv.h"
 #include "zozereexception.h"
 
 using namespace zozere;
 
 namespace {
 
-template <typename F>
-std::string thrown(F f)
-{
-    try {
-        f();
-    } catch (const ZozereException& e) {
-        return e.className();
-    }
-    return "none";
-}
+using test::thrown;
 
 TEST(SabitDaraTest, Validation)
 {

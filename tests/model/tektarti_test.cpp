@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testenv.h"
 #include "zozereexception.h"
 
 using namespace zozere;
 
 namespace {
 
-template <typename F>
-std::string thrown(F f)
-{
-    try {
-        f();
-    } catch (const ZozereException& e) {
-        return e.className();
-    }
-    return "none";
-}
+using test::thrown;
 
 TEST(TekTartiTest, Validation)
 {

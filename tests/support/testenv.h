@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "zozereexception.h"
+
 namespace zozere::test {
 
 // A fresh folder below the system temporary folder, removed with its contents.
@@ -29,5 +31,17 @@ void useInstallationRoot(const std::filesystem::path& dir);
 // Writes bytes to a file, creating its folder.
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 std::string readFile(const std::filesystem::path& file);
+
+// Class name of the ZozereException that `f` throws, or "none".
+template <typename F>
+std::string thrown(F f)
+{
+    try {
+        f();
+    } catch (const ZozereException& e) {
+        return e.className();
+    }
+    return "none";
+}
 
 }  // namespace zozere::test
