@@ -311,18 +311,15 @@ void Indikator::_run()
                 IndikatorListener* l = listener_;
                 if (aktif_ && l)
                     l->onIndikatorStatus(*this, s);
-            } catch (const std::exception& e) {
-                util::logException(e, "Durum okunamadı");
-                bagli_ = false;
-                setLastStatus(nullptr);
-                if (keepGoing_) {
-                    _baglantiKoptu();
-                    notify(&IndikatorListener::onIndikatorBaglantisiKoptu);
-                }
-                if (!indikatorAramaAyarlari().surekliAra)
-                    break;
             } catch (...) {
-                logError("Durum okunamadı");
+                // a failed exchange, or a listener that raised: the connection counts as lost
+                try {
+                    throw;
+                } catch (const std::exception& e) {
+                    util::logException(e, "Durum okunamadı");
+                } catch (...) {
+                    logError("Durum okunamadı");
+                }
                 bagli_ = false;
                 setLastStatus(nullptr);
                 if (keepGoing_) {
