@@ -240,6 +240,48 @@ TEST_F(IndikatorSessionTest, HangUpGivesLostConnectionAndTheThreadEnds)
     EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
 }
 
+// A listener that raises from its status callback loses the connection, whatever it raises.
+class RaisingRecorder : public Recorder {
+public:
+    explicit RaisingRecorder(bool standard) : standard_(standard) {}
+    void onIndikatorStatus(Indikator& i, const IndikatorStatus& s) override
+    {
+        Recorder::onIndikatorStatus(i, s);
+        if (get(status) == 2) {
+            if (standard_)
+                throw std::runtime_error("listener failed");
+            throw 42;
+        }
+    }
+
+private:
+    bool standard_;
+};
+
+TEST_F(IndikatorSessionTest, ARaisingListenerCountsAsALostConnection)
+{
+    IndikatorAramaAyarlari once;
+    once.surekliAra = false;
+    ayarla(once);
+    for (bool standard : {true, false}) {
+        SCOPED_TRACE(standard ? "std::exception" : "other");
+        sim::Simulator device(Aile::Q5);
+        device.setPeriod(20ms);
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        RaisingRecorder r(standard);
+        FEXAQ5Indikator ind;
+        ind.setListener(&r);
+        ind.setAktif(true);
+        ind.start();
+        ASSERT_TRUE(r.waitFor([&] { return r.durdu == 1; }, 6000ms));
+        EXPECT_EQ(r.get(r.koptu), 1);
+        EXPECT_EQ(r.get(r.status), 2);
+        ind.stop();
+        EXPECT_FALSE(ind.running());
+        EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+    }
+}
+
 TEST_F(IndikatorSessionTest, LostConnectionRecoversThroughTheHeldPort)
 {
     sim::Simulator device(Aile::R310);
