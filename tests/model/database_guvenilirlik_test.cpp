@@ -83,9 +83,10 @@ TEST_F(Reliability, KilledWhileRecordingLeavesAConsistentFile)
     for (int i = 0; i < 30; ++i) {
         auto once = satirlar();
         pid_t pid = baslat(db.path(), "K", 0, sonuc);
-        // Kill while it records: after its first weighing of this run, at a random moment.
+        // Kill while it records, at a random moment after its second first weighing of
+        // this run: by then it has tried a completion with even odds, however slow it is.
         auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (satirlar() == once && std::chrono::steady_clock::now() < sinir)
+        while (satirlar() < once + 2 && std::chrono::steady_clock::now() < sinir)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 60));
         kill(pid, SIGKILL);
