@@ -7,16 +7,7 @@
 
 namespace zozere {
 
-namespace {
-
-template <typename E>
-[[noreturn]] void raise(E e)
-{
-    util::logException(e, "Hata");
-    throw e;
-}
-
-}  // namespace
+using util::raise;
 
 Kod::Kod(std::optional<KodAlan> kodAlan, std::optional<std::string> ad, bool gorunur)
     : kodAlan_(std::move(kodAlan)), gorunur_(gorunur)

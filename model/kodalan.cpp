@@ -7,16 +7,7 @@
 
 namespace zozere {
 
-namespace {
-
-template <typename E>
-[[noreturn]] void raise(E e)
-{
-    util::logException(e, "Hata");
-    throw e;
-}
-
-}  // namespace
+using util::raise;
 
 const std::array<const char*, 5> KodAlan::DEFAULT_LIST{
     N_("Firm"), N_("Property Type"), N_("Arrival Place"), N_("Departure Place"), N_("Comment")};

@@ -14,12 +14,7 @@ namespace {
 std::mutex instanceMutex;
 std::optional<KOperator> instanceValue;
 
-template <typename E>
-[[noreturn]] void raise(E e)
-{
-    util::logException(e, "Hata");
-    throw e;
-}
+using util::raise;
 
 }  // namespace
 

@@ -9,12 +9,7 @@ namespace zozere {
 
 namespace {
 
-template <typename E>
-[[noreturn]] void raise(E e)
-{
-    util::logException(e, "Hata");
-    throw e;
-}
+using util::raise;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }

@@ -50,6 +50,14 @@ std::filesystem::path getTempFileName(std::string_view suffix = {});
 // One DEBUG line: "<mesaj or Hata>: <debug form of e>".
 void logException(const std::exception& e, std::string_view mesaj = {});
 
+// Logs `e` at debug level, then throws it.
+template <typename E>
+[[noreturn]] void raise(E e)
+{
+    logException(e, "Hata");
+    throw e;
+}
+
 using FilterFunc = std::function<std::vector<std::string>(const std::vector<std::string>&,
                                                           const std::string&)>;
 std::vector<std::string> plakaFilterFunc(const std::vector<std::string>& values,
