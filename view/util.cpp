@@ -11,6 +11,7 @@
 #include "model/util.h"
 #include "model/zozereapp.h"
 #include "model/zozereexception.h"
+#include "presenter/gui.h"
 #include "view/messageview.h"
 
 namespace zozere::view {
@@ -133,6 +134,7 @@ void initApp()
     // The toolkit's start-up may follow the user's locale; numbers stay in C form.
     std::setlocale(LC_NUMERIC, "C");
     wxTheApp->CallOnInit();
+    gui::installPoster([](gui::Call call) { postToGui(std::move(call)); }, [] { return isGuiThread(); });
     started = true;
 }
 
@@ -141,6 +143,7 @@ void shutdownApp()
     if (!started)
         return;
     started = false;
+    gui::removePoster();
     if (wxTheApp) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->OnExit();
