@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +34,18 @@ std::mutex& ownershipLock()
 {
     static std::mutex m;
     return m;
+}
+
+std::mutex& closeHookMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+SerialComm::CloseHook& closeHook()
+{
+    static SerialComm::CloseHook h;
+    return h;
 }
 
 std::runtime_error sysError(const std::string& what)
@@ -128,7 +144,12 @@ SerialComm::SerialComm(std::string port, int baudrate, int bytesize, char parity
 {
 }
 
-SerialComm::~SerialComm() { closeDevice(); }
+SerialComm::~SerialComm()
+{
+    closeDevice();
+    if (int w = wake_.exchange(-1); w >= 0)
+        ::close(w);
+}
 
 bool SerialComm::equals(const Comm& other) const
 {
@@ -136,8 +157,52 @@ bool SerialComm::equals(const Comm& other) const
     return s && s->port_ == port_;
 }
 
+int SerialComm::attempts(double timeout)
+{
+    if (!(timeout >= 0))
+        return 1;
+    if (timeout > 1000)
+        return static_cast<int>(std::min(timeout / TIMEOUT, 1e9)) + 1;
+    // the running total of the attempt loop, summed as it is
+    int n = 0;
+    for (double total = 0; !(total > timeout); total += TIMEOUT)
+        ++n;
+    return n;
+}
+
+void SerialComm::setCloseHook(CloseHook hook)
+{
+    std::lock_guard l(closeHookMutex());
+    closeHook() = std::move(hook);
+}
+
+void SerialComm::wake() noexcept
+{
+    if (int w = wake_.load(); w >= 0) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(w, &one, sizeof one);
+    }
+}
+
+void SerialComm::drainWake() noexcept
+{
+    if (int w = wake_.load(); w >= 0) {
+        std::uint64_t v;
+        while (::read(w, &v, sizeof v) > 0) {
+        }
+    }
+}
+
 void SerialComm::openDevice()
 {
+    if (wake_.load() < 0) {
+        int w = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (w < 0)
+            throw sysError("eventfd");
+        int expected = -1;
+        if (!wake_.compare_exchange_strong(expected, w))
+            ::close(w);
+    }
     std::string path = devicePath(port_);
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -191,16 +256,49 @@ void SerialComm::openDevice()
     }
     std::lock_guard l(io_);
     fd_ = fd;
+    rx_.clear();
+    rxPos_ = 0;
 }
 
-void SerialComm::closeDevice()
+int SerialComm::detachDevice(bool discardOutput)
 {
     std::lock_guard l(io_);
-    if (fd_ >= 0) {
-        ::close(fd_);  // also drops the flock
-        fd_ = -1;
+    int fd = fd_;
+    fd_ = -1;
+    rx_.clear();
+    rxPos_ = 0;
+    if (fd >= 0) {
+        // The kernel's close waits for unsent output: a stalled device would hold
+        // it. Only output the driver still holds is discarded (a pseudo-terminal
+        // reports none and would lose bytes already on their way).
+        int pending = 0;
+        if (discardOutput && ::ioctl(fd, TIOCOUTQ, &pending) == 0 && pending > 0) {
+            if (logEnabled(LogLevel::Debug))
+                logDebug("Gönderilmemiş " + std::to_string(pending) + " bayt atıldı: " + port_);
+            if (::tcflush(fd, TCOFLUSH) != 0)
+                util::logException(sysError("tcflush"), "Flush hatası " + port_);
+        }
+        // the next owner may open the line while this descriptor is still closing
+        ::flock(fd, LOCK_UN);
     }
+    return fd;
 }
+
+void SerialComm::closeFd(int fd) const
+{
+    if (fd < 0)
+        return;
+    CloseHook hook;
+    {
+        std::lock_guard l(closeHookMutex());
+        hook = closeHook();
+    }
+    if (hook)
+        hook(port_);
+    ::close(fd);
+}
+
+void SerialComm::closeDevice() { closeFd(detachDevice(false)); }
 
 void SerialComm::connect()
 {
@@ -209,6 +307,7 @@ void SerialComm::connect()
     try {
         openDevice();
         flush();
+        drainWake();
         open_ = true;
         interrupted_ = false;
     } catch (const std::exception& e) {
@@ -221,6 +320,7 @@ void SerialComm::connect()
 void SerialComm::close()
 {
     open_ = false;
+    wake();  // a read waiting on the line gives up its wait
     bool had;
     {
         std::lock_guard l(io_);
@@ -274,41 +374,72 @@ void SerialComm::write(std::string_view data)
     }
 }
 
+int SerialComm::waitInput(int left)
+{
+    using clock = std::chrono::steady_clock;
+    int w = wake_.load();
+    pollfd p[2] = {{fd_, POLLIN, 0}, {w, POLLIN, 0}};
+    auto t0 = clock::now();
+    // without a wake-up descriptor a stop must still be seen within an attempt
+    long long budget = w >= 0 ? 1LL * left * ATTEMPT_MS : ATTEMPT_MS;
+    int r = ::poll(p, w >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(budget, 1 << 30)));
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - t0).count();
+    if (r < 0 && errno != EINTR) {
+        util::logException(sysError("poll"), "Okuma hatası " + port_);
+        throw CommException();
+    }
+    if (r <= 0) {
+        // time-out: the attempts of the wait went idle; EINTR: the time it took
+        if (r == 0)
+            return w >= 0 ? left : 1;
+        return std::min<int>(left, static_cast<int>(elapsed / ATTEMPT_MS));
+    }
+    // the attempt that sees the line's bytes is not idle
+    int idle = std::min<int>(left - 1, static_cast<int>(elapsed / ATTEMPT_MS));
+    if (p[0].revents != 0) {
+        char buf[4096];
+        ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n > 0) {
+            rx_.assign(buf, static_cast<std::size_t>(n));
+            rxPos_ = 0;
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            util::logException(sysError("read"), "Okuma hatası " + port_);
+            throw CommException();
+        } else if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) || n == 0) {
+            logDebug("Okuma hatası, bağlantı koptu: " + port_);
+            throw CommException();
+        }
+    } else if (!interrupted_ && open_) {
+        drainWake();  // a wake-up that is no longer meant
+    }
+    return idle;
+}
+
 template <typename Done>
 std::string SerialComm::readAttempts(double timeout, std::size_t maxSize, Done done)
 {
     std::string result;
-    double total = 0;
-    while (!(total > timeout)) {
-        total += TIMEOUT;
+    int left = attempts(timeout);
+    while (left > 0) {
         if (interrupted_) {
             logDebug("Interrupt");
             throw InterruptException();
         }
-        {
-            std::lock_guard l(io_);
-            if (fd_ < 0 || !open_)
-                throw CommException();
-            pollfd p{fd_, POLLIN, 0};
-            int r = ::poll(&p, 1, ATTEMPT_MS);
-            if (r < 0 && errno != EINTR) {
-                util::logException(sysError("poll"), "Okuma hatası " + port_);
-                throw CommException();
-            }
-            if (r > 0) {
-                char c;
-                ssize_t n = ::read(fd_, &c, 1);
-                if (n == 1) {
-                    result.push_back(c);
-                } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                    util::logException(sysError("read"), "Okuma hatası " + port_);
-                    throw CommException();
-                } else if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) || n == 0) {
-                    logDebug("Okuma hatası, bağlantı koptu: " + port_);
-                    throw CommException();
-                }
+        std::lock_guard l(io_);
+        if (fd_ < 0 || !open_)
+            throw CommException();
+        if (rxPos_ == rx_.size()) {
+            left -= waitInput(left);
+            if (rxPos_ == rx_.size()) {
+                if (interrupted_ || !open_)
+                    continue;  // seen at the top of the next attempt
+                if (left <= 0)
+                    break;
+                continue;
             }
         }
+        --left;
+        result.push_back(rx_[rxPos_++]);
         if (done(result) || result.size() >= maxSize)
             break;
     }
@@ -331,6 +462,8 @@ std::string SerialComm::readline(double timeout, std::size_t maxSize)
 void SerialComm::flushInput()
 {
     std::lock_guard l(io_);
+    rx_.clear();
+    rxPos_ = 0;
     if (fd_ < 0 || ::tcflush(fd_, TCIFLUSH) != 0) {
         if (fd_ >= 0)
             util::logException(sysError("tcflush"), "Flush hatası " + port_);
@@ -346,6 +479,15 @@ void SerialComm::flushOutput()
             util::logException(sysError("tcflush"), "Flush hatası " + port_);
         throw CommException();
     }
+}
+
+std::size_t SerialComm::outputPending()
+{
+    std::lock_guard l(io_);
+    int n = 0;
+    if (fd_ < 0 || ::ioctl(fd_, TIOCOUTQ, &n) != 0)
+        return 0;
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 void SerialComm::flush()
@@ -369,14 +511,13 @@ bool SerialComm::acquire(const void* owner)
 
 void SerialComm::release()
 {
-    std::lock_guard l(ownershipLock());
-    acquired_ = false;
-    owner_ = nullptr;
-    try {
-        close();
-    } catch (const std::exception& e) {
-        util::logException(e, "Port kapatılamadı " + port_);
-    }
+    // The descriptor comes off the port first and is closed last, outside the
+    // lock of all ports: the next owner finds the port closed and at its defaults.
+    open_ = false;
+    wake();
+    int fd = detachDevice(true);
+    if (fd < 0 && logEnabled(LogLevel::Debug))
+        logDebug("Port kapatılamadı, açık değil: " + port_);
     baudrate_ = DEFAULT_BAUDRATE;
     bytesize_ = BYTESIZE_EIGHTBITS;
     parity_ = PARITY_NONE;
@@ -384,6 +525,12 @@ void SerialComm::release()
     xonxoff_ = false;
     rtscts_ = false;
     writeTimeout_.reset();
+    {
+        std::lock_guard l(ownershipLock());
+        acquired_ = false;
+        owner_ = nullptr;
+    }
+    closeFd(fd);
 }
 
 bool SerialComm::acquired() const
@@ -398,7 +545,11 @@ const void* SerialComm::owner() const
     return owner_;
 }
 
-void SerialComm::interrupt() { interrupted_ = true; }
+void SerialComm::interrupt()
+{
+    interrupted_ = true;
+    wake();
+}
 
 void SerialComm::control(double)
 {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ public:
     virtual std::string read(std::size_t /*size*/, double /*timeout*/) { return {}; }
     virtual void flushInput() {}
     virtual void flushOutput() {}
+    // Bytes written but not yet sent by the device.
+    virtual std::size_t outputPending() { return 0; }
     // A port that is not arbitrated can always be used.
     virtual bool acquire(const void* /*owner*/ = nullptr) { return true; }
     virtual void release() {}
@@ -77,15 +80,22 @@ public:
     void write(std::string_view data) override;
     // Up to `size` bytes; every attempt (10 ms while the line is idle) counts
     // against `timeout`. InterruptException when interrupted, CommException on failure.
+    // Each attempt hands out at most one byte; an idle line is waited on in one
+    // poll for the whole remaining budget, and what the device has is taken in
+    // one read into the port's input buffer.
     std::string read(std::size_t size, double timeout) override;
     // Like read, up to and including the first line feed (at most `maxSize` bytes).
     std::string readline(double timeout, std::size_t maxSize = 4096);
     void flush();
+    // Also empties the port's input buffer.
     void flushInput() override;
     void flushOutput() override;
+    std::size_t outputPending() override;
     // False when the port is already held, by anybody (not re-entrant).
     bool acquire(const void* owner = nullptr) override;
     // Frees and closes the port and restores 9600 8N1, no flow control, blocking writes.
+    // Output still pending is discarded, and the device is closed outside every
+    // lock, so a stalled device holds up neither the other ports nor the next owner.
     void release() override;
     void interrupt() override;
     void control(double timeout = 0) override;
@@ -117,6 +127,13 @@ public:
     // The device path that connect opens for a port name (ZOZERE_PORT_MAP applied).
     static std::string devicePath(const std::string& port);
 
+    // The number of one-byte attempts a read with `timeout` makes.
+    static int attempts(double timeout);
+
+    // Runs before each descriptor of a serial port is closed (tests make it slow).
+    using CloseHook = std::function<void(const std::string& port)>;
+    static void setCloseHook(CloseHook hook);
+
 private:
     explicit SerialComm(std::string port, int baudrate = DEFAULT_BAUDRATE,
                         int bytesize = BYTESIZE_EIGHTBITS, char parity = PARITY_NONE,
@@ -125,7 +142,16 @@ private:
     static Table& table();
 
     void openDevice();
+    // Takes the descriptor off the port (the caller closes it with closeFd).
+    int detachDevice(bool discardOutput);
+    void closeFd(int fd) const;
     void closeDevice();
+    // Wakes a read waiting on the line: interrupt and close.
+    void wake() noexcept;
+    void drainWake() noexcept;
+    // With io_ held and the buffer empty: waits on the line for at most `left`
+    // attempts and fills the buffer. Returns the attempts spent idle.
+    int waitInput(int left);
     template <typename Done>
     std::string readAttempts(double timeout, std::size_t maxSize, Done done);
 
@@ -143,9 +169,14 @@ private:
     bool acquired_ = false;
     const void* owner_ = nullptr;
 
-    // The descriptor; io_ lets a close from another thread wait for a read attempt.
+    // The descriptor and the input buffer; io_ lets a close from another thread
+    // wait for a read attempt.
     mutable std::mutex io_;
     int fd_ = -1;
+    std::string rx_;
+    std::size_t rxPos_ = 0;
+    // eventfd signalled by interrupt and close; made at the first connect.
+    std::atomic<int> wake_{-1};
 };
 
 // A parallel printer port (LPT1 or LPT2), written byte by byte with a strobe.

@@ -121,7 +121,31 @@ void Database::resetInstance()
     instancePtr().reset();
 }
 
-Database::Database(fs::path path) : path_(std::move(path)) {}
+Database::Database(fs::path path, Kip kip) : path_(std::move(path)), kip_(kip) {}
+
+db::Acilis Database::acilis() const noexcept
+{
+    return kip_ == Kip::Yabanci ? db::Acilis::Yabanci : db::Acilis::OkumaYazma;
+}
+
+std::unique_ptr<db::Baglanti> Database::yeniBaglanti() const
+{
+    return std::make_unique<db::Baglanti>(path_, acilis());
+}
+
+void Database::islemiBitir() noexcept
+{
+    if (islemBaglanti_) {
+        islemBaglanti_->rollback();
+        islemBaglanti_.reset();
+    }
+    iptal_ = false;
+    islemDosyasi_.reset();
+    if (islemKilidi_) {
+        islemKilidi_ = false;
+        EylemTutucu::birak();
+    }
+}
 
 Database::~Database()
 {
@@ -143,8 +167,8 @@ void Database::connect()
             logError("Veritabanı dosyası yok: " + path_.string());
             throw DatabaseException();
         }
-        auto yeni = std::make_unique<db::Baglanti>(path_);
-        baglanti_ = std::move(yeni);
+        baglanti_.reset();
+        baglanti_ = yeniBaglanti();
     } catch (...) {
         if (aldim) {
             sahip.store({});
@@ -165,13 +189,10 @@ void Database::close() noexcept
 {
     try {
         EylemTutucu tut;
-        if (islemBaglanti_) {
+        if (islemBaglanti_)
             logWarning("Açık kalan veritabanı işlemi geri alınıyor");
-            islemBaglanti_->rollback();
-            islemBaglanti_.reset();
-        }
+        islemiBitir();
         derinlik_ = 0;
-        iptal_ = false;
         baglanti_.reset();
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("close", e);
@@ -192,11 +213,14 @@ void Database::startTransaction()
             auto kimlik = dosyaKimligi(path_);
             if (!kimlik)
                 throw std::runtime_error("veritabanı dosyası yok: " + path_.string());
-            islemBaglanti_.reset();
-            auto b = std::make_unique<db::Baglanti>(path_);
+            islemiBitir();
+            auto b = yeniBaglanti();
             b->begin(true);
+            // Held until the outermost commit or rollback: no other thread's
+            // action runs inside this transaction.
+            EylemTutucu::al();
+            islemKilidi_ = true;
             islemBaglanti_ = std::move(b);
-            iptal_ = false;
             islemDosyasi_ = kimlik;
         }
         ++derinlik_;
@@ -209,20 +233,25 @@ void Database::commitTransaction()
         if (derinlik_ == 0)
             throw std::runtime_error("açık işlem yok");
         --derinlik_;
-        if (iptal_) {
-            if (derinlik_ == 0)
-                iptal_ = false;
-            throw std::runtime_error("iç seviyede geri alınmış işlem onaylanamaz");
-        }
-        if (derinlik_ > 0)
+        if (derinlik_ > 0) {
+            if (iptal_)
+                throw std::runtime_error("iç seviyede geri alınmış işlem onaylanamaz");
             return;
+        }
+        // The outermost level ends here, stored or rolled back: a transaction
+        // whose commit failed must not take the operations that follow.
+        struct Son {
+            Database& d;
+            ~Son() { d.islemiBitir(); }
+        } son{*this};
+        if (iptal_)
+            throw std::runtime_error("iç seviyede geri alınmış işlem onaylanamaz");
         if (!islemBaglanti_)
             throw std::runtime_error("işlem bağlantısı yok");
         auto simdiki = dosyaKimligi(path_);
         if (!simdiki || simdiki != islemDosyasi_)
             throw std::runtime_error("veritabanı dosyası silinmiş ya da değişmiş: " + path_.string());
         islemBaglanti_->commit();
-        islemBaglanti_.reset();
     });
 }
 
@@ -236,7 +265,10 @@ void Database::rollbackTransaction() noexcept
         }
         if (derinlik_ > 0)
             --derinlik_;
-        iptal_ = derinlik_ > 0;
+        if (derinlik_ == 0)
+            islemiBitir();
+        else
+            iptal_ = true;
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("rollbackTransaction", e);
     }
@@ -268,7 +300,7 @@ Database::KendiBaglantisi::KendiBaglantisi(Database& d)
     }
     if (!d.exists())
         throw std::runtime_error("veritabanı dosyası yok: " + d.path_.string());
-    kendi = std::make_unique<db::Baglanti>(d.path_);
+    kendi = d.yeniBaglanti();
 }
 
 void Database::KendiBaglantisi::basla()
@@ -291,6 +323,10 @@ bool Database::exists() const
 
 void Database::sil() noexcept
 {
+    if (kip_ == Kip::Yabanci) {
+        logError("Dışarıdan açılan veritabanı silinmez: " + path_.string());
+        return;
+    }
     logInfo("Veritabanı siliniyor: " + path_.string());
     dosyaSil(path_);
 }
@@ -298,6 +334,10 @@ void Database::sil() noexcept
 void Database::create()
 {
     EylemTutucu tut;
+    if (kip_ == Kip::Yabanci) {
+        logError("Dışarıdan açılan veritabanının yerine yenisi yaratılmaz: " + path_.string());
+        throw DatabaseException();
+    }
     logInfo("Veritabanı yaratılıyor: " + path_.string());
     dosyaSil(path_);
     fs::path dir = path_.parent_path();
@@ -312,7 +352,7 @@ void Database::create()
         }
     }
     try {
-        db::Baglanti b(path_, true);
+        db::Baglanti b(path_, db::Acilis::Yarat);
         b.begin(true);
         for (const char* sql : db::SEMA)
             b.exec(sql);
@@ -331,9 +371,29 @@ void Database::yedekle(const fs::path& yol)
         EylemTutucu tut;
         if (!exists())
             throw std::runtime_error("veritabanı dosyası yok: " + path_.string());
-        db::Baglanti kaynak(path_);
+        // Before anything is written: a copy onto the file itself would destroy it.
+        std::error_code ec;
+        if (fs::exists(yol, ec) && fs::equivalent(path_, yol, ec))
+            throw std::runtime_error("yedek veritabanının kendisi: " + yol.string());
+        if (ec)
+            throw std::runtime_error("yedek yolu denetlenemedi: " + ec.message());
+        fs::path klasor = yol.parent_path();
+        if (!klasor.empty() && !fs::is_directory(klasor, ec))
+            fs::create_directories(klasor);
+        util::AtomikDosya gecici(yol);
+        const fs::path kopya = gecici.geciciYol();
+        struct GunlukSil {
+            fs::path p;
+            ~GunlukSil()
+            {
+                std::error_code e;
+                fs::remove(p, e);
+            }
+        } gunluk{kopya.string() + "-journal"};
         {
-            db::Baglanti hedef(yol, true);
+            db::Baglanti kaynak(path_, acilis());
+            db::Baglanti hedef(kopya, db::Acilis::Yarat);
+            hedef.ayarlariYap();
             sqlite3_backup* yedek = sqlite3_backup_init(hedef.handle(), "main", kaynak.handle(), "main");
             if (!yedek)
                 throw std::runtime_error(std::string("yedekleme başlatılamadı: ") +
@@ -352,10 +412,10 @@ void Database::yedekle(const fs::path& yol)
             if (!kontrol || kontrol->text(0) != "ok")
                 throw std::runtime_error("yedeğin bütünlük denetimi başarısız");
         }
-        yedektenGetir(yol);
+        yedektenGetir(kopya);
+        gecici.tamamla();
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("yedekle", e);
-        dosyaSil(yol);
         throw DatabaseException(_("Could not copy database file."));
     }
 }

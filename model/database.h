@@ -3,8 +3,10 @@
 // report queries and the lazily loaded lists of weighings.
 //
 // One database action (connect ... close) runs at a time per process: connect
-// takes a process-wide lock for the calling thread and close gives it back;
-// single operations called outside an action take it for their own duration.
+// takes a process-wide lock for the calling thread and close gives it back; a
+// transaction holds it from its outermost start to its outermost commit or
+// rollback; single operations called outside an action take it for their own
+// duration.
 #pragma once
 
 #include <atomic>
@@ -37,6 +39,7 @@ namespace zozere {
 
 namespace db {
 class Baglanti;
+enum class Acilis;
 }
 
 class SQLiteDatabase;
@@ -77,6 +80,13 @@ public:
     // For tests: the next getInstance makes a new object on the PATH() of then.
     static void resetInstance();
 
+    // Normal: the installation's own file. Yabanci: a file chosen from outside
+    // (imports, takeover), opened read-only in SQLite's defensive mode with an
+    // untrusted schema and refused unless it passes a quick check and holds no
+    // trigger or view; such a file is never changed.
+    enum class Kip { Normal, Yabanci };
+    Kip kip() const noexcept { return kip_; }
+
     virtual ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -89,6 +99,8 @@ public:
     // Rolls back a transaction left open, drops the connection, ends the action.
     void close() noexcept;
     void startTransaction();
+    // A failed outermost commit rolls back, drops the transaction's connection
+    // and raises; mapped operations then run on the plain connection again.
     void commitTransaction();
     void rollbackTransaction() noexcept;
     int transactionDepth() const noexcept;
@@ -103,7 +115,9 @@ public:
     void create();
     // Deletes the file (and a journal left beside it), errors ignored.
     void sil() noexcept;
-    // An online copy to `yol`, checked before it is reported good.
+    // An online copy to `yol`, checked before it is reported good: written
+    // beside the target and renamed over it, so a failure leaves the target as
+    // it was. The database file itself (under any name) is refused.
     void yedekle(const std::filesystem::path& yol);
     static std::unique_ptr<SQLiteDatabase> yedektenGetir(const std::filesystem::path& yol);
     // Last modification of the file, local time.
@@ -152,8 +166,9 @@ public:
 
     std::vector<TartiKacirma> getAll_TartiKacirma();
     void insert_TartiKacirma(const TartiKacirma& t);
-    void update_TartiKacirma(const TartiKacirma& t);
-    void delete_TartiKacirma(const TartiKacirma& t);
+    // False when no stored record matched (nothing changed); a failure raises.
+    bool update_TartiKacirma(const TartiKacirma& t);
+    bool delete_TartiKacirma(const TartiKacirma& t);
     void deleteAll_TartiKacirma();
 
     // --- waiting list, reports, maintenance ---
@@ -174,7 +189,7 @@ public:
     void kodSil(const Kod& k);
 
 protected:
-    explicit Database(std::filesystem::path path);
+    explicit Database(std::filesystem::path path, Kip kip = Kip::Normal);
 
 private:
     friend class EylemTutucu;
@@ -185,12 +200,18 @@ private:
     db::Baglanti& yazma();
     // The open transaction's connection, else a new one of its own.
     struct KendiBaglantisi;
+    db::Acilis acilis() const noexcept;
+    std::unique_ptr<db::Baglanti> yeniBaglanti() const;
+    // Ends the transaction's bookkeeping: its connection, its mark and its lock.
+    void islemiBitir() noexcept;
 
     std::filesystem::path path_;
+    Kip kip_;
     std::unique_ptr<db::Baglanti> baglanti_;
     std::unique_ptr<db::Baglanti> islemBaglanti_;
     int derinlik_ = 0;
     bool iptal_ = false;   // an inner rollback ended the transaction
+    bool islemKilidi_ = false;  // the transaction holds the action lock
     // The thread whose action (connect ... close) holds the process-wide lock.
     std::atomic<std::thread::id> eylemSahibi_{};
     // Device and inode of the file when the transaction began.
@@ -199,7 +220,10 @@ private:
 
 class SQLiteDatabase final : public Database {
 public:
-    explicit SQLiteDatabase(std::filesystem::path path = PATH()) : Database(std::move(path)) {}
+    explicit SQLiteDatabase(std::filesystem::path path = PATH(), Kip kip = Kip::Normal)
+        : Database(std::move(path), kip)
+    {
+    }
 };
 
 // connect ... close as a scope, so the action ends on every path.
@@ -216,37 +240,44 @@ private:
     Database& db_;
 };
 
-// startTransaction ... commit; a scope left without commit rolls back. A commit
-// that fails leaves the transaction to the close that follows.
+// startTransaction ... commit; a scope left without a successful commit rolls
+// back its level (a failed commit has already given its level up).
 class DatabaseIslemi {
 public:
-    explicit DatabaseIslemi(Database& db = Database::getInstance()) : db_(db) { db_.startTransaction(); }
+    explicit DatabaseIslemi(Database& db = Database::getInstance()) : db_(db)
+    {
+        db_.startTransaction();
+        seviye_ = db_.transactionDepth();
+    }
     ~DatabaseIslemi()
     {
-        if (!bitti_)
+        if (!bitti_ && db_.transactionDepth() >= seviye_)
             db_.rollbackTransaction();
     }
     DatabaseIslemi(const DatabaseIslemi&) = delete;
     DatabaseIslemi& operator=(const DatabaseIslemi&) = delete;
     void commit()
     {
-        bitti_ = true;
         db_.commitTransaction();
+        bitti_ = true;
     }
 
 private:
     Database& db_;
+    int seviye_ = 0;
     bool bitti_ = false;
 };
 
 // The report's lazily loaded list: ids fixed at creation, records loaded 100 at
 // most at a time through a connection of its own, opened on the first read and
-// closed when the list is released. Used by one thread at a time.
+// closed when the list is released or baglantiyiBirak is called. Used by one
+// thread at a time.
 class CiftTartiCache : public LazyCiftTartiList {
 public:
     static constexpr std::size_t genislik = 50;
 
-    CiftTartiCache(std::filesystem::path path, std::vector<std::int64_t> idList);
+    CiftTartiCache(std::filesystem::path path, std::vector<std::int64_t> idList,
+                   Database::Kip kip = Database::Kip::Normal);
     ~CiftTartiCache() override;
 
     std::size_t size() override { return idList_.size(); }
@@ -256,12 +287,16 @@ public:
     std::size_t pencereBasi() const noexcept { return bas_; }
     std::size_t pencereSonu() const noexcept { return bas_ + pencere_.size(); }
     std::size_t yuklenenSayisi() const noexcept { return yuklenen_; }
+    // Closes the list's connection; the next read that must load opens it again.
+    void baglantiyiBirak() noexcept;
+    bool bagli() const noexcept { return baglanti_ != nullptr; }
 
 protected:
     virtual CiftTarti yukle(std::int64_t id, db::Baglanti& cursor);
 
 private:
     std::filesystem::path path_;
+    Database::Kip kip_;
     std::vector<std::int64_t> idList_;
     std::unique_ptr<db::Baglanti> baglanti_;
     std::size_t bas_ = 0;

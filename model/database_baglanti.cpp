@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
 #include <SQLiteCpp/Exception.h>
 
 #include "log.h"
@@ -26,14 +30,28 @@ std::string goster(const Deger& d)
 
 bool Row::isNull(std::size_t i) const { return std::holds_alternative<std::monostate>(v_.at(i)); }
 
+long long tamSayi(const Deger& d)
+{
+    if (auto* v = std::get_if<long long>(&d))
+        return *v;
+    if (auto* s = std::get_if<std::string>(&d)) {
+        long long v = 0;
+        const char* bas = s->data();
+        const char* son = bas + s->size();
+        auto [p, ec] = std::from_chars(bas, son, v);
+        if (ec != std::errc() || p != son || s->empty())
+            throw std::runtime_error("tam sayı olmayan değer: '" + s->substr(0, 40) + "'");
+        return v;
+    }
+    throw std::runtime_error("tam sayı yerine NULL");
+}
+
 long long Row::i64(std::size_t i) const
 {
     const Deger& d = v_.at(i);
-    if (auto* v = std::get_if<long long>(&d))
-        return *v;
-    if (auto* s = std::get_if<std::string>(&d))
-        return std::stoll(*s);  // throws for a text that is no number
-    return 0;
+    if (std::holds_alternative<std::monostate>(d))
+        return 0;
+    return tamSayi(d);
 }
 
 std::optional<long long> Row::optInt(std::size_t i) const
@@ -68,11 +86,24 @@ Deger kolonDegeri(SQLite::Statement& st, int i)
         return {};
     case SQLITE_INTEGER:
         return static_cast<long long>(c.getInt64());
-    case SQLITE_FLOAT:
-        return static_cast<long long>(c.getDouble());
+    case SQLITE_FLOAT: {
+        // 2^63 is exact as a double; every whole value below it fits.
+        double v = c.getDouble();
+        if (std::isfinite(v) && v == std::trunc(v) && v >= -9223372036854775808.0 && v < 9223372036854775808.0)
+            return static_cast<long long>(v);
+        return c.getString();
+    }
     default:
         return c.getString();
     }
+}
+
+std::optional<long long> kolonTamSayi(SQLite::Statement& st, int i)
+{
+    Deger d = kolonDegeri(st, i);
+    if (std::holds_alternative<std::monostate>(d))
+        return std::nullopt;
+    return tamSayi(d);
 }
 
 bool Baglanti::izleniyor()
@@ -80,16 +111,56 @@ bool Baglanti::izleniyor()
     return ZozereApp::getInstance().debugging() && logEnabled(LogLevel::Debug);
 }
 
-Baglanti::Baglanti(const std::filesystem::path& path, bool yarat) : path_(path)
+namespace {
+
+void ayarla(sqlite3* h, int secenek, int deger)
 {
-    int flags = SQLite::OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
-    if (yarat)
+    int sonuc = -1;
+    if (sqlite3_db_config(h, secenek, deger, &sonuc) != SQLITE_OK || sonuc != deger)
+        throw std::runtime_error("bağlantı ayarı yapılamadı: " + std::to_string(secenek));
+}
+
+// A file from outside is read only when SQLite finds it sound and it runs no
+// SQL of its own (a trigger or a view) when the program reads it.
+void yabanciDenetle(Baglanti& b)
+{
+    auto kontrol = b.sorgu("PRAGMA quick_check");
+    if (kontrol.size() != 1 || kontrol.front().text(0) != "ok")
+        throw std::runtime_error("yabancı veritabanı denetimden geçmedi: " + b.path().string());
+    auto sayi = b.ilkSatir("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view')");
+    if (!sayi || sayi->i64(0) != 0)
+        throw std::runtime_error("yabancı veritabanında tetikleyici ya da görünüm var: " + b.path().string());
+}
+
+}  // namespace
+
+Baglanti::Baglanti(const std::filesystem::path& path, Acilis acilis) : path_(path)
+{
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    if (acilis == Acilis::Yabanci)
+        flags |= SQLite::OPEN_READONLY;
+    else
+        flags |= SQLite::OPEN_READWRITE;
+    if (acilis == Acilis::Yarat)
         flags |= SQLite::OPEN_CREATE;
     db_ = std::make_unique<SQLite::Database>(path_.string(), flags, BUSY_TIMEOUT_MS);
-    sqlite3_extended_result_codes(db_->getHandle(), 1);
+    sqlite3* h = db_->getHandle();
+    sqlite3_extended_result_codes(h, 1);
+    if (acilis == Acilis::Yabanci) {
+        ayarla(h, SQLITE_DBCONFIG_DEFENSIVE, 1);
+        ayarla(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+        ayarla(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
+        ayarla(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
+        yabanciDenetle(*this);
+    } else {
+        // Set before the first statement: the pragma reads the file, connecting does not.
+        eksikAyar_ = true;
+    }
     if (izleniyor())
         logDebug("Veritabanı bağlantısı: " + path_.string() +
-                 " (okuma-yazma, bekleme 5000 ms, günlük kipi: delete)");
+                 (acilis == Acilis::Yabanci
+                      ? " (salt okunur, savunmalı, güvenilmeyen şema, bekleme 5000 ms)"
+                      : " (okuma-yazma, bekleme 5000 ms, günlük kipi: delete, synchronous: extra)"));
 }
 
 Baglanti::Baglanti(Baglanti&&) noexcept = default;
@@ -144,8 +215,18 @@ void Baglanti::bagla(SQLite::Statement& st, const Param* bas, const Param* son)
         izle(st.getQuery(), bas, son);
 }
 
+void Baglanti::ayarlariYap()
+{
+    if (!eksikAyar_)
+        return;
+    // The journal's deletion syncs its folder too, so a commit survives a power cut.
+    db_->exec("PRAGMA synchronous = EXTRA");
+    eksikAyar_ = false;
+}
+
 std::vector<Row> Baglanti::sorgu(std::string_view sql, std::initializer_list<Param> params)
 {
+    ayarlariYap();
     SQLite::Statement st(*db_, std::string(sql));
     bagla(st, params);
     std::vector<Row> rows;
@@ -172,6 +253,7 @@ std::optional<Row> Baglanti::ilkSatir(std::string_view sql, std::initializer_lis
 
 int Baglanti::calistir(std::string_view sql, std::initializer_list<Param> params)
 {
+    ayarlariYap();
     SQLite::Statement st(*db_, std::string(sql));
     bagla(st, params);
     int n = st.exec();
@@ -182,6 +264,7 @@ int Baglanti::calistir(std::string_view sql, std::initializer_list<Param> params
 
 void Baglanti::exec(std::string_view sql)
 {
+    ayarlariYap();
     if (izleniyor())
         izle(sql, nullptr, nullptr);
     db_->exec(std::string(sql));
@@ -207,6 +290,7 @@ bool Baglanti::tabloVar(const std::string& tablo)
 
 SQLite::Statement& Baglanti::hazir(const char* sql)
 {
+    ayarlariYap();
     auto it = hazirlar_.find(std::string_view(sql));
     if (it == hazirlar_.end())
         it = hazirlar_.emplace(sql, std::make_unique<SQLite::Statement>(*db_, sql)).first;
@@ -226,6 +310,7 @@ bool Baglanti::adim(SQLite::Statement& st)
 
 void Baglanti::begin(bool immediate)
 {
+    ayarlariYap();
     if (!immediate) {
         exec("BEGIN");
         return;

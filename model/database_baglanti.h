@@ -1,6 +1,6 @@
 // One SQLite connection of the database layer: open flags, the 5 s busy wait,
-// bound-parameter statements read whole into rows, and the SQL trace of -d.
-// Internal to the database module.
+// synchronous=EXTRA, bound-parameter statements read whole into rows, and the
+// SQL trace of -d. Internal to the database module.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +28,19 @@ struct Param {
 };
 
 inline Deger nullable(const std::optional<long long>& v) { return v ? Deger(*v) : Deger(); }
+
+// How a connection opens its file.
+enum class Acilis {
+    OkumaYazma,  // the file must exist
+    Yarat,       // SQLite may create the file (create and backups only)
+    // A file from outside (imports, takeover): read-only, defensive, untrusted
+    // schema; refused unless it passes a quick check and holds no trigger or view.
+    Yabanci,
+};
+
+// An integer value: an integer, a whole REAL within range or a text of digits
+// only; anything else throws std::runtime_error (a damaged file).
+long long tamSayi(const Deger& d);
 inline Deger nullable(const std::optional<std::string>& v) { return v ? Deger(*v) : Deger(); }
 
 class Row {
@@ -36,6 +49,7 @@ public:
     std::size_t size() const { return v_.size(); }
     bool isNull(std::size_t i) const;
     // Integer column; NULL reads as 0 (booleans written without a value read as false).
+    // A value that is no integer throws std::runtime_error.
     long long i64(std::size_t i) const;
     std::optional<long long> optInt(std::size_t i) const;
     std::string text(std::size_t i) const;  // NULL reads as ""
@@ -50,8 +64,7 @@ class Baglanti {
 public:
     static constexpr int BUSY_TIMEOUT_MS = 5000;
 
-    // Opens read-write; `yarat` lets SQLite create the file (only create() does).
-    explicit Baglanti(const std::filesystem::path& path, bool yarat = false);
+    explicit Baglanti(const std::filesystem::path& path, Acilis acilis = Acilis::OkumaYazma);
     Baglanti(Baglanti&&) noexcept;
     Baglanti& operator=(Baglanti&&) noexcept;
     ~Baglanti();
@@ -90,17 +103,24 @@ public:
     std::optional<std::optional<std::string>> taksimatCache;
 
     static bool izleniyor();
+    // Connection settings that need the file (synchronous=EXTRA); every
+    // statement runs them first, a caller of handle() calls them itself.
+    void ayarlariYap();
 
 private:
     void izle(std::string_view sql, const Param* bas, const Param* son) const;
     void izleSatir(SQLite::Statement& st) const;
 
     std::filesystem::path path_;
+    bool eksikAyar_ = false;
     std::unique_ptr<SQLite::Database> db_;
     std::map<std::string, std::unique_ptr<SQLite::Statement>, std::less<>> hazirlar_;
 };
 
-// Column value of a stepped statement.
+// Column value of a stepped statement. A REAL that is a whole number within the
+// range of an integer reads as that integer, any other REAL as its text.
 Deger kolonDegeri(SQLite::Statement& st, int i);
+// Integer column of a stepped statement (none for NULL), by the rule of tamSayi.
+std::optional<long long> kolonTamSayi(SQLite::Statement& st, int i);
 
 }  // namespace zozere::db

@@ -623,9 +623,9 @@ std::vector<std::int64_t> Database::get_CiftTartiIdsFisNoIle(int fisNo)
     return islem("get_CiftTartiIdsFisNoIle", [&] {
         if (!exists())
             throw std::runtime_error("veritabanı dosyası yok");
-        db::Baglanti b(path_);
+        auto b = yeniBaglanti();
         std::vector<std::int64_t> out;
-        for (const auto& r : b.sorgu("SELECT id FROM cift_tarti WHERE fis_no = :f AND flag IS NOT 0 "
+        for (const auto& r : b->sorgu("SELECT id FROM cift_tarti WHERE fis_no = :f AND flag IS NOT 0 "
                                      "ORDER BY id",
                                      {{":f", static_cast<long long>(fisNo)}}))
             out.push_back(r.i64(0));
@@ -790,13 +790,13 @@ void Database::insert_TartiKacirma(const TartiKacirma& t)
     });
 }
 
-void Database::update_TartiKacirma(const TartiKacirma& t)
+bool Database::update_TartiKacirma(const TartiKacirma& t)
 {
-    islem("update_TartiKacirma", [&] {
+    return islem("update_TartiKacirma", [&] {
         auto& b = yazma();
         auto id = db::tartiKacirmaId(b, t);
         if (!id)
-            db::bulunamadi("tartı kaçırma");
+            return false;
         Deger plaka;
         if (auto p = db::plakaId(b, t.plaka()))
             plaka = *p;
@@ -806,17 +806,19 @@ void Database::update_TartiKacirma(const TartiKacirma& t)
                                                   : Deger()},
                     {":p", plaka},
                     {":id", *id}});
+        return true;
     });
 }
 
-void Database::delete_TartiKacirma(const TartiKacirma& t)
+bool Database::delete_TartiKacirma(const TartiKacirma& t)
 {
-    islem("delete_TartiKacirma", [&] {
+    return islem("delete_TartiKacirma", [&] {
         auto& b = yazma();
         auto id = db::tartiKacirmaId(b, t);
         if (!id)
-            db::bulunamadi("tartı kaçırma");
+            return false;
         b.calistir("DELETE FROM tarti_kacirma WHERE id = :id", {{":id", *id}});
+        return true;
     });
 }
 

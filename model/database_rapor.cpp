@@ -114,7 +114,8 @@ RaporVerisi Database::raporVer(const RaporFiltresi& filtre)
     return islem("raporVer", [&] {
         if (!exists())
             throw std::runtime_error("veritabanı dosyası yok");
-        db::Baglanti b(path_);
+        auto baglanti = yeniBaglanti();
+        db::Baglanti& b = *baglanti;
         RaporSorgusu q = raporSorgusu(filtre);
         // One statement gives the count, the total and the ids from one snapshot.
         SQLite::Statement& st = b.hazir(q.sql.c_str());
@@ -122,15 +123,17 @@ RaporVerisi Database::raporVer(const RaporFiltresi& filtre)
         std::vector<std::int64_t> ids;
         long long toplam = 0;
         while (st.executeStep()) {
-            ids.push_back(st.getColumn(0).getInt64());
-            if (!st.getColumn(1).isNull())
-                toplam += st.getColumn(1).getInt64();
+            ids.push_back(*db::kolonTamSayi(st, 0));
+            if (auto net = db::kolonTamSayi(st, 1); net && __builtin_add_overflow(toplam, *net, &toplam)) {
+                st.tryReset();
+                throw std::runtime_error("rapor toplamı taşıyor");
+            }
         }
         st.tryReset();
         RaporVerisi v;
         v.say = static_cast<long long>(ids.size());
         v.net = Agirlik(toplam);
-        v.ciftTartilar = std::make_shared<CiftTartiCache>(path_, std::move(ids));
+        v.ciftTartilar = std::make_shared<CiftTartiCache>(path_, std::move(ids), kip_);
         return v;
     });
 }
@@ -143,24 +146,35 @@ BekleyenRaporVerisi Database::bekleyenCiftTartilarRaporuVer()
     return islem("bekleyenCiftTartilarRaporuVer", [&] {
         if (!exists())
             throw std::runtime_error("veritabanı dosyası yok");
-        db::Baglanti b(path_);
+        auto b = yeniBaglanti();
         std::vector<std::int64_t> ids;
-        for (const auto& r : b.sorgu("SELECT cift_tarti_id FROM bekleyen ORDER BY id"))
+        for (const auto& r : b->sorgu("SELECT cift_tarti_id FROM bekleyen ORDER BY id"))
             ids.push_back(r.i64(0));
         BekleyenRaporVerisi v;
         v.say = static_cast<long long>(ids.size());
-        v.ciftTartilar = std::make_shared<BekleyenCiftTartiCache>(path_, std::move(ids));
+        v.ciftTartilar = std::make_shared<BekleyenCiftTartiCache>(path_, std::move(ids), kip_);
         return v;
     });
 }
 
 namespace {
 
-std::optional<std::int64_t> kolonInt(SQLite::Statement& st, int i)
+std::optional<std::int64_t> kolonInt(SQLite::Statement& st, int i) { return db::kolonTamSayi(st, i); }
+
+std::int64_t kolonIntGerekli64(SQLite::Statement& st, int i)
 {
-    if (st.getColumn(i).isNull())
-        return std::nullopt;
-    return st.getColumn(i).getInt64();
+    auto v = db::kolonTamSayi(st, i);
+    if (!v)
+        throw std::runtime_error("NULL tam sayı sütunu");
+    return *v;
+}
+
+int kolonIntGerekli(SQLite::Statement& st, int i)
+{
+    auto v = db::kolonTamSayi(st, i);
+    if (!v)
+        throw std::runtime_error("NULL tam sayı sütunu");
+    return static_cast<int>(*v);
 }
 
 std::optional<DateTime> kolonTarih(SQLite::Statement& st, int i)
@@ -172,9 +186,9 @@ std::optional<DateTime> kolonTarih(SQLite::Statement& st, int i)
 
 std::optional<Agirlik> kolonAgirlik(SQLite::Statement& st, int i)
 {
-    if (st.getColumn(i).isNull())
-        return std::nullopt;
-    return Agirlik(st.getColumn(i).getInt64());
+    if (auto v = db::kolonTamSayi(st, i))
+        return Agirlik(*v);
+    return std::nullopt;
 }
 
 std::vector<Kod> hizliKodlar(std::int64_t id, db::Baglanti& b)
@@ -185,7 +199,7 @@ std::vector<Kod> hizliKodlar(std::int64_t id, db::Baglanti& b)
     b.bagla(st, {{":id", static_cast<long long>(id)}});
     std::vector<Kod> kodlar;
     while (b.adim(st))
-        kodlar.emplace_back(KodAlan(st.getColumn(0).getInt(), st.getColumn(1).getString()),
+        kodlar.emplace_back(KodAlan(kolonIntGerekli(st, 0), st.getColumn(1).getString()),
                             st.getColumn(2).getString(), true);
     st.tryReset();
     return kodlar;
@@ -231,9 +245,9 @@ CiftTarti Database::hizliGet_CiftTarti(std::int64_t id, db::Baglanti& b)
         if (auto v = kolonInt(st, 2); v && *v != 0)
             net = Agirlik(*v);
         TekTarti t1(kolonAgirlik(st, 3), kolonTarih(st, 4), kolonInt(st, 5),
-                    KOperator(st.getColumn(6).getString()), st.getColumn(7).getInt());
+                    KOperator(st.getColumn(6).getString()), kolonIntGerekli(st, 7));
         TekTarti t2(kolonAgirlik(st, 8), kolonTarih(st, 9), kolonInt(st, 10),
-                    KOperator(st.getColumn(11).getString()), st.getColumn(12).getInt());
+                    KOperator(st.getColumn(11).getString()), kolonIntGerekli(st, 12));
         std::optional<int> flag;
         if (auto v = kolonInt(st, 13))
             flag = static_cast<int>(*v);
@@ -273,7 +287,8 @@ std::map<std::string, std::optional<CiftTarti>> Database::enSonCiftTartilariGeti
     return islem("enSonCiftTartilariGetir", [&] {
         if (!exists())
             throw std::runtime_error("veritabanı dosyası yok");
-        db::Baglanti b(path_);
+        auto baglanti = yeniBaglanti();
+        db::Baglanti& b = *baglanti;
         b.begin(false);  // one snapshot for every plate
         std::map<std::string, std::optional<CiftTarti>> out;
         for (const auto& p : b.sorgu("SELECT id, ad FROM plaka ORDER BY id")) {
@@ -282,12 +297,12 @@ std::map<std::string, std::optional<CiftTarti>> Database::enSonCiftTartilariGeti
             b.bagla(st, {{":p", p.i64(0)}});
             std::optional<CiftTarti> son;
             if (b.adim(st)) {
-                std::int64_t id = st.getColumn(0).getInt64();
-                int flag = st.getColumn(1).getInt();
+                std::int64_t id = kolonIntGerekli64(st, 0);
+                auto flag = kolonInt(st, 1);
                 st.tryReset();
                 if (flag == CiftTarti::FLAG_BEKLIYOR)
                     son = hizliGet_BekleyenCiftTarti(id, b);
-                else if (flag != CiftTarti::FLAG_SILINMIS)
+                else if (flag.value_or(CiftTarti::FLAG_SILINMIS) != CiftTarti::FLAG_SILINMIS)
                     son = hizliGet_CiftTarti(id, b);
             }
             st.tryReset();
@@ -359,12 +374,14 @@ void Database::kodSil(const Kod& kod)
 
 // --- lazily loaded lists ---
 
-CiftTartiCache::CiftTartiCache(std::filesystem::path path, std::vector<std::int64_t> idList)
-    : path_(std::move(path)), idList_(std::move(idList))
+CiftTartiCache::CiftTartiCache(std::filesystem::path path, std::vector<std::int64_t> idList, Database::Kip kip)
+    : path_(std::move(path)), kip_(kip), idList_(std::move(idList))
 {
 }
 
 CiftTartiCache::~CiftTartiCache() = default;
+
+void CiftTartiCache::baglantiyiBirak() noexcept { baglanti_.reset(); }
 
 CiftTarti CiftTartiCache::yukle(std::int64_t id, db::Baglanti& cursor)
 {
@@ -387,7 +404,8 @@ CiftTarti CiftTartiCache::at(std::size_t i)
             std::error_code ec;
             if (!std::filesystem::is_regular_file(path_, ec))
                 throw std::runtime_error("veritabanı dosyası yok: " + path_.string());
-            baglanti_ = std::make_unique<db::Baglanti>(path_);
+            baglanti_ = std::make_unique<db::Baglanti>(
+                path_, kip_ == Database::Kip::Yabanci ? db::Acilis::Yabanci : db::Acilis::OkumaYazma);
         } catch (const std::exception& e) {
             veritabaniHatasiLogla("CiftTartiCache", e);
             throw DatabaseException();

@@ -8,7 +8,7 @@
 //   S 'quoted bytes'  V raw-escaped text (\uXXXX, \UXXXXXXXX)   p n / g n  memo
 //   .  end
 // The reader builds only FisFormat, TextDegisken and Version; stack, memo,
-// node count and input size are bounded.
+// node count, fields per object and input size are bounded.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +41,11 @@ constexpr std::size_t MAX_YIGIN = 10000;
 constexpr std::size_t MAX_DUGUM = 200000;
 constexpr std::size_t MAX_HAFIZA = 100000;
 constexpr std::uint32_t MAX_HAFIZA_NO = 999999999;
+// Fields of one object's state (a ticket format has five, a variable two);
+// room for fields a later version may add, none for a flood of keys.
+constexpr std::size_t MAX_ALAN = 32;
+// User variables of one format, typed one by one in the administration program.
+constexpr std::size_t MAX_DEGISKEN = 10000;
 
 // ---------------------------------------------------------------------------
 // UTF-8 helpers
@@ -293,6 +298,8 @@ private:
                 d->ogeler = isaretUstu();
                 if (d->ogeler.size() % 2)
                     throw BozukAkis("d: tek sayıda öğe");
+                if (d->ogeler.size() / 2 > MAX_ALAN)
+                    throw BozukAkis("d: çok fazla alan");
                 for (std::size_t k = 0; k < d->ogeler.size(); k += 2)
                     anahtarMi(d->ogeler[k]);
                 it(d);
@@ -311,6 +318,8 @@ private:
                 Dugum* d = ust();
                 if (d->tur != Dugum::Sozluk)
                     throw BozukAkis("s: üstte sözlük yok");
+                if (d->ogeler.size() / 2 >= MAX_ALAN)
+                    throw BozukAkis("s: çok fazla alan");
                 d->ogeler.push_back(anahtar);
                 d->ogeler.push_back(deger);
                 break;
@@ -328,6 +337,8 @@ private:
                 Dugum* d = ust();
                 if (durum->tur != Dugum::Sozluk || d->tur != Dugum::Nesne)
                     throw BozukAkis("b: yanlış öğeler");
+                if (d->alanlar.size() + durum->ogeler.size() / 2 > MAX_ALAN)
+                    throw BozukAkis("b: çok fazla alan");
                 for (std::size_t k = 0; k < durum->ogeler.size(); k += 2)
                     alanKoy(d, durum->ogeler[k]->a, durum->ogeler[k + 1]);
                 break;
@@ -589,6 +600,8 @@ FisFormat fisFormatYap(const Dugum* n)
     if (const Dugum* l = alan(n, "degiskenler")) {
         if (l->tur != Dugum::Liste)
             throw BozukAkis("değişkenler liste değil");
+        if (l->ogeler.size() > MAX_DEGISKEN)
+            throw BozukAkis("çok fazla değişken");
         for (const Dugum* d : l->ogeler) {
             if (d->tur != Dugum::Nesne || d->sinif != Sinif::TextDegisken)
                 throw BozukAkis("değişken TextDegisken değil");
@@ -619,22 +632,32 @@ const char* const DEGISKEN_BITIR = "-----KULLANICI TANIMLI DEGISKENLER BITIR----
 const char* const CHECKSUM_BASLA = "-----CHECKSUM BASLA-----";
 const char* const CHECKSUM_BITIR = "-----CHECKSUM BITIR-----";
 
-std::vector<std::string_view> satirlaraBol(std::string_view s)
-{
-    std::vector<std::string_view> r;
-    std::size_t bas = 0;
-    for (std::size_t k = 0; k < s.size(); ++k) {
-        if (s[k] == '\n' || s[k] == '\r') {
-            r.push_back(s.substr(bas, k - bas));
-            if (s[k] == '\r' && k + 1 < s.size() && s[k + 1] == '\n')
-                ++k;
-            bas = k + 1;
+// Lines at LF, CR LF or CR, one at a time: no table of every line.
+class Satirlar {
+public:
+    explicit Satirlar(std::string_view s) : s_(s) {}
+    std::optional<std::string_view> sonraki()
+    {
+        if (i_ >= s_.size())
+            return std::nullopt;
+        std::size_t k = s_.find_first_of("\r\n", i_);
+        std::string_view satir;
+        if (k == std::string_view::npos) {
+            satir = s_.substr(i_);
+            i_ = s_.size();
+        } else {
+            satir = s_.substr(i_, k - i_);
+            i_ = k + 1;
+            if (s_[k] == '\r' && i_ < s_.size() && s_[i_] == '\n')
+                ++i_;
         }
+        return satir;
     }
-    if (bas < s.size())
-        r.push_back(s.substr(bas));
-    return r;
-}
+
+private:
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
 
 [[noreturn]] void gecersizDosya() { throw FisFormatException(_("Ticket format file is not valid.")); }
 
@@ -644,6 +667,12 @@ std::string dosyaOku(const fs::path& path)
     if (!in)
         gecersizDosya();
     std::string s;
+    std::error_code ec;
+    auto boyut = fs::file_size(path, ec);
+    if (!ec && boyut > MAX_DOSYA)
+        gecersizDosya();
+    if (!ec)
+        s.reserve(static_cast<std::size_t>(boyut));
     char buf[65536];
     while (in) {
         in.read(buf, sizeof buf);
@@ -752,43 +781,41 @@ FisFormat FisFormat::eskiMetindenGetir(std::string_view text)
 {
     if (!util::isValidUtf8(text))
         gecersizDosya();
-    auto satirlar = satirlaraBol(text);
-    std::size_t k = 0;
+    Satirlar satirlar(text);
     auto sonraki = [&]() -> std::string_view {
-        if (k >= satirlar.size())
+        auto s = satirlar.sonraki();
+        if (!s)
             gecersizDosya();
-        return satirlar[k++];
+        return *s;
     };
     auto bekle = [&](std::string_view s) {
         if (sonraki() != s)
             gecersizDosya();
     };
+    // The lines up to the end marker, joined with line feeds.
     auto blok = [&](std::string_view bitis) {
-        std::vector<std::string_view> r;
-        for (std::string_view s = sonraki(); s != bitis; s = sonraki())
-            r.push_back(s);
-        return r;
-    };
-    auto birlestir = [](const std::vector<std::string_view>& v) {
         std::string r;
-        for (std::size_t j = 0; j < v.size(); ++j) {
-            if (j)
+        bool ilk = true;
+        for (std::string_view s = sonraki(); s != bitis; s = sonraki()) {
+            if (!ilk)
                 r += '\n';
-            r += v[j];
+            ilk = false;
+            r += s;
         }
         return r;
     };
     FisFormat f{std::string(), std::string()};
     bekle(GIRIS_BASLA);
-    f.girisTartiFisiFormati = birlestir(blok(GIRIS_BITIR));
+    f.girisTartiFisiFormati = blok(GIRIS_BITIR);
     bekle("");
     bekle(CIKIS_BASLA);
-    f.cikisTartiFisiFormati = birlestir(blok(CIKIS_BITIR));
+    f.cikisTartiFisiFormati = blok(CIKIS_BITIR);
     bekle("");
     bekle(DEGISKEN_BASLA);
-    for (std::string_view s : blok(DEGISKEN_BITIR)) {
+    for (std::string_view s = sonraki(); s != DEGISKEN_BITIR; s = sonraki()) {
         auto e = s.find('=');
-        if (e == std::string_view::npos || s.find('=', e + 1) != std::string_view::npos)
+        if (e == std::string_view::npos || s.find('=', e + 1) != std::string_view::npos ||
+            f.degiskenler.size() >= MAX_DEGISKEN)
             gecersizDosya();
         f.degiskenler.emplace_back(std::string(s.substr(0, e)), std::string(s.substr(e + 1)));
     }
@@ -825,40 +852,13 @@ void FisFormat::dosyayaKaydet(const fs::path& path)
 {
     version = ZozereApp::VERSION;
     checksum = dosyaChecksumGetir(*this);
-    std::string gecici;
     try {
         fs::path klasor = path.parent_path();
         if (!klasor.empty())
             fs::create_directories(klasor);
-        std::string veri = nesneAkisi();
-        // a temporary file beside the target, then rename over it
-        gecici = (klasor.empty() ? fs::path(".") : klasor).string() + "/." + path.filename().string() + ".XXXXXX";
-        int fd = ::mkstemp(gecici.data());
-        if (fd < 0) {
-            gecici.clear();
-            throw std::system_error(errno, std::generic_category(), "mkstemp");
-        }
-        std::size_t yazilan = 0;
-        while (yazilan < veri.size()) {
-            ssize_t n = ::write(fd, veri.data() + yazilan, veri.size() - yazilan);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                int hata = errno;
-                ::close(fd);
-                throw std::system_error(hata, std::generic_category(), "write");
-            }
-            yazilan += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd) != 0 || ::close(fd) != 0)
-            throw std::system_error(errno, std::generic_category(), "close");
-        ::chmod(gecici.c_str(), 0644);
-        fs::rename(gecici, path);
-        gecici.clear();
+        util::dosyaYaz(path, nesneAkisi());
     } catch (const std::exception& e) {
         util::logException(e, "Fiş formatı kaydedilemedi");
-        if (!gecici.empty())
-            ::unlink(gecici.c_str());
         throw FisFormatException(format(_("Could not save ticket format.\nError: %r."), std::string(e.what())));
     }
 }

@@ -245,10 +245,17 @@ IndikatorStatus Indikator::getStatus()
 void Indikator::start()
 {
     std::lock_guard l(threadMutex_);
-    if (running_)
+    if (running_ && keepGoing_)
+        return;  // the thread runs on
+    if (running_ && threadId_.load() == std::this_thread::get_id()) {
+        logError("start indikatörün kendi threadinden çağrıldı");
         return;
+    }
+    // a thread told to end is waited for, then a new one starts
+    while (running_)
+        std::this_thread::sleep_for(STEP);
     if (thread_.joinable())
-        thread_.join();  // a thread that has ended
+        thread_.join();
     setLastStatus(nullptr);
     stopped_ = false;
     keepGoing_ = true;
@@ -335,6 +342,8 @@ void Indikator::_run()
                 found = ara();
             } catch (const std::exception& e) {
                 util::logException(e, "Arama hatası");
+            } catch (...) {
+                logError("Arama hatası");
             }
             bagli_ = found;
             if (!found && !indikatorAramaAyarlari().surekliAra)
@@ -430,8 +439,9 @@ bool Indikator::araPorts(const std::vector<int>& baudRates, const std::function<
         notify(&IndikatorListener::onIndikatorAraniyor);
 
     if (SerialComm* held = comm_.load()) {
+        // the device answered in this mode before: a status read in it, nothing else
         try {
-            probe();
+            getStatus();
             return true;
         } catch (const InterruptException&) {
             return false;

@@ -94,7 +94,8 @@ public:
     Indikator(const Indikator&) = delete;
     Indikator& operator=(const Indikator&) = delete;
 
-    // Operator program.
+    // Operator program. Does nothing while the thread runs; a thread told to
+    // end (setKeepGoing(false)) is waited for and a new one started.
     void start();
     // Ends the thread and waits for it; never from the indicator's own thread.
     void stop();
@@ -155,8 +156,9 @@ protected:
     void _baglantiKoptu();
     std::vector<SerialComm*> _getSerialComms() const;
 
-    // The search shape: the held port is probed first, then one pass over the
-    // allowed ports for each baud rate. `probe` reads one status from `comm()`.
+    // The search shape: the held port is probed first with a status read in the
+    // current mode, then one pass over the allowed ports for each baud rate.
+    // `probe` sets the mode and reads one status from `comm()`.
     bool araPorts(const std::vector<int>& baudRates, const std::function<void()>& probe);
 
     // The held port; IndikatorException when none.

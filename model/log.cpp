@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace zozere {
 namespace {
@@ -36,6 +37,50 @@ const char* levelName(LogLevel level)
     case LogLevel::Critical: return "CRITICAL";
     }
     return "DEBUG";
+}
+
+// Appends `s` as UTF-8: every byte that does not begin a well-formed sequence
+// (overlong forms, surrogates and code points above U+10FFFF included) becomes
+// U+FFFD, so a record from any outside text stays readable UTF-8.
+void utf8Ekle(std::string& out, std::string_view s)
+{
+    static constexpr char YERINE[] = "\xEF\xBF\xBD";
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = b(i);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        std::size_t n = 0;
+        unsigned char alt = 0x80, ust = 0xBF;  // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0) alt = 0xA0;
+            if (c == 0xED) ust = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0) alt = 0x90;
+            if (c == 0xF4) ust = 0x8F;
+        }
+        bool iyi = n > 0 && i + n < s.size();
+        if (iyi) {
+            iyi = b(i + 1) >= alt && b(i + 1) <= ust;
+            for (std::size_t k = 2; iyi && k <= n; ++k)
+                iyi = (b(i + k) & 0xC0) == 0x80;
+        }
+        if (iyi) {
+            out.append(s.substr(i, n + 1));
+            i += n + 1;
+        } else {
+            out += YERINE;
+            ++i;
+        }
+    }
 }
 
 }  // namespace
@@ -95,8 +140,10 @@ void logWrite(LogLevel level, std::string_view message)
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     std::string line;
     line.reserve(message.size() + 64);
-    line.append(stamp).append(":").append(levelName(level)).append(":").append(threadName()).append(":");
-    line.append(message);
+    line.append(stamp).append(":").append(levelName(level)).append(":");
+    utf8Ekle(line, threadName());
+    line.append(":");
+    utf8Ekle(line, message);
     line.push_back('\n');
     std::lock_guard lock(logMutex);
     if (logFile) {

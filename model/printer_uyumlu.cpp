@@ -1,5 +1,8 @@
 // The direct-port printer: ESC/P bytes written one per step to a serial or
 // parallel port. A byte the printer does not take is retried at the next step.
+#include <chrono>
+#include <thread>
+
 #include "comm.h"
 #include "log.h"
 #include "printer.h"
@@ -10,9 +13,19 @@
 namespace zozere {
 namespace {
 
+// A byte the printer does not take is tried again after a short pause, so a
+// printer that is switched off costs no processor time; the log gets the first
+// failure and then counts. After the last byte the job waits, step by step,
+// until the port has sent its output, so that giving the port back discards
+// nothing of a finished ticket.
 class PortYazimi : public Yazim {
 public:
+    static constexpr auto TEKRAR_BEKLEME = std::chrono::milliseconds(25);
+    static constexpr auto GONDERME_BEKLEME = std::chrono::milliseconds(10);
+    static constexpr long SAYIM_ARALIGI = 400;  // about every 10 s
+
     PortYazimi(Comm& comm, std::string bytes) : comm_(comm), bytes_(std::move(bytes)) {}
+    ~PortYazimi() override { hatalariKapat(false); }
 
     bool devam() override
     {
@@ -20,20 +33,46 @@ public:
             ilk_ = false;
             return !bytes_.empty();  // pause before the first byte
         }
-        try {
-            comm_.write(std::string_view(bytes_).substr(i_, 1));
-        } catch (const std::exception& e) {
-            util::logException(e, "Bayt yazılamadı, tekrar denenecek");
+        if (i_ < bytes_.size()) {
+            try {
+                comm_.write(std::string_view(bytes_).substr(i_, 1));
+            } catch (const std::exception& e) {
+                if (hatalar_++ == 0)
+                    util::logException(e, "Bayt yazılamadı, tekrar denenecek");
+                else if (hatalar_ % SAYIM_ARALIGI == 0)
+                    logWarning("Bayt hâlâ yazılamadı, " + std::to_string(hatalar_) + " deneme");
+                std::this_thread::sleep_for(TEKRAR_BEKLEME);
+                return true;
+            }
+            hatalariKapat(true);
+            if (++i_ < bytes_.size())
+                return true;
+        }
+        if (comm_.outputPending() > 0) {
+            std::this_thread::sleep_for(GONDERME_BEKLEME);
             return true;
         }
-        return ++i_ < bytes_.size();
+        return false;
     }
 
 private:
+    void hatalariKapat(bool yazildi) noexcept
+    {
+        if (hatalar_ > 0) {
+            try {
+                logWarning("Bayt " + std::to_string(hatalar_) + " başarısız denemeden sonra " +
+                           (yazildi ? "yazıldı" : "bırakıldı"));
+            } catch (...) {
+            }
+        }
+        hatalar_ = 0;
+    }
+
     Comm& comm_;
     std::string bytes_;
     std::size_t i_ = 0;
     bool ilk_ = true;
+    long hatalar_ = 0;  // failed tries of the pending byte
 };
 
 std::string baskaCihazVar(const SerialComm& s)

@@ -1,11 +1,14 @@
 #include "translation.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -239,6 +242,60 @@ void Translation::reset()
 
 std::string tr(const char* msgid) { return Translation::getInstance().translate(msgid); }
 
+namespace {
+
+// snprintf into a string of the size it needs.
+template <typename T>
+std::string cFormat(const std::string& spec, T v)
+{
+    int n = std::snprintf(nullptr, 0, spec.c_str(), v);
+    if (n <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), spec.c_str(), v);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// A double as an integer: out-of-range and non-finite values are clamped.
+long long tamKismi(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775808.0)
+        return std::numeric_limits<long long>::max();
+    if (d < -9223372036854775808.0)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(d);
+}
+
+std::size_t sayiOku(std::string_view s, std::size_t& j)
+{
+    std::size_t v = 0;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+        if (v < 100000)
+            v = v * 10 + static_cast<std::size_t>(s[j] - '0');
+        ++j;
+    }
+    return v;
+}
+
+// The first `n` characters (code points) of a UTF-8 text.
+std::string_view ilkKarakterler(std::string_view s, std::size_t n)
+{
+    std::size_t say = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (say == n)
+                return s.substr(0, i);
+            ++say;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
 std::string formatv(std::string_view fmt, const std::vector<FormatArg>& args)
 {
     std::string out;
@@ -256,55 +313,57 @@ std::string formatv(std::string_view fmt, const std::vector<FormatArg>& args)
             continue;
         }
         std::size_t j = i + 1;
-        while (j < fmt.size() && std::strchr("-+ #0", fmt[j])) ++j;
-        while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') ++j;
+        std::string flags;
+        while (j < fmt.size() && std::strchr("-+ #0", fmt[j]) && fmt[j] != '\0')
+            flags.push_back(fmt[j++]);
+        std::size_t width = sayiOku(fmt, j);
+        std::optional<std::size_t> precision;
         if (j < fmt.size() && fmt[j] == '.') {
             ++j;
-            while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') ++j;
+            precision = sayiOku(fmt, j);
         }
-        if (j >= fmt.size() || !std::strchr("sridfxX", fmt[j]) || next >= args.size()) {
+        if (j >= fmt.size() || fmt[j] == '\0' || !std::strchr("sridfxX", fmt[j]) || next >= args.size()) {
             out.push_back('%');
             continue;
         }
-        std::string spec(fmt.substr(i, j - i));  // "%" + flags, width, precision
         char conv = fmt[j];
         const FormatArg& a = args[next++];
-        char buf[128];
+        // "%" + flags, width and precision as numbers, for the C conversions.
+        std::string spec = "%" + flags;
+        if (width)
+            spec += std::to_string(width);
+        if (precision)
+            spec += "." + std::to_string(*precision);
         if (conv == 's' || conv == 'r') {
             std::string v;
             if (auto s = std::get_if<std::string>(&a)) v = *s;
             else if (auto ll = std::get_if<long long>(&a)) v = std::to_string(*ll);
             else if (auto ull = std::get_if<unsigned long long>(&a)) v = std::to_string(*ull);
-            else { std::snprintf(buf, sizeof buf, "%g", std::get<double>(a)); v = buf; }
+            else v = cFormat("%g", std::get<double>(a));
             if (conv == 'r' && std::holds_alternative<std::string>(a))
                 v = "'" + v + "'";
-            if (spec.size() > 1) {
-                // width and alignment count characters, not bytes
-                bool left = spec.find('-') != std::string::npos;
-                std::size_t w = 0;
-                for (char ch : spec) if (ch >= '0' && ch <= '9') w = w * 10 + (ch - '0');
-                std::size_t len = 0;
-                for (unsigned char ch : v) if ((ch & 0xC0) != 0x80) ++len;
-                if (len < w)
-                    v = left ? v + std::string(w - len, ' ') : std::string(w - len, ' ') + v;
-            }
+            // precision cuts, width pads; both count characters, not bytes
+            if (precision)
+                v = std::string(ilkKarakterler(v, *precision));
+            bool left = flags.find('-') != std::string::npos;
+            std::size_t len = 0;
+            for (unsigned char ch : v) if ((ch & 0xC0) != 0x80) ++len;
+            if (len < width)
+                v = left ? v + std::string(width - len, ' ') : std::string(width - len, ' ') + v;
             out += v;
         } else if (conv == 'f') {
             double v = 0;
             if (auto d = std::get_if<double>(&a)) v = *d;
             else if (auto ll = std::get_if<long long>(&a)) v = static_cast<double>(*ll);
             else if (auto ull = std::get_if<unsigned long long>(&a)) v = static_cast<double>(*ull);
-            std::snprintf(buf, sizeof buf, (spec + "f").c_str(), v);
-            out += buf;
+            out += cFormat(spec + "f", v);
         } else {
             long long v = 0;
             if (auto ll = std::get_if<long long>(&a)) v = *ll;
             else if (auto ull = std::get_if<unsigned long long>(&a)) v = static_cast<long long>(*ull);
-            else if (auto d = std::get_if<double>(&a)) v = static_cast<long long>(*d);
+            else if (auto d = std::get_if<double>(&a)) v = tamKismi(*d);
             else v = std::strtoll(std::get<std::string>(a).c_str(), nullptr, 10);
-            std::string s = spec + "ll" + (conv == 'i' ? 'd' : conv);
-            std::snprintf(buf, sizeof buf, s.c_str(), v);
-            out += buf;
+            out += cFormat(spec + "ll" + (conv == 'i' ? 'd' : conv), v);
         }
         i = j;
     }

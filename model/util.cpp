@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +113,166 @@ void dosyaKopyala(const fs::path& d1, const fs::path& d2)
         logDebug("Dosya kopyalanamadı: " + ec.message());
         throw ZozereException(_("Could not copy file."));
     }
+}
+
+namespace {
+
+[[noreturn]] void sistemHatasi(int hata, const std::string& ne, const fs::path& p)
+{
+    throw std::system_error(hata, std::generic_category(), ne + " " + p.string());
+}
+
+fs::path klasorOf(const fs::path& hedef)
+{
+    return hedef.has_parent_path() ? hedef.parent_path() : fs::path(".");
+}
+
+std::string artikOneki(const fs::path& hedef) { return "." + hedef.filename().string() + "."; }
+
+// Temporary files this process is writing now (never taken for leftovers).
+std::mutex& yazilanlarMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::set<std::string>& yazilanlar()
+{
+    static std::set<std::string> s;
+    return s;
+}
+
+bool alfasayisal(std::string_view s)
+{
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+// ".<name>.<pid>.<6 characters>" of a process that is gone (or this one, not
+// writing it now); ".<name>.<6 characters>" as earlier versions named them.
+bool artikMi(const std::string& ad, const std::string& onek, const std::string& tamYol)
+{
+    if (ad.size() <= onek.size() || ad.compare(0, onek.size(), onek) != 0)
+        return false;
+    std::string_view kalan = std::string_view(ad).substr(onek.size());
+    if (kalan.size() == 6 && alfasayisal(kalan))
+        return true;
+    auto nokta = kalan.find('.');
+    if (nokta == std::string_view::npos || nokta == 0 || nokta > 9 || kalan.size() - nokta - 1 != 6 ||
+        !alfasayisal(kalan.substr(nokta + 1)))
+        return false;
+    long pid = 0;
+    for (char c : kalan.substr(0, nokta)) {
+        if (c < '0' || c > '9')
+            return false;
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid == static_cast<long>(::getpid())) {
+        std::lock_guard l(yazilanlarMutex());
+        return yazilanlar().count(tamYol) == 0;
+    }
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void klasoruEsitle(const fs::path& klasor)
+{
+    int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        sistemHatasi(errno, "open", klasor);
+    int hata = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; they have nothing more to write.
+    if (hata != 0 && hata != EINVAL && hata != ENOTSUP)
+        sistemHatasi(hata, "fsync", klasor);
+}
+
+}  // namespace
+
+std::vector<fs::path> AtomikDosya::artiklar(const fs::path& hedef)
+{
+    std::vector<fs::path> out;
+    std::string onek = artikOneki(hedef);
+    std::error_code ec;
+    for (fs::directory_iterator it(klasorOf(hedef), ec), son; !ec && it != son; it.increment(ec)) {
+        std::string ad = it->path().filename().string();
+        if (artikMi(ad, onek, it->path().string()))
+            out.push_back(it->path());
+    }
+    return out;
+}
+
+AtomikDosya::AtomikDosya(fs::path hedef) : hedef_(std::move(hedef))
+{
+    for (const fs::path& p : artiklar(hedef_)) {
+        std::error_code ec;
+        if (fs::remove(p, ec))
+            logDebug("Yarım kalmış geçici dosya silindi: " + p.string());
+    }
+    std::string tmpl =
+        (klasorOf(hedef_) / (artikOneki(hedef_) + std::to_string(::getpid()) + ".XXXXXX")).string();
+    {
+        std::lock_guard l(yazilanlarMutex());
+        fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            sistemHatasi(errno, "mkstemp", tmpl);
+        yazilanlar().insert(tmpl);
+    }
+    gecici_ = tmpl;
+}
+
+AtomikDosya::~AtomikDosya()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!bitti_)
+        ::unlink(gecici_.c_str());
+    std::lock_guard l(yazilanlarMutex());
+    yazilanlar().erase(gecici_.string());
+}
+
+void AtomikDosya::yaz(std::string_view bytes)
+{
+    if (fd_ < 0 || bitti_)
+        throw std::logic_error("AtomikDosya: dosya kapalı");
+    std::size_t yazilan = 0;
+    while (yazilan < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + yazilan, bytes.size() - yazilan);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            sistemHatasi(errno, "write", gecici_);
+        }
+        yazilan += static_cast<std::size_t>(n);
+    }
+}
+
+void AtomikDosya::tamamla()
+{
+    if (fd_ < 0 || bitti_)
+        throw std::logic_error("AtomikDosya: dosya kapalı");
+    struct stat st {};
+    mode_t mode = ::stat(hedef_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (::fchmod(fd_, mode) != 0)
+        sistemHatasi(errno, "chmod", gecici_);
+    if (::fsync(fd_) != 0)
+        sistemHatasi(errno, "fsync", gecici_);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        sistemHatasi(errno, "close", gecici_);
+    if (::rename(gecici_.c_str(), hedef_.c_str()) != 0)
+        sistemHatasi(errno, "rename", hedef_);
+    bitti_ = true;
+    klasoruEsitle(klasorOf(hedef_));
+}
+
+void dosyaYaz(const fs::path& hedef, std::string_view bytes)
+{
+    AtomikDosya d(hedef);
+    d.yaz(bytes);
+    d.tamamla();
 }
 
 fs::path getTempFileName(std::string_view suffix)

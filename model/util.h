@@ -44,6 +44,39 @@ std::filesystem::path getDocDir();
 // Copies d1 onto d2 (ZozereException with a reason on failure).
 void dosyaKopyala(const std::filesystem::path& d1, const std::filesystem::path& d2);
 
+// A file replaced whole or not at all: written to a hidden temporary file
+// beside the target and renamed over it. The target keeps its mode (a new one
+// gets 0644); file and folder are synced; the descriptor is closed on every
+// path; the temporary file goes unless tamamla succeeded. Leftovers of earlier
+// runs that were killed mid-save are removed when the next one starts.
+// Failures raise std::system_error naming the step.
+class AtomikDosya {
+public:
+    explicit AtomikDosya(std::filesystem::path hedef);
+    ~AtomikDosya();
+    AtomikDosya(const AtomikDosya&) = delete;
+    AtomikDosya& operator=(const AtomikDosya&) = delete;
+
+    const std::filesystem::path& hedef() const noexcept { return hedef_; }
+    // The temporary file; another writer (an SQLite backup) may fill it by path.
+    const std::filesystem::path& geciciYol() const noexcept { return gecici_; }
+    void yaz(std::string_view bytes);
+    // Syncs, sets the mode, closes, renames over the target, syncs the folder.
+    void tamamla();
+
+    // Hidden temporary files of this target left by processes that are gone.
+    static std::vector<std::filesystem::path> artiklar(const std::filesystem::path& hedef);
+
+private:
+    std::filesystem::path hedef_;
+    std::filesystem::path gecici_;
+    int fd_ = -1;
+    bool bitti_ = false;
+};
+
+// AtomikDosya in one call: `bytes` become the whole file at `hedef`.
+void dosyaYaz(const std::filesystem::path& hedef, std::string_view bytes);
+
 // Creates a new empty file exclusively in the temporary folder and returns its path.
 std::filesystem::path getTempFileName(std::string_view suffix = {});
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "log.h"
 #include "timerresolution.h"
 #include "translation.h"
+#include "util.h"
 #include "zozereexception.h"
 
 namespace fs = std::filesystem;
@@ -463,41 +465,10 @@ void ZozereConfig::kaydet()
         fs::create_directories(folder, ec);
         if (ec) fail(ec.message() + ": " + folder.string());
     }
-    std::string text = serialize();
-    std::string tmpl = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) fail(std::strerror(errno) + std::string(": ") + path_.string());
-    bool good = true;
-    std::string cause;
-    for (std::size_t done = 0; good && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            good = false;
-            cause = std::strerror(errno);
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    if (good && ::fsync(fd) != 0) {
-        good = false;
-        cause = std::strerror(errno);
-    }
-    // keep the permissions of the file being replaced, else the usual 0644
-    struct stat st{};
-    mode_t mode = ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0 && good) {
-        good = false;
-        cause = std::strerror(errno);
-    }
-    if (good && std::rename(tmpl.c_str(), path_.c_str()) != 0) {
-        good = false;
-        cause = std::strerror(errno);
-    }
-    if (!good) {
-        ::unlink(tmpl.c_str());
-        fail(cause + ": " + path_.string());
+    try {
+        util::dosyaYaz(path_, serialize());
+    } catch (const std::system_error& e) {
+        fail(e.code().message() + ": " + path_.string());
     }
     version_ = ZozereApp::VERSION;
 }

@@ -99,7 +99,13 @@ class FakePort : public ParallelPort {
 public:
     explicit FakePort(std::shared_ptr<FakeParallelPrinter> p) : p_(std::move(p)) {}
 
-    bool selected() override { return read([](FakeParallelPrinter& p) { return p.selected; }); }
+    bool selected() override
+    {
+        return read([](FakeParallelPrinter& p) {
+            ++p.selectedPolls;
+            return p.selected;
+        });
+    }
     bool error() override { return read([](FakeParallelPrinter& p) { return p.error; }); }
     bool paperOut() override { return read([](FakeParallelPrinter& p) { return p.paperOut; }); }
     bool busy() override

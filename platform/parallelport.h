@@ -53,6 +53,7 @@ struct FakeParallelPrinter {
     int opens = 0;
     int lastNumber = -1;
     int statusPolls = 0;     // reads of busy()
+    int selectedPolls = 0;   // reads of selected(): one per try of a byte
     std::string printed;     // bytes latched by complete strobe pulses
 
     std::string printedBytes() const

@@ -1,23 +1,22 @@
 #include "presenter/hakkinda_presenter.h"
 
-#include "interactor/hakkinda_interactor.h"
 #include "model/zozereapp.h"
-#include "view/hakkinda_view.h"
 
 namespace zozere {
 
-HakkindaPresenter::HakkindaPresenter(Presenter* parent) : Presenter(parent)
+HakkindaBilgi HakkindaPresenter::bilgi()
 {
     const ZozereApp& app = ZozereApp::getInstance();
-    view_ = new HakkindaView(parentWindow(), app.programIsmi(), ZozereApp::VERSION.string(), app.firmaIsmi(),
-                             app.adres(), app.tel(), app.faks(), app.email(), app.webSitesi());
-    interactor_ = std::make_unique<HakkindaInteractor>();
-    interactor_->install(*this, *view_);
+    return {app.programIsmi(), ZozereApp::VERSION.string(), app.firmaIsmi(), app.adres(), app.tel(),
+            app.faks(),        app.email(),                 app.webSitesi()};
+}
+
+HakkindaPresenter::HakkindaPresenter(Presenter* parent) : Presenter(parent)
+{
+    view_ = HakkindaViewFactory::make(*this, parentWindow(), bilgi());
     view_->start();
     view_ = nullptr;
 }
-
-HakkindaPresenter::~HakkindaPresenter() = default;
 
 void HakkindaPresenter::close()
 {
@@ -25,6 +24,6 @@ void HakkindaPresenter::close()
         view_->stop();
 }
 
-wxWindow* HakkindaPresenter::window() const { return view_; }
+wxWindow* HakkindaPresenter::window() const { return view_ ? view_->window() : nullptr; }
 
 }  // namespace zozere

@@ -4,28 +4,45 @@
 
 #include "model/log.h"
 #include "model/util.h"
-#include "view/yazdir_view.h"
+#include "presenter/uitrace.h"
 
 namespace zozere {
 
-YazdirPresenter::YazdirPresenter(Presenter* parent, PrintJob& pJob, const std::string& aciklama)
-    : YazdirPresenter(parent, std::make_unique<YazdirView>(parent ? parent->window() : nullptr), pJob, aciklama)
+const char* YazdirPresenter::kindName(Kind kind) noexcept
+{
+    switch (kind) {
+    case Kind::Summary: return "summary";
+    case Kind::Detail: return "detail";
+    case Kind::Trial: return "trial";
+    case Kind::Ticket: break;
+    }
+    return "ticket";
+}
+
+YazdirPresenter::YazdirPresenter(Presenter* parent, PrintJob& pJob, const std::string& aciklama, Kind kind)
+    : YazdirPresenter(parent, std::unique_ptr<IYazdirView>(YazdirViewFactory::make(parent ? parent->window() : nullptr)),
+                      pJob, aciklama, kind)
 {
 }
 
 YazdirPresenter::YazdirPresenter(Presenter* parent, std::unique_ptr<IYazdirView> view, PrintJob& pJob,
-                                 const std::string& aciklama)
+                                 const std::string& aciklama, Kind kind)
     : Presenter(parent), view_(std::move(view))
 {
-    run(pJob, aciklama);
+    run(pJob, aciklama, kind);
 }
 
-void YazdirPresenter::run(PrintJob& pJob, const std::string& aciklama)
+void YazdirPresenter::run(PrintJob& pJob, const std::string& aciklama, Kind kind)
 {
     pJob_ = &pJob;
-    // The worker is joined on every way out, so the job outlives it.
-    std::jthread worker([this, &pJob] { yazdir(pJob); });
-    view_->showWait(aciklama, [this] { aramaIptal(); });
+    uitrace::write("print", {{"kind", kindName(kind)}, {"state", "started"}});
+    {
+        // The worker is joined on every way out, so the job outlives it.
+        std::jthread worker([this, &pJob] { yazdir(pJob); });
+        view_->showWait(aciklama, [this] { aramaIptal(); });
+    }
+    const char* state = !error_.empty() ? "failed" : !devam_ ? "cancelled" : "done";
+    uitrace::write("print", {{"kind", kindName(kind)}, {"state", state}});
 }
 
 void YazdirPresenter::aramaIptal() noexcept

@@ -44,6 +44,12 @@ HakkindaView::HakkindaView(wxWindow* parent, const std::string&, const std::stri
     Layout();
 }
 
+HakkindaView::HakkindaView(HakkindaPresenter& presenter, wxWindow* parent, const HakkindaBilgi& b)
+    : HakkindaView(parent, b.programIsmi, b.surum, b.firmaIsmi, b.adres, b.tel, b.faks, b.email, b.webSitesi)
+{
+    interactor_.install(presenter, *this);
+}
+
 void HakkindaView::start()
 {
     if (wxWindow* close = FindWindow(wxID_CLOSE))

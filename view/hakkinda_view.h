@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "interactor/hakkinda_interactor.h"
+#include "presenter/hakkinda_presenter.h"
 #include "view/windowview.h"
 
 namespace zozere {
 
-class HakkindaView : public view::DialogView<IView> {
+class HakkindaView : public view::DialogView<IHakkindaView> {
 public:
     static constexpr const char* TITLE = "FEXA Zozere Programı Hakkında";
     static constexpr const char* PROGRAM_LINE = "FEXA Zozere Programı";
@@ -16,8 +18,13 @@ public:
     HakkindaView(wxWindow* parent, const std::string& programIsmi, const std::string& surum,
                  const std::string& firmaIsmi, const std::string& adres, const std::string& tel,
                  const std::string& faks, const std::string& email, const std::string& webSitesi);
+    // The dialog with its interactor bound to `presenter`.
+    HakkindaView(HakkindaPresenter& presenter, wxWindow* parent, const HakkindaBilgi& bilgi);
 
     void start() override;
+
+private:
+    HakkindaInteractor interactor_;
 };
 
 }  // namespace zozere

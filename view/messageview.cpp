@@ -1,15 +1,31 @@
 #include "view/messageview.h"
 
 #include "interactor/message_interactor.h"
+#include "presenter/uitrace.h"
 #include "view/image/image.h"
 #include "view/myanimationctrl.h"
 #include "view/mystaticbitmap.h"
 #include "view/util.h"
 #include "view/wdr/zozere_wdr.h"
+#include "view/windowtrace.h"
 
 namespace zozere {
 
 namespace {
+
+// The close box ends a message dialog with this id, so the trace can tell it apart.
+constexpr int CLOSE_BOX_ID = wxID_CLOSE;
+
+const char* answerOf(int id)
+{
+    switch (id) {
+    case wxID_OK: return "ok";
+    case wxID_YES: return "yes";
+    case wxID_NO: return "no";
+    case wxID_CANCEL: return "cancel";
+    default: return "closed";
+    }
+}
 
 void setMessage(wxWindow* dialog, const std::string& mesaj)
 {
@@ -22,8 +38,8 @@ void setMessage(wxWindow* dialog, const std::string& mesaj)
 }  // namespace
 
 MessageView::MessageView(wxWindow* parent, const std::string& title, LayoutFunc layout, const char* picture,
-                         const std::string& mesaj, int escapeId, int focusId)
-    : wxDialog(parent, wxID_ANY, wxs(title)), focusId_(focusId)
+                         const std::string& mesaj, int escapeId, int focusId, const char* kind)
+    : wxDialog(parent, wxID_ANY, wxs(title)), escapeId_(escapeId), focusId_(focusId), kind_(kind), mesaj_(mesaj)
 {
     SetFont(view::getDefaultFont());
     layout(this, true, true);
@@ -32,7 +48,7 @@ MessageView::MessageView(wxWindow* parent, const std::string& title, LayoutFunc 
     setMessage(this, mesaj);
     GetSizer()->SetSizeHints(this);
     SetEscapeId(escapeId);
-    interactor::installMessage(*this, escapeId);
+    interactor::installMessage(*this, CLOSE_BOX_ID);
 }
 
 int MessageView::run()
@@ -41,29 +57,35 @@ int MessageView::run()
     SetFocus();
     if (wxWindow* focus = FindWindow(focusId_))
         focus->SetFocus();
-    return ShowModal();
+    view::windowtrace::whenOnScreen(this, [this] {
+        uitrace::write("dialog", {{"kind", kind_}, {"text", mesaj_}});
+    });
+    const int code = ShowModal();
+    uitrace::write("answer", {{"kind", kind_}, {"value", answerOf(code)}});
+    return code == CLOSE_BOX_ID ? escapeId_ : code;
 }
 
 ErrorView::ErrorView(wxWindow* parent, const std::string& mesaj)
-    : MessageView(parent, _("Error"), zozere_wdr::ErrorFunc, "error", mesaj, wxID_OK, wxID_OK)
+    : MessageView(parent, _("Error"), zozere_wdr::ErrorFunc, "error", mesaj, wxID_OK, wxID_OK, "error")
 {
     run();
 }
 
 InfoView::InfoView(wxWindow* parent, const std::string& mesaj)
-    : MessageView(parent, _("Info"), zozere_wdr::InfoFunc, "info", mesaj, wxID_OK, wxID_OK)
+    : MessageView(parent, _("Info"), zozere_wdr::InfoFunc, "info", mesaj, wxID_OK, wxID_OK, "info")
 {
     run();
 }
 
 YesNoView::YesNoView(wxWindow* parent, const std::string& mesaj)
-    : MessageView(parent, _("?"), zozere_wdr::YesNoFunc, "question", mesaj, wxID_NO, wxID_YES)
+    : MessageView(parent, _("?"), zozere_wdr::YesNoFunc, "question", mesaj, wxID_NO, wxID_YES, "yesno")
 {
     result = run() == wxID_YES;
 }
 
 YesNoCancelView::YesNoCancelView(wxWindow* parent, const std::string& mesaj)
-    : MessageView(parent, _("?"), zozere_wdr::YesNoCancelFunc, "question", mesaj, wxID_CANCEL, wxID_YES)
+    : MessageView(parent, _("?"), zozere_wdr::YesNoCancelFunc, "question", mesaj, wxID_CANCEL, wxID_YES,
+                  "yesnocancel")
 {
     const int code = run();
     if (code == wxID_YES)
@@ -73,14 +95,14 @@ YesNoCancelView::YesNoCancelView(wxWindow* parent, const std::string& mesaj)
 }
 
 OkCancelView::OkCancelView(wxWindow* parent, const std::string& mesaj)
-    : MessageView(parent, _("Warning"), zozere_wdr::OkCancelFunc, "warning", mesaj, wxID_CANCEL, wxID_OK)
+    : MessageView(parent, _("Warning"), zozere_wdr::OkCancelFunc, "warning", mesaj, wxID_CANCEL, wxID_OK, "okcancel")
 {
     result = run() == wxID_OK;
 }
 
 WaitingView::WaitingView(wxWindow* parent, const std::string& mesaj, const std::vector<wxBitmap>& bitmaps,
                          std::function<void()> cancelFunc)
-    : wxDialog(parent, wxID_ANY, wxs(_("Please wait...")))
+    : wxDialog(parent, wxID_ANY, wxs(_("Please wait..."))), mesaj_(mesaj)
 {
     SetFont(view::getDefaultFont());
     zozere_wdr::WaitingFunc(this, true, true);
@@ -108,8 +130,12 @@ WaitingView::~WaitingView()
 
 void WaitingView::start()
 {
-    if (!closed_)
+    if (!closed_) {
+        view::windowtrace::whenOnScreen(this, [this] {
+            uitrace::write("dialog", {{"kind", "waiting"}, {"text", mesaj_}});
+        });
         ShowModal();
+    }
     closed_ = true;
     if (animation_)
         animation_->Stop();

@@ -19,14 +19,19 @@ public:
     static constexpr int WRAP_WIDTH = 400;
 
 protected:
-    // Builds, wraps and fits; `escapeId` is the button Escape and the close box stand for.
+    // Builds, wraps and fits; `escapeId` is the button Escape and the close box
+    // stand for. `kind` names the dialog in the UI trace ("error", "yesno", ...).
     MessageView(wxWindow* parent, const std::string& title, LayoutFunc layout, const char* picture,
-                const std::string& mesaj, int escapeId, int focusId);
-    // Centres, focuses and shows modally; returns the id of the button that closed it.
+                const std::string& mesaj, int escapeId, int focusId, const char* kind = "info");
+    // Centres, focuses and shows modally; returns the id of the button that closed
+    // it (escapeId for the close box).
     int run();
 
 private:
+    int escapeId_;
     int focusId_;
+    const char* kind_;
+    std::string mesaj_;
 };
 
 class ErrorView final : public MessageView {
@@ -72,6 +77,7 @@ public:
     bool closed() const { return closed_; }
 
 private:
+    std::string mesaj_;
     MyAnimationCtrl* animation_ = nullptr;
     bool closed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <mutex>
+#include <shared_mutex>
 
 #include <wx/combobox.h>
 #include <wx/settings.h>
@@ -13,6 +14,8 @@
 #include "model/zozereexception.h"
 #include "presenter/gui.h"
 #include "view/messageview.h"
+#include "view/sharedviews.h"
+#include "view/windowtrace.h"
 
 namespace zozere::view {
 
@@ -24,6 +27,18 @@ class GuiApp : public wxApp {
 public:
     bool OnInit() override { return true; }
     int OnExit() override { return 0; }
+
+    // Sees every event first: top-level windows appearing and going are reported
+    // here, whichever program made them.
+    int FilterEvent(wxEvent& e) override
+    {
+        const wxEventType type = e.GetEventType();
+        if (type == wxEVT_SHOW)
+            windowtrace::onShow(dynamic_cast<wxWindow*>(e.GetEventObject()), static_cast<wxShowEvent&>(e).IsShown());
+        else if (type == wxEVT_DESTROY)
+            windowtrace::onDestroy(e.GetEventObject());
+        return -1;
+    }
 
     bool OnExceptionInMainLoop() override
     {
@@ -42,6 +57,10 @@ public:
 };
 
 bool started = false;
+// Posting reads the application object from any thread; the session's end takes
+// the lock exclusively before it deletes that object, and later posts are dropped.
+std::shared_mutex postMutex;
+bool accepting = false;
 int entryArgc = 1;
 std::string entryProgram;
 char* entryArgv[2] = {nullptr, nullptr};
@@ -134,7 +153,12 @@ void initApp()
     // The toolkit's start-up may follow the user's locale; numbers stay in C form.
     std::setlocale(LC_NUMERIC, "C");
     wxTheApp->CallOnInit();
+    {
+        std::unique_lock lock(postMutex);
+        accepting = true;
+    }
     gui::installPoster([](gui::Call call) { postToGui(std::move(call)); }, [] { return isGuiThread(); });
+    installSharedViews();
     started = true;
 }
 
@@ -143,6 +167,10 @@ void shutdownApp()
     if (!started)
         return;
     started = false;
+    {
+        std::unique_lock lock(postMutex);
+        accepting = false;
+    }
     gui::removePoster();
     if (wxTheApp) {
         wxTheApp->ProcessPendingEvents();
@@ -167,7 +195,10 @@ void quitMainLoop()
 
 void postToGui(std::function<void()> call)
 {
-    if (!wxTheApp || !call)
+    if (!call)
+        return;
+    std::shared_lock lock(postMutex);
+    if (!accepting || !wxTheApp)
         return;
     wxTheApp->CallAfter([call = std::move(call)] {
         try {

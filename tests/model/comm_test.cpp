@@ -5,8 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "comm.h"
@@ -197,6 +199,118 @@ TEST_F(SerialCommTest, HangUpAndCloseFromAnotherThreadFailTheRead)
     port_.connect();
     pty_.hangUp();
     EXPECT_THROW(port_.read(1, 1), CommException);
+}
+
+// Voluntary context switches of the calling thread: how often it went to sleep.
+long wakeUps()
+{
+    std::ifstream f("/proc/thread-self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+TEST(SerialCommAttempts, CountsOfTheDriversTimeOuts)
+{
+    struct {
+        double timeout;
+        int attempts;
+    } cases[] = {{0.05, 6}, {0.3, 30}, {0.4, 40}, {0.6, 60}, {1, 100}, {3, 301}, {0, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SerialComm::attempts(c.timeout), c.attempts) << c.timeout;
+}
+
+TEST_F(SerialCommTest, AnIdleLineIsWaitedOnInOneSleep)
+{
+    port_.connect();
+    long before = wakeUps();
+    auto t = clock_type::now();
+    EXPECT_EQ(port_.read(1, 0.3), "");
+    EXPECT_GE(secondsSince(t), 0.28);
+    EXPECT_LE(wakeUps() - before, 3) << "one wait for the whole budget, not one per attempt";
+
+    // A byte that comes late ends the wait at once.
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        pty_.write("q");
+    });
+    before = wakeUps();
+    t = clock_type::now();
+    EXPECT_EQ(port_.read(1, 3), "q");
+    late.join();
+    EXPECT_LT(secondsSince(t), 0.5);
+    EXPECT_LE(wakeUps() - before, 3);
+}
+
+TEST_F(SerialCommTest, BufferedBytesKeepTheOneByteAttempts)
+{
+    port_.connect();
+    // A whole frame at once: taken in one read, handed out a byte an attempt.
+    pty_.write("N S P    1250 kg\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string frame;
+    for (int i = 0; i < 18; ++i)
+        frame += port_.read(1, 0.05);
+    EXPECT_EQ(frame, "N S P    1250 kg\r\n");
+
+    // What is buffered goes with flushInput.
+    pty_.write("stale bytes");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(port_.read(1, 0.05), "s");
+    port_.flushInput();
+    pty_.write("ok");
+    EXPECT_EQ(port_.read(5, 0.05), "ok");
+
+    // Bytes that trickle in do not stretch the budget: 0.1 s is 11 attempts.
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done) {
+            pty_.write("t");
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    });
+    auto t = clock_type::now();
+    std::string got = port_.read(100, 0.1);
+    double took = secondsSince(t);
+    done = true;
+    trickle.join();
+    EXPECT_GE(got.size(), 2u);
+    EXPECT_LE(got.size(), 6u);
+    EXPECT_LT(took, 0.2);
+}
+
+TEST_F(SerialCommTest, AStalledCloseHoldsUpNeitherOtherPortsNorTheNextOwner)
+{
+    std::atomic<bool> slowOnce{true};
+    SerialComm::setCloseHook([&](const std::string& name) {
+        if (name == PORT && slowOnce.exchange(false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    ASSERT_TRUE(port_.acquire());
+    port_.setRtscts(true);
+    port_.connect();
+    port_.write("pending");
+    std::thread releaser([&] { port_.release(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    auto t = clock_type::now();
+    SerialComm& other = *SerialComm::getComm("/dev/ttyUSB4");
+    EXPECT_TRUE(other.acquire());
+    other.release();
+    EXPECT_LT(secondsSince(t), 0.3) << "another port waited for the close";
+
+    // The port itself is free, at its defaults, and opens for the next owner.
+    t = clock_type::now();
+    ASSERT_TRUE(port_.acquire());
+    EXPECT_FALSE(port_.rtscts());
+    port_.connect();
+    EXPECT_LT(secondsSince(t), 0.3);
+    pty_.write("next");
+    EXPECT_EQ(port_.read(4, 0.2), "next");
+    releaser.join();
+    SerialComm::setCloseHook({});
 }
 
 // ---- parallel -------------------------------------------------------------------

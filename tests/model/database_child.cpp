@@ -6,12 +6,21 @@
 // After every committed first weighing it appends "<id> <ticket number>" to the
 // result file, and at the end "failed <first weighings> <completions>": the steps
 // that failed with DatabaseException and were rolled back.
+//
+//   database_child --fisdat <ticket-format file> <result file>
+//
+// Reads a ticket-format file in a fresh process and writes "<result> <kB>": ok or
+// invalid, and how far the peak resident memory grew while reading.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "database.h"
+#include "fisformat.h"
 #include "util.h"
 
 using namespace zozere;
@@ -73,10 +82,36 @@ void ikinciTarti(Database& db, std::mt19937& rng)
     db.close();
 }
 
+long tepeBellekKb()
+{
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+int fisDatOku(const char* dosya, const char* sonuc)
+{
+    FILE* out = std::fopen(sonuc, "w");
+    if (!out)
+        return 2;
+    long once = tepeBellekKb();
+    const char* ne = "ok";
+    try {
+        FisFormat::dosyadanGetir(dosya);
+    } catch (const FisFormatException&) {
+        ne = "invalid";
+    }
+    std::fprintf(out, "%s %ld\n", ne, tepeBellekKb() - once);
+    std::fclose(out);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--fisdat") == 0)
+        return fisDatOku(argv[2], argv[3]);
     if (argc != 5) {
         std::fprintf(stderr, "usage: database_child <file> <plate prefix> <rounds> <result file>\n");
         return 2;

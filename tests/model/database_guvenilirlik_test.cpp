@@ -1,12 +1,14 @@
-// Reliability: a recording process killed at random moments, and two processes
-// writing weighings at once.
+// Reliability: a recording process killed at random moments, two processes
+// writing weighings at once, and commits that survive a power cut.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <fstream>
 #include <random>
@@ -141,6 +143,75 @@ TEST_F(Reliability, TwoProcessesWritingAtOnceStoreEveryWeighingOnce)
     EXPECT_EQ(sayi(db.path(), "SELECT COUNT(*) FROM cift_tarti"), satir);
     // A first weighing is either stored and reported or failed and rolled back.
     EXPECT_EQ(satir + basarisiz, 80);
+}
+
+// The default file layer of SQLite with a count of journal deletions: those
+// that sync their folder afterwards and those that do not. A deletion whose
+// folder is not synced can come back after a power cut, and the next open then
+// rolls back a weighing the program was told was stored.
+class GunlukSayaci {
+public:
+    GunlukSayaci()
+    {
+        asil_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *asil_;
+        vfs_.zName = "zozere-gunluk-sayaci";
+        vfs_.xDelete = &GunlukSayaci::sil;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~GunlukSayaci() { sqlite3_vfs_unregister(&vfs_); }
+    GunlukSayaci(const GunlukSayaci&) = delete;
+    GunlukSayaci& operator=(const GunlukSayaci&) = delete;
+
+    void sifirla()
+    {
+        esitlenen_ = 0;
+        esitlenmeyen_ = 0;
+    }
+    int esitlenen() const { return esitlenen_; }
+    int esitlenmeyen() const { return esitlenmeyen_; }
+
+private:
+    static int sil(sqlite3_vfs*, const char* ad, int klasoruEsitle)
+    {
+        std::string_view a(ad);
+        if (a.size() > 8 && a.substr(a.size() - 8) == "-journal")
+            ++(klasoruEsitle ? esitlenen_ : esitlenmeyen_);
+        return asil_->xDelete(asil_, ad, klasoruEsitle);
+    }
+
+    static inline sqlite3_vfs* asil_ = nullptr;
+    static inline std::atomic<int> esitlenen_{0};
+    static inline std::atomic<int> esitlenmeyen_{0};
+    sqlite3_vfs vfs_{};
+};
+
+TEST_F(Reliability, EveryCommitSyncsTheFolderOfItsJournal)
+{
+    GunlukSayaci sayac;
+    CiftTarti c = birinciTarti("34 ABC 12", 12000, "2024-01-02 08:00:00");
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"first weighing in a transaction", [&] { birinciTarti("06 A 1234", 9000, "2024-01-02 08:30:00"); }},
+        {"second weighing in a transaction", [&] { ikinciTarti(c, 4000, "2024-01-02 09:00:00"); }},
+        {"statement outside a transaction",
+         [&] {
+             DatabaseOturumu o(db);
+             o->insert_Plaka(Plaka("35 B 1"));
+         }},
+        {"maintenance on a connection of its own", [&] { db.tamamlanmisTartilariSil(); }},
+        {"upgrade", [&] { db.enSonSurumeDonustur(); }},
+        {"new database", [&] { SQLiteDatabase(dir / "yeni/veritabani.dat").create(); }},
+        {"backup", [&] { db.yedekle(dir / "yedek.dat"); }},
+    };
+    rawQuery(db.path(), "UPDATE database_bilgi SET version = '1.0.10'");
+    for (const auto& [ad, f] : cases) {
+        sayac.sifirla();
+        f();
+        EXPECT_GT(sayac.esitlenen(), 0) << ad;
+        EXPECT_EQ(sayac.esitlenmeyen(), 0) << ad;
+    }
+    EXPECT_EQ(raw("SELECT version FROM database_bilgi"), "1.0.11");
+    EXPECT_EQ(raw("PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace

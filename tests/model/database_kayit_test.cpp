@@ -304,15 +304,22 @@ TEST_F(Mapping, MissedWeighingRecordsAreFoundByOperatorAndTime)
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1], s);
     all[1].sabitDaraSil();
-    db.update_TartiKacirma(all[1]);
+    EXPECT_TRUE(db.update_TartiKacirma(all[1]));
     EXPECT_EQ(raw("SELECT durum FROM tarti_kacirma WHERE id = 2"), "3");
     // An unknown plate is stored as none.
     all[0].setPlaka(Plaka("99 YOK 1"));
-    db.update_TartiKacirma(all[0]);
+    EXPECT_TRUE(db.update_TartiKacirma(all[0]));
     EXPECT_EQ(raw("SELECT plaka_id IS NULL FROM tarti_kacirma WHERE id = 1"), "1");
-    db.delete_TartiKacirma(all[0]);
-    EXPECT_THROW(db.delete_TartiKacirma(all[0]), DatabaseException);
-    EXPECT_THROW(db.update_TartiKacirma(all[0]), DatabaseException);
+    EXPECT_TRUE(db.delete_TartiKacirma(all[0]));
+    // A record that is gone is told apart from a failure: false, nothing changed.
+    EXPECT_FALSE(db.delete_TartiKacirma(all[0]));
+    EXPECT_FALSE(db.update_TartiKacirma(all[0]));
+    EXPECT_EQ(say("tarti_kacirma"), 1);
+    // A real failure still raises.
+    db.close();
+    EXPECT_THROW(db.update_TartiKacirma(all[1]), DatabaseException);
+    EXPECT_THROW(db.delete_TartiKacirma(all[1]), DatabaseException);
+    db.connect();
     db.deleteAll_TartiKacirma();
     EXPECT_EQ(say("tarti_kacirma"), 0);
 }

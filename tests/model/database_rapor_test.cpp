@@ -191,6 +191,50 @@ TEST_F(Reports, LazyListsOpenTheirConnectionOnFirstRead)
     EXPECT_LE(acikDosyaSayisi(), before);
 }
 
+TEST_F(Reports, ALazyListGivesUpItsConnectionAndOpensItAgainWhenItMustLoad)
+{
+    bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    cogalt(120);
+    int before = acikDosyaSayisi();
+    // A program walking many results reads each and lets its connection go.
+    std::vector<RaporVerisi> results;
+    for (int i = 0; i < 40; ++i) {
+        results.push_back(db.raporVer());
+        auto* c = dynamic_cast<CiftTartiCache*>(results.back().ciftTartilar.get());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->at(0).fisNo(), 1);
+        EXPECT_TRUE(c->bagli());
+        c->baglantiyiBirak();
+        EXPECT_FALSE(c->bagli());
+    }
+    EXPECT_LE(acikDosyaSayisi(), before + 1);
+    auto* c = dynamic_cast<CiftTartiCache*>(results[7].ciftTartilar.get());
+    // Inside the window: no connection needed.
+    EXPECT_EQ(c->at(20).fisNo(), 120);
+    EXPECT_FALSE(c->bagli());
+    // Outside it: opened again, and the window moves on as before.
+    EXPECT_EQ(c->at(110).fisNo(), 210);
+    EXPECT_TRUE(c->bagli());
+    EXPECT_EQ(c->pencereBasi(), 60u);
+    c->baglantiyiBirak();
+    c->baglantiyiBirak();  // twice is harmless
+    // The weighings were deleted meanwhile: the next load fails cleanly.
+    db.tumTartilariSil();
+    EXPECT_THROW(c->at(0), DatabaseException);
+}
+
+// Nets summed past the range of an integer are a damaged file, not a small total.
+TEST_F(Reports, ATotalThatOverflowsIsADamagedFile)
+{
+    for (int i = 0; i < 3; ++i)
+        bitmis("34 ABC " + std::to_string(10 + i), 12000, 4500, "2024-01-02 09:00:0" + std::to_string(i));
+    rawQuery(db.path(), "UPDATE cift_tarti SET net = 9223372036854775807 WHERE id IN (1, 2); "
+                        "UPDATE cift_tarti SET net = 3 WHERE id = 3");
+    EXPECT_THROW(db.raporVer(), DatabaseException);
+    rawQuery(db.path(), "UPDATE cift_tarti SET net = -9223372036854775807 WHERE id = 2");
+    EXPECT_EQ(db.raporVer().net.deger(), 3);
+}
+
 TEST_F(Reports, ALazyListWhoseWeighingsWereDeletedFails)
 {
     bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");

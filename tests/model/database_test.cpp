@@ -220,6 +220,70 @@ TEST_F(Transactions, CommitIntoAReplacedFileFails)
     EXPECT_EQ(plakaSayisi(), 0);
 }
 
+// Another connection reads past the busy wait, so COMMIT cannot take the file.
+// The failed action is rolled back at once; what follows is stored for real.
+TEST_F(Transactions, AFailedCommitEndsTheTransaction)
+{
+    sqlite3* okuyucu = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().c_str(), &okuyucu), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(okuyucu, "BEGIN; SELECT COUNT(*) FROM plaka;", nullptr, nullptr, nullptr), SQLITE_OK);
+    db.connect();
+    {
+        DatabaseIslemi islem(db);
+        db.insert_Plaka(Plaka("34 ABC 12"));
+        EXPECT_THROW(islem.commit(), DatabaseException);
+        EXPECT_EQ(db.transactionDepth(), 0);
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    sqlite3_exec(okuyucu, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(okuyucu);
+    db.insert_Plaka(Plaka("06 A 1234"));
+    EXPECT_EQ(raw("SELECT group_concat(ad) FROM plaka"), "06 A 1234");
+    db.close();
+    EXPECT_EQ(raw("SELECT group_concat(ad) FROM plaka"), "06 A 1234");
+    // The lock is free again for another thread.
+    std::thread([&] {
+        DatabaseOturumu o(db);
+        DatabaseIslemi i(db);
+        o->insert_Plaka(Plaka("35 B 1"));
+        i.commit();
+    }).join();
+    EXPECT_EQ(plakaSayisi(), 2);
+}
+
+// A thread that starts a transaction without connecting first still owns the
+// action: another thread's connect waits until the transaction ends.
+TEST_F(Transactions, ATransactionHoldsTheActionLockFromStartToEnd)
+{
+    for (bool commit : {true, false}) {
+        rawQuery(db.path(), "DELETE FROM plaka");
+        db.startTransaction();
+        db.insert_Plaka(Plaka("34 ABC 12"));
+        std::atomic<bool> bitti{false};
+        std::string hata;
+        std::thread other([&] {
+            try {
+                db.connect();
+                db.insert_Plaka(Plaka("06 A 1234"));
+                db.close();
+            } catch (const std::exception& e) {
+                hata = e.what();
+            }
+            bitti = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(bitti.load()) << "the other thread ran inside this transaction";
+        if (commit)
+            EXPECT_NO_THROW(db.commitTransaction());
+        else
+            db.rollbackTransaction();
+        other.join();
+        EXPECT_EQ(hata, "");
+        EXPECT_EQ(raw("SELECT group_concat(ad, '|') FROM (SELECT ad FROM plaka ORDER BY ad)"),
+                  commit ? "06 A 1234|34 ABC 12" : "06 A 1234");
+    }
+}
+
 TEST_F(Transactions, AWriterHoldingTheLockLongerThanFiveSecondsMakesTheWaitFail)
 {
     sqlite3* other = nullptr;
@@ -343,7 +407,9 @@ TEST_F(Backup, AnOpenWriteOfAnotherConnectionIsNotCopiedHalfway)
 
 TEST_F(Backup, AnUnwritableTargetLeavesNoFile)
 {
-    fs::path hedef = dir / "yok/klasor/kopya.dat";
+    // A file stands where the folder would have to be made.
+    writeFile(dir / "engel", "x");
+    fs::path hedef = dir / "engel/klasor/kopya.dat";
     try {
         db.yedekle(hedef);
         FAIL() << "backup succeeded";
@@ -351,6 +417,70 @@ TEST_F(Backup, AnUnwritableTargetLeavesNoFile)
         EXPECT_STREQ(e.what(), "Could not copy database file.");
     }
     EXPECT_FALSE(fs::exists(hedef));
+}
+
+// The export proposes names in the data folder: the live file under any of
+// its names is refused at once, before anything is written, and stays whole.
+TEST_F(Backup, TheDatabaseItselfIsRefusedUnderAnyName)
+{
+    bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    fs::create_directories(dir / "data/alt");
+    fs::create_symlink(db.path(), dir / "bag.dat");
+    fs::create_hard_link(db.path(), dir / "sert.dat");
+    std::string bytes = readFile(db.path());
+    for (const fs::path& hedef : {db.path(), dir / "data/alt/../veritabani.dat", dir / "./data/veritabani.dat",
+                                  dir / "bag.dat", dir / "sert.dat"}) {
+        auto t0 = std::chrono::steady_clock::now();
+        try {
+            db.yedekle(hedef);
+            ADD_FAILURE() << hedef << ": backup succeeded";
+        } catch (const DatabaseException& e) {
+            EXPECT_STREQ(e.what(), "Could not copy database file.") << hedef;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1)) << hedef;
+        ASSERT_TRUE(fs::exists(db.path())) << hedef;
+        EXPECT_EQ(readFile(db.path()), bytes) << hedef;
+    }
+    EXPECT_EQ(raw("SELECT net FROM cift_tarti"), "7500");
+}
+
+TEST_F(Backup, MakesAMissingFolderAndReplacesWhatStoodThere)
+{
+    bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    fs::path yeni = dir / "disari/iki/kopya.dat";
+    db.yedekle(yeni);
+    EXPECT_EQ(rawScalar(yeni, "SELECT net FROM cift_tarti"), "7500");
+    // A file that is no database is replaced by the copy, keeping its mode.
+    fs::path eski = dir / "eski.dat";
+    writeFile(eski, "not a database");
+    fs::permissions(eski, fs::perms::owner_read | fs::perms::owner_write);
+    db.yedekle(eski);
+    EXPECT_EQ(rawScalar(eski, "SELECT net FROM cift_tarti"), "7500");
+    EXPECT_EQ(fs::status(eski).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    // An earlier copy is replaced whole.
+    bitmis("06 A 1234", 12000, 4000, "2024-01-02 10:00:00");
+    db.yedekle(yeni);
+    EXPECT_EQ(rawScalar(yeni, "SELECT COUNT(*) FROM cift_tarti"), "2");
+    for (const auto& e : fs::directory_iterator(yeni.parent_path()))
+        EXPECT_EQ(e.path().filename(), "kopya.dat") << "left beside the copy";
+}
+
+TEST_F(Backup, AFailedCopyLeavesTheTargetAsItWas)
+{
+    fs::path kaynak = dir / "bozuk.dat";
+    std::string bytes = readFile(db.path());
+    for (std::size_t i = 4096; i + 12 < bytes.size(); i += 4096)
+        for (std::size_t j = i; j < i + 12; ++j)
+            bytes[j] = static_cast<char>(0xA5);
+    writeFile(kaynak, bytes);
+    for (const std::string& onceki : {std::string("not a database"), readFile(db.path())}) {
+        fs::path hedef = dir / "hedef.dat";
+        writeFile(hedef, onceki);
+        EXPECT_THROW(SQLiteDatabase(kaynak).yedekle(hedef), DatabaseException);
+        EXPECT_EQ(readFile(hedef), onceki);
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename().string().rfind(".hedef.dat", 0), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(Backup, ADamagedSourceIsNotReportedGood)
@@ -420,6 +550,44 @@ TEST(DatabaseDamage, BadFilesFailCleanlyAndStayUntouched)
         d.close();
         EXPECT_EQ(readFile(file), bytes) << name;
     }
+}
+
+// Values of the wrong kind where an integer is stored: every reader raises the
+// generic error instead of guessing a number (or running into undefined behaviour).
+class DamagedValues : public DatabaseTest {};
+
+TEST_F(DamagedValues, NoIntegerWhereOneIsStoredFails)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const std::vector<Case> cases = {
+        {"huge real weight", "UPDATE tek_tarti SET agirlik = 1e300 WHERE id = 2"},
+        {"negative huge real weight", "UPDATE tek_tarti SET agirlik = -1e300 WHERE id = 2"},
+        {"fractional weight", "UPDATE tek_tarti SET agirlik = 4500.5 WHERE id = 2"},
+        {"not a number", "UPDATE tek_tarti SET agirlik = 'NaN' WHERE id = 2"},
+        {"digits and letters", "UPDATE tek_tarti SET agirlik = '4500kg' WHERE id = 2"},
+        {"ticket number with letters", "UPDATE cift_tarti SET fis_no = '12abc'"},
+        {"net out of range", "UPDATE cift_tarti SET net = 1e19"},
+        {"record number as real", "UPDATE tek_tarti SET kayit_no = 2.5 WHERE id = 2"},
+    };
+    CiftTarti c = bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    const std::string iyi = readFile(db.path());
+    for (const auto& k : cases) {
+        writeFile(db.path(), iyi);
+        rawQuery(db.path(), k.sql);
+        db.connect();
+        EXPECT_THROW(db.get_CiftTarti(*c.id()), DatabaseException) << k.name;
+        db.close();
+        EXPECT_THROW(db.raporVer().ciftTartilar->at(0), DatabaseException) << k.name << " (report list)";
+    }
+    // The same file undamaged reads as stored.
+    writeFile(db.path(), iyi);
+    db.connect();
+    EXPECT_EQ(db.get_CiftTarti(*c.id())->tekTarti2()->agirlik()->deger(), 4500);
+    db.close();
+    EXPECT_EQ(db.raporVer().ciftTartilar->at(0).net()->deger(), 7500);
 }
 
 // A file nobody may write: chmod, and for root the immutable attribute.

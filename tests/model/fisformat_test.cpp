@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
 
 #include "printer_fixture.h"
 #include "zozereapp.h"
 #include "zozereexception.h"
+
+extern char** environ;
 
 namespace zozere {
 namespace {
@@ -380,6 +387,72 @@ TEST_F(FisDatTest, HostileStreamsAreRefused)
     for (const auto& [ad, bytes] : cases) {
         SCOPED_TRACE(ad);
         expectInvalid(bytes);
+    }
+}
+
+// One object with a flood of distinct fields is refused in time linear in the input.
+TEST_F(FisDatTest, AnObjectWithTooManyFieldsIsRefusedQuickly)
+{
+    auto akis = [](std::size_t alanlar) {
+        std::string s = "ccopy_reg\n_reconstructor\n(cmodel.fisformat\nFisFormat\nc__builtin__\nobject\nNtR(d";
+        for (std::size_t k = 0; k < alanlar; ++k)
+            s += "S'alan_" + std::to_string(k) + "'\nVv\ns";
+        return s + "b.";
+    };
+    std::string sel = akis(100000);
+    ASSERT_GT(sel.size(), 1500000u);
+    auto t0 = std::chrono::steady_clock::now();
+    expectInvalid(sel);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    // A handful of unknown fields beside the known ones still reads.
+    FisFormat f = ornek();
+    f.dosyayaKaydet(path);
+    std::string bytes = test::readFile(path);
+    std::string ekstra;
+    for (int k = 0; k < 20; ++k)
+        ekstra += "S'gelecek" + std::to_string(k) + "'\nVv\ns";
+    std::size_t ilkAlan = bytes.find("(d");
+    ASSERT_NE(ilkAlan, std::string::npos);
+    bytes.insert(bytes.find('\n', ilkAlan + 2) + 1, ekstra);
+    test::writeFile(path, bytes);
+    EXPECT_TRUE(FisFormat::dosyadanGetir(path) == f);
+}
+
+// A file that is no object stream is read in its older text form in memory
+// bounded by the file's size; read in a fresh process to measure it.
+TEST_F(FisDatTest, TheOlderFormIsReadInBoundedMemory)
+{
+    const std::size_t boyut = 8000000;
+    const std::pair<const char*, std::string> cases[] = {
+        {"line feeds", std::string(boyut, '\n')},
+        {"one template of empty lines", "-----GIRIS TARTI FISI BASLA-----\n" + std::string(boyut, '\n')},
+        {"variables", "-----GIRIS TARTI FISI BASLA-----\n-----GIRIS TARTI FISI BITIR-----\n\n"
+                      "-----CIKIS TARTI FISI BASLA-----\n-----CIKIS TARTI FISI BITIR-----\n\n"
+                      "-----KULLANICI TANIMLI DEGISKENLER BASLA-----\n" + [&] {
+                          std::string v;
+                          while (v.size() < boyut)
+                              v += "a=\n";
+                          return v;
+                      }()},
+    };
+    for (const auto& [ad, bytes] : cases) {
+        SCOPED_TRACE(ad);
+        test::writeFile(path, bytes);
+        std::filesystem::path sonuc = dir / "sonuc.txt";
+        std::string exe = ZOZERE_DATABASE_CHILD, secenek = "--fisdat", dosya = path.string(), out = sonuc.string();
+        std::vector<char*> args = {exe.data(), secenek.data(), dosya.data(), out.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, args.data(), environ), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::ifstream in(sonuc);
+        std::string ne;
+        long kb = -1;
+        in >> ne >> kb;
+        EXPECT_EQ(ne, "invalid");
+        EXPECT_GE(kb, 0);
+        EXPECT_LT(kb, 100 * 1024) << "peak memory grew by " << kb << " kB for a file of " << bytes.size();
     }
 }
 

@@ -1,7 +1,11 @@
 // Indicator sessions against simulated devices on pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -432,6 +436,145 @@ TEST_F(IndikatorSessionTest, FaultyStreams)
         EXPECT_THROW(ind.getStatus(), IndikatorException);
         ind.stop();
     }
+}
+
+TEST_F(IndikatorSessionTest, APolledBaykonRecoversInPolledModeOnly)
+{
+    util::setTaksimat(Agirlik::withoutDivision(1, "kg", 0));
+    sim::Simulator device(Aile::BaykonSorgu);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    Recorder r;
+    std::atomic<bool> watching{false}, sawContinuous{false};
+    BaykonIndikator ind;
+    r.onKoptu = [&] {
+        watching = true;
+        device.setSilent(false);
+    };
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 2; }, 5000ms));
+    ASSERT_FALSE(ind.surekliModda());
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done) {
+            if (watching && ind.surekliModda())
+                sawContinuous = true;
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    device.setSilent(true);
+    ASSERT_TRUE(r.waitFor([&] { return r.koptu == 1; }, 3000ms));
+    int before = r.get(r.status);
+    auto t = clock_type::now();
+    ASSERT_TRUE(r.waitFor([&] { return r.status > before; }, 3000ms));
+    auto recovery = clock_type::now() - t;
+    done = true;
+    watcher.join();
+    EXPECT_FALSE(sawContinuous) << "the held port was read for continuous output";
+    EXPECT_LT(recovery, 300ms) << "a continuous read of 0.3 s came first";
+    EXPECT_EQ(r.get(r.bulundu), 1);
+    EXPECT_FALSE(ind.surekliModda());
+    ind.stop();
+    util::setTaksimat(std::nullopt);
+}
+
+TEST_F(IndikatorSessionTest, AStartWhileTheThreadIsEndingStartsAnew)
+{
+    sim::Simulator device(Aile::R310);
+    device.setPeriod(20ms);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    Recorder r;
+    FEXAR310Indikator ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 2; }));
+    ind.setKeepGoing(false);
+    ind.start();
+    EXPECT_EQ(r.get(r.durdu), 1) << "the old thread ended before the new one began";
+    int before = r.get(r.status);
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= before + 3; })) << "the restart was lost";
+    EXPECT_TRUE(ind.running());
+    EXPECT_EQ(r.get(r.araniyor), 2);
+    EXPECT_EQ(r.get(r.bulundu), 2);
+    ind.stop();
+    EXPECT_EQ(r.get(r.durdu), 2);
+    EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+}
+
+// A driver whose search raises something that is not a std::exception.
+class RaisingSearch : public Indikator {
+public:
+    RaisingSearch() : Indikator("Test") {}
+    ~RaisingSearch() override { stop(); }
+    bool ara() override
+    {
+        ++searches;
+        throw 42;
+    }
+    std::atomic<int> searches{0};
+
+protected:
+    std::unique_ptr<Indikator> yeni() const override { return std::make_unique<RaisingSearch>(); }
+};
+
+TEST_F(IndikatorSessionTest, ASearchThatRaisesAnythingEndsLikeANotFound)
+{
+    IndikatorAramaAyarlari once;
+    once.surekliAra = false;
+    ayarla(once);
+    Recorder r;
+    RaisingSearch ind;
+    ind.setListener(&r);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.durdu == 1; }));
+    EXPECT_EQ(ind.searches, 1);
+    ind.stop();
+    EXPECT_FALSE(ind.running());
+}
+
+// Voluntary context switches of one thread of this process.
+long wakeUps(pid_t tid)
+{
+    std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+class ThreadRecorder : public Recorder {
+public:
+    void onIndikatorStatus(Indikator& i, const IndikatorStatus& s) override
+    {
+        tid = static_cast<pid_t>(::gettid());
+        Recorder::onIndikatorStatus(i, s);
+    }
+    std::atomic<pid_t> tid{0};
+};
+
+TEST_F(IndikatorSessionTest, FollowingAContinuousIndicatorSleepsOncePerFrame)
+{
+    sim::Simulator device(Aile::R310);
+    device.setPeriod(100ms);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    ThreadRecorder r;
+    FEXAR310Indikator ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 2; }));
+    long before = wakeUps(r.tid);
+    int statuses = r.get(r.status);
+    std::this_thread::sleep_for(1s);
+    long wakes = wakeUps(r.tid) - before;
+    statuses = r.get(r.status) - statuses;
+    ind.stop();
+    EXPECT_GE(statuses, 8);
+    // about one wake-up per frame, where one per byte and per idle 10 ms made 260
+    EXPECT_LE(wakes, 3 * statuses + 5);
 }
 
 TEST(IndikatorIdentity, TextFormAndCopies)

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
 #include "comm.h"
 #include "indicator_sim.h"
+#include "log.h"
 #include "parallelport.h"
 #include "printer_fixture.h"
 #include "zozereexception.h"
@@ -335,6 +343,144 @@ TEST_F(ParallelPrinterTest, RetriesAByteUntilTakenOrCancelled)
     job->cancel();
     EXPECT_FALSE(job->step());
     EXPECT_EQ(fake->printedBytes(), "\x1b\x32");
+}
+
+// Steps a job on a worker thread, as the print-progress dialog does.
+class Worker {
+public:
+    explicit Worker(PrintJob& job)
+        : thread_([this, &job] {
+              try {
+                  while (job.step()) {
+                  }
+              } catch (const std::exception&) {
+                  failed = true;
+              }
+              job.close();
+              done = true;
+          })
+    {
+    }
+    ~Worker() { thread_.join(); }
+    bool waitDone(std::chrono::milliseconds limit)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!done && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done;
+    }
+    std::atomic<bool> done{false}, failed{false};
+
+private:
+    std::thread thread_;
+};
+
+// Records of the debug log (a record may take several lines).
+int recordCount(const std::filesystem::path& file)
+{
+    static const std::regex start(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3}:)");
+    std::ifstream f(file);
+    int n = 0;
+    for (std::string line; std::getline(f, line);)
+        n += std::regex_search(line, start);
+    return n;
+}
+
+TEST_F(ParallelPrinterTest, ASwitchedOffPrinterIsRetriedCalmly)
+{
+    FormatScope scope;
+    test::TempDir dir;
+    std::filesystem::path log = dir.path() / "yazici.log";
+    logOpen(log.string(), LogLevel::Debug);
+    {
+        std::lock_guard l(fake->mutex);
+        fake->selected = false;
+    }
+    EpsonUyumluPrinter p(std::make_unique<ParallelComm>(ParallelComm::PORT_LPT1));
+    auto job = p.girisTartiFisi(test::girisTarti());
+    int logBefore = 0;
+    {
+        Worker w(*job);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int tries;
+        {
+            std::lock_guard l(fake->mutex);
+            tries = fake->selectedPolls;
+            fake->selected = true;  // switched on: the job goes on with the same byte
+        }
+        EXPECT_GE(tries, 3) << "the byte is retried";
+        EXPECT_LE(tries, 40) << "tries without a pause";
+        logBefore = recordCount(log);
+        EXPECT_LE(logBefore, 5) << "a log record per try";
+        ASSERT_TRUE(w.waitDone(std::chrono::seconds(5)));
+        EXPECT_FALSE(w.failed);
+    }
+    std::string spooled = spoolerBytes([](Printer& s) { return s.girisTartiFisi(test::girisTarti()); });
+    EXPECT_EQ(fake->printedBytes(), spooled);
+
+    // Switched off again: cancel ends the job while it waits.
+    {
+        std::lock_guard l(fake->mutex);
+        fake->selected = false;
+        fake->printed.clear();
+    }
+    auto second = p.girisTartiFisi(test::girisTarti());
+    {
+        Worker w(*second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        auto t = std::chrono::steady_clock::now();
+        second->cancel();
+        EXPECT_TRUE(w.waitDone(std::chrono::milliseconds(100)));
+        EXPECT_LT(std::chrono::steady_clock::now() - t, std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(fake->printedBytes(), "");
+    logClose();
+    EXPECT_LE(recordCount(log), logBefore + 10);
+}
+
+// A port whose device still has output to send after the last byte.
+class SlowComm : public Comm {
+public:
+    void write(std::string_view data) override
+    {
+        std::lock_guard l(m);
+        written.append(data);
+    }
+    std::size_t outputPending() override
+    {
+        std::lock_guard l(m);
+        if (pending > 0)
+            --pending;
+        return pending;
+    }
+    std::mutex m;
+    std::string written;
+    int pending = 0;
+};
+
+TEST(DirectPortPrinterTest, AFinishedTicketWaitsUntilThePortHasSentIt)
+{
+    FormatScope scope;
+    auto owned = std::make_unique<SlowComm>();
+    SlowComm& comm = *owned;
+    EpsonUyumluPrinter p(std::move(owned));
+    auto job = p.girisTartiFisi(test::girisTarti());
+    std::string spooled = spoolerBytes([](Printer& s) { return s.girisTartiFisi(test::girisTarti()); });
+    comm.pending = 6;  // asked only after the last byte: the device sends for five more checks
+    int steps = 0;
+    while (job->step())
+        ++steps;
+    EXPECT_EQ(comm.written, spooled);
+    EXPECT_EQ(steps, static_cast<int>(spooled.size()) + 5) << "one pause per check while output is pending";
+    EXPECT_EQ(comm.pending, 0);
+
+    // Cancelled while the device still sends: the job ends at the next step.
+    auto second = p.girisTartiFisi(test::girisTarti());
+    comm.pending = 1000;
+    for (std::size_t i = 0; i < spooled.size() + 3; ++i)
+        ASSERT_TRUE(second->step());
+    second->cancel();
+    EXPECT_FALSE(second->step());
 }
 
 class SerialPrinterTest : public ::testing::Test {

@@ -140,3 +140,34 @@ TEST(Format, PrintfLikeFilling)
     EXPECT_EQ(format("%.2f", 1.005), "1.00");
     EXPECT_EQ(format("%s and %s", "one"), "one and %s");
 }
+
+// Width pads and precision cuts, each counted on its own and in characters.
+TEST(Format, WidthAndPrecisionOfEachConversion)
+{
+    struct Case {
+        const char* fmt;
+        FormatArg arg;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {"[%-10.3s]", std::string("abcdef"), "[abc       ]"},
+        {"[%10.3s]", std::string("abcdef"), "[       abc]"},
+        {"[%.2s]", std::string("şğüö"), "[şğ]"},
+        {"[%-5.10s]", std::string("ab"), "[ab   ]"},
+        {"[%.0s]", std::string("abc"), "[]"},
+        {"[%-12s]", std::string("ab"), "[ab          ]"},
+        {"[%5.1f]", 2.26, "[  2.3]"},
+        {"[%-6.3d]", 7LL, "[007   ]"},
+        {"[%08.2f]", -1.5, "[-0001.50]"},
+        {"[%d]", 1e300, "[9223372036854775807]"},
+        {"[%d]", -1e300, "[-9223372036854775808]"},
+        {"[%150d]", 1LL, nullptr},  // wider than any fixed buffer
+    };
+    for (const auto& c : cases) {
+        std::string got = formatv(c.fmt, {c.arg});
+        if (c.want)
+            EXPECT_EQ(got, c.want) << c.fmt;
+        else
+            EXPECT_EQ(got, "[" + std::string(149, ' ') + "1]") << c.fmt;
+    }
+}

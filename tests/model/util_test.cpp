@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "fisformat.h"
 #include "testenv.h"
 #include "util.h"
 #include "zozereapp.h"
@@ -140,4 +148,132 @@ TEST(Util, Utf8Helpers)
     for (std::string bad : {std::string("\xff"), std::string("a\xc3"), std::string("\xc0\xaf"), std::string("\xe2\x82")})
         EXPECT_FALSE(util::isValidUtf8(bad));
     EXPECT_EQ(util::trim("  a b \t"), "a b");
+}
+
+namespace {
+
+mode_t modeOf(const fs::path& p)
+{
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::size_t openDescriptors() { return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {})); }
+
+pid_t deadPid()
+{
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The options file and fis.dat save through the same writer.
+struct Saver {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path&)> save;
+};
+
+const std::vector<Saver>& savers()
+{
+    static const std::vector<Saver> s = {
+        {"options", "secenekler.ini",
+         [](const fs::path& p) {
+             ZozereConfig cfg(p);
+             cfg.set("genel", "dil", "tr");
+             cfg.kaydet();
+         }},
+        {"ticket format", "fis.dat", [](const fs::path& p) { FisFormat().dosyayaKaydet(p); }},
+    };
+    return s;
+}
+
+}  // namespace
+
+TEST(AtomicWrite, KeepsTheModeAndLeavesOnlyTheFile)
+{
+    for (const Saver& s : savers()) {
+        test::TempDir dir;
+        fs::path file = dir / s.file;
+        s.save(file);
+        EXPECT_EQ(modeOf(file), 0644u) << s.name << ": a new file";
+        ::chmod(file.c_str(), 0600);
+        s.save(file);
+        EXPECT_EQ(modeOf(file), 0600u) << s.name << ": the mode of the file it replaces";
+        ::chmod(file.c_str(), 0664);
+        s.save(file);
+        EXPECT_EQ(modeOf(file), 0664u) << s.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{s.file}) << s.name;
+    }
+}
+
+TEST(AtomicWrite, LeftoversOfKilledSavesGoWithTheNextSave)
+{
+    for (const Saver& s : savers()) {
+        test::TempDir dir;
+        fs::path file = dir / s.file;
+        std::string base = std::string(".") + s.file + ".";
+        std::string dead = base + std::to_string(deadPid()) + ".a1B2c3";
+        std::string older = base + "Xy12Zq";                 // named as earlier versions did
+        std::string alive = base + "1.q9W8e7";               // a process that still runs (init)
+        std::string other = std::string(".") + "baska.dat." + std::to_string(deadPid()) + ".a1B2c3";
+        for (const std::string& n : {dead, older, alive, other})
+            test::writeFile(dir / n, "half written");
+        EXPECT_EQ(util::AtomikDosya::artiklar(file).size(), 2u) << s.name;
+        s.save(file);
+        std::vector<std::string> want = {other, alive, s.file};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(namesIn(dir.path()), want) << s.name;
+    }
+}
+
+TEST(AtomicWrite, AFailedWriteClosesItsFileAndLeavesTheOldOne)
+{
+    for (const Saver& s : savers()) {
+        test::TempDir dir;
+        fs::path file = dir / s.file;
+        test::writeFile(file, "old");
+        std::size_t before = openDescriptors();
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_THROW(s.save(file), ZozereException) << s.name;
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(openDescriptors(), before) << s.name;
+        EXPECT_EQ(test::readFile(file), "old") << s.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{s.file}) << s.name;
+    }
+}
+
+TEST(AtomicWrite, WriterOnItsOwn)
+{
+    test::TempDir dir;
+    fs::path file = dir / "x.bin";
+    {
+        util::AtomikDosya d(file);
+        d.yaz("never");
+        EXPECT_TRUE(fs::exists(d.geciciYol()));
+        // this process writing it now: not a leftover
+        EXPECT_TRUE(util::AtomikDosya::artiklar(file).empty());
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
+    util::dosyaYaz(file, std::string("a\0b", 3));
+    EXPECT_EQ(test::readFile(file), std::string("a\0b", 3));
+    EXPECT_THROW(util::dosyaYaz(dir / "none/x.bin", "x"), std::system_error);
 }

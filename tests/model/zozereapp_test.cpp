@@ -13,6 +13,7 @@
 #include "log.h"
 #include "testenv.h"
 #include "translation.h"
+#include "util.h"
 #include "zozereapp.h"
 #include "zozereexception.h"
 
@@ -247,6 +248,32 @@ TEST_F(LogFile, NamedAfterTheProgramAndTruncatedAtEachStart)
     EXPECT_EQ(m[1], "DEBUG");
     EXPECT_EQ(m[2], "Indikator-1");
     EXPECT_EQ(m[3], "Seçenekler dosyasının sürümü 1.0.11.");
+}
+
+// Outside texts (an options file, a database) may hold any bytes; the log stays UTF-8.
+TEST_F(LogFile, BytesThatAreNotUtf8AreReplaced)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"dil = \xff\xfe", "dil = \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"yarım \xC5", "yarım \xEF\xBF\xBD"},                       // cut sequence
+        {"uzun \xC0\xAF", "uzun \xEF\xBF\xBD\xEF\xBF\xBD"},     // overlong '/'
+        {"vekil \xED\xA0\x80", "vekil \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+        {"büyük \xF4\x90\x80\x80", "büyük \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"İstanbul ğüşıöç €𐍈", "İstanbul ğüşıöç €𐍈"},
+    };
+    std::string prog = (dir / "Vintesa").string();
+    ZozereApp::getInstance().initLogging(true, "DEBUG", prog);
+    for (const auto& [in, out] : cases)
+        logInfo(in);
+    logClose();
+    std::istringstream text(test::readFile(dir / "Vintesa.log"));
+    std::string line;
+    for (const auto& [in, out] : cases) {
+        ASSERT_TRUE(std::getline(text, line));
+        EXPECT_TRUE(util::isValidUtf8(line)) << line;
+        std::string tail = line.substr(line.find(":MainThread:") + 12);
+        EXPECT_EQ(tail, out);
+    }
 }
 
 TEST_F(LogFile, LevelThresholdAndNothingWithoutDebug)

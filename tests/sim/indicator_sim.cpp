@@ -179,6 +179,12 @@ void Simulator::onFrame(std::function<void(std::chrono::steady_clock::time_point
     onFrame_ = std::move(f);
 }
 
+void Simulator::onFrameStart(std::function<void(std::chrono::steady_clock::time_point)> f)
+{
+    std::lock_guard l(m_);
+    onFrameStart_ = std::move(f);
+}
+
 bool Simulator::baudOk()
 {
     termios t{};
@@ -308,12 +314,13 @@ void Simulator::run()
             continue;
         next = clock::now() + std::chrono::milliseconds(periodMs_.load());
         std::string f;
-        std::function<void(clock::time_point)> cb;
+        std::function<void(clock::time_point)> cb, startCb;
         {
             std::lock_guard l(m_);
             long long v = g_.brut - sifir_ - dara_;
             f = raw_.empty() ? frame(aile_, g_, v, dara_ != 0, v == 0) : raw_;
             cb = onFrame_;
+            startCb = onFrameStart_;
         }
         if (badChecksum_ && aile_ == Aile::BaykonSurekli)
             f.back() = static_cast<char>(f.back() + 1);
@@ -321,6 +328,8 @@ void Simulator::run()
             f = f.substr(0, f.size() / 2) + f.back();
         if (noise_)
             f = "x#q" + f;
+        if (startCb)
+            startCb(clock::now());
         send(f);
         ++count;
         ++frames_;

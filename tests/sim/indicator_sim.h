@@ -61,6 +61,8 @@ public:
     long long framesSent() const { return frames_; }
     // Called on the simulator's thread after the last byte of each frame.
     void onFrame(std::function<void(std::chrono::steady_clock::time_point)> f);
+    // Called on the simulator's thread just before the first byte of each frame.
+    void onFrameStart(std::function<void(std::chrono::steady_clock::time_point)> f);
 
     // Frame of the family for a display state (the shown weight `deger`).
     static std::string frame(Aile aile, const Gosterge& g, long long deger, bool net, bool zero);
@@ -82,6 +84,7 @@ private:
     std::string raw_;
     std::string input_;
     std::function<void(std::chrono::steady_clock::time_point)> onFrame_;
+    std::function<void(std::chrono::steady_clock::time_point)> onFrameStart_;
     std::atomic<int> periodMs_{50};
     std::atomic<bool> noise_{false}, badChecksum_{false}, truncated_{false}, gapless_{false},
         silent_{false}, stop_{false}, hungUp_{false};

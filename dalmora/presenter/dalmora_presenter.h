@@ -1,0 +1,145 @@
+// The administration program's main presenter: start-up, login, the working
+// copies of everything the settings pages edit, change detection and the save.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dalmora/presenter/idalmora_view.h"
+#include "model/cifttarti.h"
+#include "model/databasebilgi.h"
+#include "model/fisbaslik.h"
+#include "model/fisformat.h"
+#include "model/kod.h"
+#include "model/kodalan.h"
+#include "model/koperator.h"
+#include "model/plaka.h"
+#include "model/sabitdara.h"
+#include "model/secenekler.h"
+#include "model/tartikacirma.h"
+#include "presenter/presenter.h"
+
+namespace zozere {
+
+class Database;
+
+// Printer kind labels of the Printer page (fixed texts, not translated).
+inline constexpr const char* YAZICI_KULLANILMIYOR = "--KULLANILMIYOR--";
+inline constexpr const char* YAZICI_SISTEM_ESCP = "DOT-MATRIX/TERMAL YAZICI";
+inline constexpr const char* YAZICI_HTML = "LAZER/INKJET/PDF YAZICI";
+
+class DalmoraPresenter : public Presenter {
+public:
+    // What the setup wizard reports: finished, and whether it set a new
+    // administrator password.
+    struct KurulumSonucu {
+        bool bitti = false;
+        bool yeniYoneticiSifresi = false;
+    };
+    using KurulumCalistirici = std::function<KurulumSonucu()>;
+    // Replaces how the wizard runs (tests); an empty function restores the default.
+    static void setKurulumCalistirici(KurulumCalistirici k);
+    // The clock of trial weighings; an empty function restores the system clock.
+    static void setSaat(std::function<DateTime()> saat);
+    static DateTime simdi();
+    // How the About dialog opens (installed by the view layer).
+    static void setHakkindaGosterici(std::function<void(Presenter&)> gosterici);
+
+    // Runs the program; returns when it is over (read exitStatus()).
+    DalmoraPresenter();
+    ~DalmoraPresenter() override;
+
+    int exitStatus() const noexcept { return exitStatus_; }
+    IDalmoraView* view() const noexcept { return view_; }
+    wxWindow* window() const override;
+
+    // --- load, fill, change detection, save ---
+    void initData(Database& db);
+    void initView();
+    void operatorleriGuncelle();
+    void baslikGuncelle();
+    void veritabaniGuncelle();
+    void indikatorSecenekleriGuncelle();
+    void yaziciSecenekleriGuncelle();
+    void tartiKacirmaGuncelle();
+    void fisFormatGuncelle();
+
+    std::shared_ptr<YaziciSecenekleri> viewDanYaziciSecenekleriGetir();
+    std::shared_ptr<IndikatorSecenekleri> viewDanIndikatorSecenekleriGetir();
+    std::shared_ptr<FisBaslik> viewDanFisBaslikGetir();
+    std::shared_ptr<FisFormat> viewDanFisFormatGetir();
+    TartiKacirmaKontrol viewDanTartiKacirmaKontrolGetir();
+
+    bool databaseDegisti();
+    bool degistimi();
+    void kaydet();
+    void ayarlariKaydet();
+    void close();
+    void hakkindaGoster();
+    void klavuzGoster();
+
+    // The weighing the trial tickets print (never stored).
+    CiftTarti denemeTartisi() const;
+    // The sorted, not soft-deleted operators the Operators page shows.
+    std::vector<KOperator*> silinmemisOperatorler();
+
+    // --- page 0 to page 6 commands ---
+    void kodDuzenle();
+    void tartiDuzenle();
+    void operatorEkle();
+    void operatorSil(std::optional<int> i);
+    void tumOperatorleriSil();
+    void operatorSifreDegistir(std::optional<int> i);
+    void operatorDuzenle(std::optional<int> i);
+    void satirEkle();
+    void satirSil();
+    void yoneticiSifresiDegistir();
+    void tartiIptalEt();
+    void tumBirinciSil();
+    void tumTamamlanmisSil();
+    void tumSil();
+    void tumSupheliDurumlariSil();
+    void supheliDurumGoster(std::optional<int> i);
+
+    // --- working state (the import dialogs change it) ---
+    std::map<std::string, KOperator> kOperatorler;
+    DatabaseBilgi databaseBilgi;
+    FisBaslik fisBaslik;
+    std::vector<KodAlan> kodAlanlar;
+    std::map<std::string, SabitDara> sabitDaralar;
+    long long girisCikisTartiSayisi = 0;
+    std::map<std::string, SabitDara> degisenSabitDaralar;
+    std::map<std::string, SabitDara> eklenenSabitDaralar;
+    // The administrator's choice at the import: overwrite stored constant tares.
+    bool sabitDaralarUzerineYaz = false;
+    std::optional<std::vector<Plaka>> importedPlakalar;
+    std::optional<std::vector<std::vector<Kod>>> importedKodlar;
+    bool kOperatorlerDegisti = false;
+    bool databaseBilgiDegisti = false;
+    bool sabitDaralarDegisti = false;
+    bool tartiKacirmalarDegisti = false;
+    std::shared_ptr<YaziciSecenekleri> yaziciSecenekleri;
+    std::shared_ptr<IndikatorSecenekleri> indikatorSecenekleri;
+    TartiKacirmaKontrol tartiKacirmaKontrol;
+    std::vector<TartiKacirma> tartiKacirmalar;
+    // The records as loaded or last saved: the save writes only the difference.
+    std::vector<TartiKacirma> kaydedilenTartiKacirmalar;
+    FisFormat fisFormat;
+
+private:
+    void calistir();
+    bool girisYap();
+    void kaydetVeritabani();
+    void fisFormatiSinama();
+    static std::string yaziciEtiketi(const Printer* p);
+
+    IDalmoraView* view_ = nullptr;
+    int exitStatus_ = 0;
+    bool bitti_ = false;
+};
+
+}  // namespace zozere

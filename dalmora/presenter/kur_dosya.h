@@ -1,0 +1,47 @@
+// Files of the setup wizard: the data-folder write test, the check of a database
+// from outside, and databases built beside the standard file and then put in
+// its place.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zozere::kur {
+
+// Creates a file in `klasor` and removes it again; false when that fails.
+bool yazilabilir(const std::filesystem::path& klasor);
+
+// Opens `dosya` read-only, in defensive mode and without trusting its schema,
+// and throws std::runtime_error unless it passes a quick check and holds no
+// trigger and no view. The file is never changed.
+void yabanciVeritabaniKontrol(const std::filesystem::path& dosya);
+
+// A new, unused path in the data folder for a database being built (the folder
+// is created when missing).
+std::filesystem::path geciciVeritabaniYolu();
+
+// Puts `gecici` in the place of `hedef` in one step.
+void yerineKoy(const std::filesystem::path& gecici, const std::filesystem::path& hedef);
+
+// Removes a file (and a journal beside it) when the scope ends, unless released.
+class GeciciDosya {
+public:
+    explicit GeciciDosya(std::filesystem::path yol = {}) : yol_(std::move(yol)) {}
+    ~GeciciDosya() { sil(); }
+    GeciciDosya(const GeciciDosya&) = delete;
+    GeciciDosya& operator=(const GeciciDosya&) = delete;
+    const std::filesystem::path& yol() const noexcept { return yol_; }
+    void birak() noexcept { yol_.clear(); }
+    // Removes the file held so far and holds `yol` instead.
+    void yeniden(std::filesystem::path yol) noexcept
+    {
+        sil();
+        yol_ = std::move(yol);
+    }
+    void sil() noexcept;
+
+private:
+    std::filesystem::path yol_;
+};
+
+}  // namespace zozere::kur

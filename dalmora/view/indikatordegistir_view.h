@@ -1,0 +1,34 @@
+// The change-indicator dialog.
+#pragma once
+
+#include <memory>
+
+#include "dalmora/presenter/indikatordegistir_presenter.h"
+#include "view/windowview.h"
+
+class wxListCtrl;
+
+namespace zozere {
+
+class IndikatorDegistirInteractor;
+
+class IndikatorDegistirView : public view::DialogView<IIndikatorDegistirView> {
+public:
+    IndikatorDegistirView(IndikatorDegistirPresenter& presenter, wxWindow* parent);
+    ~IndikatorDegistirView() override;
+
+    void indikatorEkle(const std::string& ad, const std::string& adres, const std::string& seriNo,
+                       const std::string& ceker, const std::string& taksimat) override;
+    void tumIndikatorleriSil() override;
+    std::vector<int> indikatorler() override;
+    void listeyeOdaklan() override;
+
+protected:
+    std::vector<wxBitmap> waitImages() const override { return view::searchFrames(); }
+
+private:
+    wxListCtrl* liste() const;
+    std::unique_ptr<IndikatorDegistirInteractor> interactor_;
+};
+
+}  // namespace zozere

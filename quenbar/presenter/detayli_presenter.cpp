@@ -1,0 +1,280 @@
+#include "quenbar/presenter/detayli_presenter.h"
+
+#include "model/database.h"
+#include "model/printer.h"
+#include "model/secenekler.h"
+#include "model/util.h"
+#include "model/zozereexception.h"
+#include "quenbar/presenter/rapor_yazdir.h"
+
+namespace zozere {
+
+namespace {
+
+std::string netStr(const std::optional<Agirlik>& net) { return net ? net->str() : Agirlik(0).str(); }
+
+// Operator, date, record number and weight of one single weighing.
+std::string tekTartiMetni(const std::optional<TekTarti>& t, std::size_t alan)
+{
+    if (!t)
+        return {};
+    switch (alan) {
+    case 0:
+        return t->kOperator() ? t->kOperator()->str() : std::string();
+    case 1:
+        return t->tarihSaat() ? util::tarihSaatStr(*t->tarihSaat()) : std::string();
+    case 2:
+        if (t->elleGirilmis())
+            return _("Manual");
+        if (t->kayitNo() && *t->kayitNo() != 0)
+            return std::to_string(*t->kayitNo());
+        return {};
+    default:
+        return t->agirlik() ? t->agirlik()->str() : std::string();
+    }
+}
+
+template <class Liste>
+void baglantiyiBirak(Liste& l)
+{
+    if constexpr (requires { l.baglantiyiBirak(); })
+        l.baglantiyiBirak();
+}
+
+std::string kodMetni(const CiftTarti& c, const KodAlan& alan)
+{
+    if (!c.kodlar())
+        return {};
+    for (const Kod& k : *c.kodlar()) {
+        if (!k.kodAlan())
+            continue;
+        const bool ayni = alan.no() && k.kodAlan()->no() ? *alan.no() == *k.kodAlan()->no() : *k.kodAlan() == alan;
+        if (ayni)
+            return k.str();
+    }
+    return {};
+}
+
+}  // namespace
+
+DetayliPresenter::DetayliPresenter(Presenter* parent, const Rapor& rapor, std::vector<KodAlan> kodAlanlar)
+    : Presenter(parent), rapor_(rapor), kodAlanlar_(std::move(kodAlanlar))
+{
+    view_ = DetayliViewFactory::make(*this, parentWindow());
+    error_ = false;
+    view_->setRaporAdi(rapor.ad());
+    view_->setRaporTarihSaati(rapor.tarihSaat() ? util::tarihSaatStr(*rapor.tarihSaat()) : std::string());
+    view_->setKodAlanSay(static_cast<int>(kodAlanlar_.size()));
+    for (const auto& [ad, deger] : rapor.parametreler())
+        view_->parametreEkle(ad, deger);
+    if (rapor.coklu()) {
+        std::string ad;
+        std::vector<std::string> degerler;
+        for (const RaporSonuc& s : rapor.raporSonuclari()) {
+            if (s.parametreler() && !s.parametreler()->empty()) {
+                ad = s.parametreler()->front().first;
+                degerler.push_back(s.parametreler()->front().second);
+            } else {
+                degerler.emplace_back();
+            }
+        }
+        view_->cokluParametreEkle(ad, degerler);
+        view_->setGenelSayToplam(std::to_string(rapor.say()));
+        view_->setGenelNetToplam(netStr(rapor.net()));
+        view_->setCoklu(true);
+    } else {
+        const long long say = rapor.raporSonuc() ? rapor.raporSonuc()->say() : 0;
+        if (rapor.bekleyen()) {
+            view_->setBekleyen(true);
+            view_->setBekleyenToplam(std::to_string(say));
+        } else {
+            view_->setSayToplam(std::to_string(say));
+            view_->setNetToplam(netStr(rapor.raporSonuc() ? rapor.raporSonuc()->net() : std::nullopt));
+        }
+        view_->setCoklu(false);
+    }
+    view_->setKolonlar(kolonlar(kodAlanlar_, rapor.bekleyen()));
+    view_->setHucreGetirFunc([this](int i, int j) -> std::optional<std::string> {
+        std::string s = hucreGetir(i, j);
+        if (error_)
+            return std::nullopt;
+        return s;
+    });
+    if (rapor.coklu()) {
+        cokluParametreDegisti(0, rapor.raporSonuclari().empty() ? -1 : 0);
+    } else {
+        raporSonuc_ = rapor.raporSonuc();
+        sonucGoster();
+    }
+    view_->start();
+}
+
+DetayliPresenter::~DetayliPresenter() = default;
+
+std::vector<std::string> DetayliPresenter::kolonlar(const std::vector<KodAlan>& kodAlanlar, bool bekleyen)
+{
+    std::vector<std::string> out{_("Memory Number"), _("Ticket Number"), _("License Plate")};
+    for (const KodAlan& k : kodAlanlar)
+        out.push_back(k.str());
+    if (!bekleyen)
+        out.push_back(_("Net Weight"));
+    const char* alanlar[] = {N_("Operator"), N_("Date"), N_("Record Number"), N_("Weight")};
+    for (int n = 1; n <= (bekleyen ? 1 : 2); ++n)
+        for (const char* a : alanlar)
+            out.push_back(format(_("%d. %s"), n, tr(a)));
+    return out;
+}
+
+std::string DetayliPresenter::hucreMetni(const CiftTarti& c, std::size_t j, const std::vector<KodAlan>& kodAlanlar,
+                                         bool bekleyen)
+{
+    const std::size_t n = kodAlanlar.size();
+    if (j == 0)
+        return c.id() ? std::to_string(*c.id()) : std::string();
+    if (j == 1)
+        return c.fisNo() ? std::to_string(*c.fisNo()) : std::string();
+    if (j == 2)
+        return c.plaka() ? c.plaka()->str() : std::string();
+    if (j < n + 3)
+        return kodMetni(c, kodAlanlar[j - 3]);
+    std::size_t k = j - (n + 3);
+    if (!bekleyen) {
+        if (k == 0) {
+            std::optional<Agirlik> net = c.net();
+            return net ? net->str() : std::string();
+        }
+        --k;
+    }
+    if (k < 4)
+        return tekTartiMetni(c.tekTarti1(), k);
+    if (!bekleyen && k < 8)
+        return tekTartiMetni(c.tekTarti2(), k - 4);
+    return {};
+}
+
+std::string DetayliPresenter::hucreGetir(int i, int j)
+{
+    if (error_ || !raporSonuc_ || !raporSonuc_->ciftTartilar() || i < 0 || j < 0)
+        return {};
+    try {
+        const CiftTarti c = raporSonuc_->ciftTartilar()->at(static_cast<std::size_t>(i));
+        return hucreMetni(c, static_cast<std::size_t>(j), kodAlanlar_, rapor_.bekleyen());
+    } catch (const std::exception& e) {
+        error_ = true;
+        util::logException(e, "hucreGetir");
+        // Never a dialog from inside painting: the box opens once painting is over.
+        const std::string mesaj = e.what();
+        guard_.poster()([this, mesaj] {
+            if (view_)
+                view_->showError(mesaj);
+        });
+        return {};
+    }
+}
+
+void DetayliPresenter::cokluParametreDegisti(int, int j)
+{
+    const auto& sonuclar = rapor_.raporSonuclari();
+    baglantiBirak();
+    if (j >= 0 && static_cast<std::size_t>(j) < sonuclar.size()) {
+        raporSonuc_ = sonuclar[static_cast<std::size_t>(j)];
+        view_->setCokluSay(std::to_string(raporSonuc_->say()));
+        view_->setCokluNet(netStr(raporSonuc_->net()));
+    } else {
+        raporSonuc_.reset();
+        view_->setCokluSay({});
+        view_->setCokluNet({});
+    }
+    sonucGoster();
+}
+
+void DetayliPresenter::baglantiBirak()
+{
+    // The list left behind reopens its connection if it is ever read again.
+    if (!raporSonuc_ || !rapor_.coklu())
+        return;
+    if (auto* cache = dynamic_cast<CiftTartiCache*>(raporSonuc_->ciftTartilar().get()))
+        baglantiyiBirak(*cache);
+}
+
+void DetayliPresenter::sonucGoster()
+{
+    if (raporSonuc_ && raporSonuc_->ciftTartilar())
+        view_->setRaporSonuc(raporSonuc_->ciftTartilar()->size());
+    else if (raporSonuc_)
+        view_->setRaporSonuc(std::size_t{0});
+    else
+        view_->setRaporSonuc(std::nullopt);
+}
+
+void DetayliPresenter::yazdir()
+{
+    if (!view_ || !raporSonuc_)
+        return;
+    bool bos = false;
+    try {
+        std::shared_ptr<YaziciSecenekleri> secenekler = YaziciSecenekleri::getInstance();
+        std::shared_ptr<Printer> printer = secenekler ? secenekler->raporYazicisi() : nullptr;
+        if (!printer)
+            throw PrinterException();
+        printer->isReady();
+        if (!view_->showOkCancel(_("Please click OK after you put wide paper on your printer.")))
+            return;
+        view_->setGosterme(true);
+        bos = true;
+        std::unique_ptr<PrintJob> job = printer->detayliRapor(rapor_, kodAlanlar_, raporSonuc_);
+        quenbar::isiYazdir(this, job.get(), _(YazdirPresenter::RAPOR_MESAJ), YazdirPresenter::Kind::Detail);
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+    }
+    if (bos)
+        view_->setGosterme(false);
+}
+
+void DetayliPresenter::tekrarFisYazdir()
+{
+    if (!view_)
+        return;
+    try {
+        const std::vector<int> secili = view_->seciliTartilar();
+        if (secili.empty())
+            return;
+        std::shared_ptr<YaziciSecenekleri> secenekler = YaziciSecenekleri::getInstance();
+        std::shared_ptr<Printer> printer = secenekler ? secenekler->fisYazicisi() : nullptr;
+        if (!printer)
+            throw PrinterException();
+        printer->isReady();
+        if (!raporSonuc_ || !raporSonuc_->ciftTartilar())
+            return;
+        for (int i : secili) {
+            const CiftTarti c = raporSonuc_->ciftTartilar()->at(static_cast<std::size_t>(i));
+            std::unique_ptr<PrintJob> job = printer->fis(c, true);
+            quenbar::isiYazdir(this, job.get(), _(YazdirPresenter::FIS_MESAJ), YazdirPresenter::Kind::Ticket);
+        }
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+    }
+}
+
+void DetayliPresenter::close()
+{
+    if (view_) {
+        IDetayliView* v = view_;
+        view_ = nullptr;
+        v->stop();
+    }
+}
+
+void DetayliPresenter::kopyala()
+{
+    if (!view_ || error_)
+        return;
+    view_->setGosterme(true);
+    view_->kopyala();
+    if (view_)
+        view_->setGosterme(false);
+}
+
+wxWindow* DetayliPresenter::window() const { return view_ ? view_->window() : nullptr; }
+
+}  // namespace zozere

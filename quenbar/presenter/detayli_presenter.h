@@ -1,0 +1,88 @@
+// The detail dialog of a built report: its weighings in the report grid, the
+// value selector of a per-value report, the detailed print, ticket reprints
+// and the grid's copy.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/kodalan.h"
+#include "model/rapor.h"
+#include "presenter/gui.h"
+#include "presenter/presenter.h"
+#include "presenter/viewfactory.h"
+#include "quenbar/presenter/tablo.h"
+
+namespace zozere {
+
+class IDetayliView : public IView {
+public:
+    virtual void setRaporAdi(const std::string& s) = 0;
+    virtual void setRaporTarihSaati(const std::string& s) = 0;
+    virtual void setSayToplam(const std::string& s) = 0;
+    virtual void setNetToplam(const std::string& s) = 0;
+    virtual void setBekleyenToplam(const std::string& s) = 0;
+    virtual void setGenelSayToplam(const std::string& s) = 0;
+    virtual void setGenelNetToplam(const std::string& s) = 0;
+    // The right-hand block of a per-value report: the selected value's figures.
+    virtual void setCokluSay(const std::string& s) = 0;
+    virtual void setCokluNet(const std::string& s) = 0;
+    virtual void setCoklu(bool coklu) = 0;
+    virtual void setKolonlar(const std::vector<std::string>& kolonlar) = 0;
+    virtual void setHucreGetirFunc(quenbar::HucreFunc f) = 0;
+    // Deletes every row, then appends `satirSayisi` rows when given.
+    virtual void setRaporSonuc(std::optional<std::size_t> satirSayisi) = 0;
+    virtual void setBekleyen(bool b) = 0;
+    virtual void setKodAlanSay(int n) = 0;
+    // Blanks every cell (painting no longer asks for cells) and repaints.
+    virtual void setGosterme(bool g) = 0;
+    // Indexes of the wholly selected rows, in the grid's order.
+    virtual std::vector<int> seciliTartilar() = 0;
+    virtual void parametreEkle(const std::string& ad, const std::string& deger) = 0;
+    // The selector row of a per-value report, its first value selected.
+    virtual void cokluParametreEkle(const std::string& ad, const std::vector<std::string>& degerler) = 0;
+    // The grid to the clipboard as CSV; nothing when a cell cannot be read.
+    virtual void kopyala() = 0;
+};
+
+class DetayliPresenter;
+using DetayliViewFactory = ViewFactory<IDetayliView, DetayliPresenter&, wxWindow*>;
+
+class DetayliPresenter : public Presenter {
+public:
+    // Fills the dialog and shows it modally; returns when it has closed.
+    DetayliPresenter(Presenter* parent, const Rapor& rapor, std::vector<KodAlan> kodAlanlar);
+    ~DetayliPresenter() override;
+
+    // The column labels for n code fields (waiting report: no net, one weighing).
+    static std::vector<std::string> kolonlar(const std::vector<KodAlan>& kodAlanlar, bool bekleyen);
+    // The text of column j of a weighing.
+    static std::string hucreMetni(const CiftTarti& c, std::size_t j, const std::vector<KodAlan>& kodAlanlar,
+                                  bool bekleyen);
+
+    std::string hucreGetir(int i, int j);
+    void cokluParametreDegisti(int i, int j);
+    void yazdir();
+    void tekrarFisYazdir();
+    void close();
+    void kopyala();
+    wxWindow* window() const override;
+
+    bool error() const noexcept { return error_; }
+    const std::optional<RaporSonuc>& raporSonuc() const noexcept { return raporSonuc_; }
+
+private:
+    void sonucGoster();
+    void baglantiBirak();
+
+    IDetayliView* view_ = nullptr;
+    const Rapor& rapor_;
+    std::vector<KodAlan> kodAlanlar_;
+    std::optional<RaporSonuc> raporSonuc_;
+    bool error_ = false;
+    gui::Guard guard_;
+};
+
+}  // namespace zozere

@@ -1,0 +1,380 @@
+#include "quenbar/presenter/quenbar_presenter.h"
+
+#include <algorithm>
+
+#include "model/collation.h"
+#include "model/fisbaslik.h"
+#include "model/klavuz.h"
+#include "model/kurulum.h"
+#include "model/log.h"
+#include "model/zozereapp.h"
+#include "presenter/hakkinda_presenter.h"
+#include "quenbar/presenter/detayli_presenter.h"
+#include "quenbar/presenter/ozet_presenter.h"
+#include "quenbar/presenter/parametre_presenter.h"
+#include "quenbar/presenter/saat.h"
+
+namespace zozere {
+
+namespace {
+
+std::vector<std::string> yerelSirali(std::vector<std::string> v)
+{
+    std::stable_sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) { return collateLess(a, b); });
+    return v;
+}
+
+std::vector<std::string> tumuIle(const std::vector<std::string>& degerler)
+{
+    std::vector<std::string> out{_(util::TUMU)};
+    out.insert(out.end(), degerler.begin(), degerler.end());
+    return out;
+}
+
+RaporSonuc sonucYap(RaporVerisi v, std::optional<RaporParametreleri> parametreler = std::nullopt)
+{
+    return RaporSonuc(v.say, v.net, std::move(v.ciftTartilar), std::move(parametreler));
+}
+
+}  // namespace
+
+QuenbarPresenter::QuenbarPresenter() : Presenter(nullptr)
+{
+    view_ = QuenbarViewFactory::make(*this, ZozereApp::getInstance().programIsmi());
+    if (!util::mevcutKurulumKontrol(true)) {
+        view_->showError(_("Your settings are not valid. Please make setup using Admin program."));
+        return;
+    }
+    try {
+        initData();
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+        return;
+    }
+    initView();
+    basladi_ = true;
+    view_->start();
+}
+
+QuenbarPresenter::~QuenbarPresenter() = default;
+
+void QuenbarPresenter::close()
+{
+    if (view_) {
+        IQuenbarView* v = view_;
+        view_ = nullptr;
+        v->stop();
+    }
+}
+
+void QuenbarPresenter::initData()
+{
+    DatabaseOturumu oturum;
+    DatabaseIslemi islem(*oturum);
+    Database& db = *oturum;
+    util::setTaksimat(db.get_DatabaseBilgi().taksimat());
+
+    plakalarDict_.clear();
+    plakalar_.clear();
+    for (Plaka& p : db.getAll_Plaka()) {
+        std::string ad = p.str();
+        plakalarDict_.insert_or_assign(ad, std::move(p));
+    }
+    for (const auto& kv : plakalarDict_)
+        plakalar_.push_back(kv.first);  // the map's byte order is the plain character order
+
+    kodAlanlar_ = db.getAll_KodAlan();
+    kodlarDict_.clear();
+    kodlar_.clear();
+    for (const KodAlan& alan : kodAlanlar_) {
+        std::map<std::string, Kod> m;
+        for (Kod& k : db.getAll_Kod(alan)) {
+            std::string ad = k.str();
+            m.insert_or_assign(ad, std::move(k));
+        }
+        std::vector<std::string> adlar;
+        for (const auto& kv : m)
+            adlar.push_back(kv.first);
+        kodlar_[alan.str()] = yerelSirali(std::move(adlar));
+        kodlarDict_[alan.str()] = std::move(m);
+    }
+
+    operatorlerDict_.clear();
+    std::vector<std::string> adlar;
+    for (KOperator& o : db.getAll_KOperator()) {
+        std::string ad = o.str();
+        if (operatorlerDict_.insert_or_assign(ad, std::move(o)).second)
+            adlar.push_back(ad);
+    }
+    operatorler_ = yerelSirali(std::move(adlar));
+
+    FisBaslik::setInstance(std::make_shared<FisBaslik>(db.get_FisBaslik()));
+    db.rollbackTransaction();
+}
+
+void QuenbarPresenter::initView()
+{
+    const std::string tumu = _(util::TUMU);
+    for (const KodAlan& alan : kodAlanlar_) {
+        view_->cabukRaporEkle(format(_("%s Report"), alan.str()));
+        view_->uzmanKodAlanEkle(alan.str(), tumuIle(kodlar_[alan.str()]));
+        view_->uzmanKodAlanSec(alan.str(), tumu);
+    }
+    view_->setUzmanPlakalar(tumuIle(plakalar_));
+    view_->setUzmanPlaka(tumu);
+    view_->setUzmanPlakaFilterFunc(KomboFiltre(util::plakaFilterFunc));
+    view_->setUzmanOperatorler(tumuIle(operatorler_));
+    view_->setUzmanOperator(tumu);
+    const DateTime simdi = quenbar::simdi();
+    view_->setUzmanBaslangicTarihSaati(simdi.date());
+    view_->setUzmanBitisTarihSaati(simdi);
+    view_->checkUzmanBaslangicTarihi(false);
+    view_->checkUzmanBitisTarihi(false);
+}
+
+std::optional<std::pair<std::string, std::string>> QuenbarPresenter::tarihParametresiGetir(
+    const std::optional<DateTime>& baslangic, const std::optional<DateTime>& bitis)
+{
+    if (!baslangic && !bitis)
+        return std::nullopt;
+    auto yaz = [](const std::optional<DateTime>& t) { return t ? util::tarihSaatStr(*t) : std::string("..."); };
+    return std::pair{_(util::TARIH_ARALIK), format("%s - %s", yaz(baslangic), yaz(bitis))};
+}
+
+void QuenbarPresenter::raporGoster(Rapor& rapor)
+{
+    bool detay = false;
+    {
+        OzetPresenter ozet(this, rapor);
+        detay = ozet.detay();
+    }
+    if (detay)
+        DetayliPresenter(this, rapor, kodAlanlar_);
+}
+
+void QuenbarPresenter::genelBitmisRaporuVer()
+{
+    Rapor rapor(_("Ended Weighing Report"), quenbar::simdi());
+    try {
+        DatabaseOturumu oturum;
+        rapor.setRaporSonuc(sonucYap(oturum->raporVer()));
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+        return;
+    }
+    raporGoster(rapor);
+}
+
+void QuenbarPresenter::genelBekleyenRaporuVer()
+{
+    Rapor rapor(_("Waiting Vehicle Report"), quenbar::simdi());
+    rapor.setBekleyen(true);
+    try {
+        DatabaseOturumu oturum;
+        BekleyenRaporVerisi v = oturum->bekleyenCiftTartilarRaporuVer();
+        rapor.setRaporSonuc(RaporSonuc(v.say, std::nullopt, std::move(v.ciftTartilar)));
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+        return;
+    }
+    raporGoster(rapor);
+}
+
+void QuenbarPresenter::cabukBitmisRaporuVer()
+{
+    cabukRapor(_("Quick Ended Weighing Report"), std::nullopt, {}, {}, nullptr);
+}
+
+void QuenbarPresenter::cabukPlakaRaporuVer()
+{
+    if (plakalar_.empty()) {
+        view_->showError(_("There is not any license plate in the database."));
+        return;
+    }
+    cabukRapor(_("Quick License Plate Report"), Tur::Plaka, _("License Plate"), plakalar_, nullptr);
+}
+
+void QuenbarPresenter::cabukOperatorRaporuVer()
+{
+    if (operatorler_.empty()) {
+        view_->showError(_("There is not any operator in your database."));
+        return;
+    }
+    cabukRapor(_("Quick Operator Report"), Tur::Operator, _("Operator"), operatorler_, nullptr);
+}
+
+void QuenbarPresenter::cabukRaporVer(int i)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= kodAlanlar_.size())
+        return;
+    const KodAlan& alan = kodAlanlar_[static_cast<std::size_t>(i)];
+    const std::vector<std::string>& degerler = kodlar_[alan.str()];
+    if (degerler.empty()) {
+        view_->showError(format(_("There is not any %s in your database."), alan.str()));
+        return;
+    }
+    cabukRapor(format(_("Quick %s Report"), alan.str()), Tur::Kod, alan.str(), degerler, &alan);
+}
+
+void QuenbarPresenter::cabukRapor(const std::string& baslik, std::optional<Tur> tur, const std::string& etiket,
+                                  const std::vector<std::string>& degerler, const KodAlan* kodAlan)
+{
+    std::vector<Parametre> parametreler;
+    if (tur)
+        parametreler.push_back({etiket, tumuIle(degerler)});
+    std::string secilen;
+    TarihAraligi aralik;
+    {
+        ParametrePresenter p(this, parametreler);
+        if (!p.result())
+            return;
+        aralik = p.tarihSaatDict();
+        if (tur) {
+            auto it = p.parametreDict().find(etiket);
+            secilen = it == p.parametreDict().end() ? std::string() : it->second;
+        }
+    }
+
+    RaporFiltresi taban;
+    taban.baslangicTarihi = aralik.baslangicTarihi;
+    taban.bitisTarihi = aralik.bitisTarihi;
+    auto filtre = [&](const std::string& deger) {
+        RaporFiltresi f = taban;
+        switch (*tur) {
+        case Tur::Plaka:
+            f.plaka = plakalarDict_.at(deger);
+            break;
+        case Tur::Operator:
+            f.kOperator = operatorlerDict_.at(deger);
+            break;
+        case Tur::Kod:
+            f.kodlar = std::vector<Kod>{kodlarDict_.at(kodAlan->str()).at(deger)};
+            break;
+        }
+        return f;
+    };
+
+    Rapor rapor(baslik, quenbar::simdi());
+    RaporParametreleri satirlar;
+    const auto tarihSatiri = tarihParametresiGetir(aralik.baslangicTarihi, aralik.bitisTarihi);
+    try {
+        DatabaseOturumu oturum;
+        if (!tur) {
+            rapor.setRaporSonuc(sonucYap(oturum->raporVer(taban)));
+        } else if (secilen == _(util::TUMU)) {
+            rapor.setCoklu(true);
+            std::vector<RaporSonuc> sonuclar;
+            sonuclar.reserve(degerler.size());
+            for (const std::string& d : degerler)
+                sonuclar.push_back(sonucYap(oturum->raporVer(filtre(d)), RaporParametreleri{{etiket, d}}));
+            rapor.setRaporSonuclari(std::move(sonuclar));
+        } else {
+            satirlar.emplace_back(etiket, secilen);
+            rapor.setRaporSonuc(sonucYap(oturum->raporVer(filtre(secilen))));
+        }
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+        return;
+    }
+    if (tarihSatiri)
+        satirlar.push_back(*tarihSatiri);
+    rapor.setParametreler(std::move(satirlar));
+    raporGoster(rapor);
+}
+
+void QuenbarPresenter::uzmanRaporuVer()
+{
+    const std::string tumu = _(util::TUMU);
+    RaporFiltresi f;
+    RaporParametreleri satirlar;
+
+    std::optional<DateTime> den = view_->getUzmanBaslangicTarihSaati();
+    std::optional<DateTime> e = view_->getUzmanBitisTarihSaati();
+    if (den && e && !(*den < *e))
+        std::swap(den, e);
+    f.baslangicTarihi = den;
+    f.bitisTarihi = e;
+    if (auto satir = tarihParametresiGetir(den, e))
+        satirlar.push_back(*satir);
+
+    const std::string plakaMetni = view_->getUzmanPlaka();
+    if (plakaMetni != tumu) {
+        const std::string plaka = Plaka::normalize(plakaMetni);
+        auto it = plakalarDict_.find(plaka);
+        if (it == plakalarDict_.end()) {
+            view_->showError(_("The license plate you entered does not exist."));
+            return;
+        }
+        f.plaka = it->second;
+        satirlar.emplace_back(_("License Plate"), plaka);
+    }
+
+    std::vector<Kod> kodlar;
+    for (const KodAlan& alan : kodAlanlar_) {
+        const std::string metin = view_->getUzmanKodAlan(alan.str());
+        if (metin == tumu)
+            continue;
+        const std::string deger = Kod(alan, metin).str();
+        const auto& m = kodlarDict_[alan.str()];
+        auto it = m.find(deger);
+        if (it == m.end()) {
+            view_->showError(format(_("%s you entered does not exist."), alan.str()));
+            return;
+        }
+        kodlar.push_back(it->second);
+        satirlar.emplace_back(alan.str(), deger);
+    }
+    if (!kodlar.empty())
+        f.kodlar = std::move(kodlar);
+
+    const std::string opMetni = view_->getUzmanOperator();
+    if (opMetni != tumu) {
+        const std::string ad = KOperator(opMetni).str();
+        auto it = operatorlerDict_.find(ad);
+        if (it == operatorlerDict_.end()) {
+            view_->showError(_("The operator you entered does not exist."));
+            return;
+        }
+        f.kOperator = it->second;
+        satirlar.emplace_back(_("Operator"), ad);
+    }
+
+    Rapor rapor(_("Expert Report"), quenbar::simdi());
+    try {
+        DatabaseOturumu oturum;
+        rapor.setRaporSonuc(sonucYap(oturum->raporVer(f)));
+    } catch (const std::exception& ex) {
+        reportError(*view_, ex);
+        return;
+    }
+    rapor.setParametreler(std::move(satirlar));
+    raporGoster(rapor);
+}
+
+void QuenbarPresenter::uzmanVarsayilanDegerlereDon()
+{
+    const std::string tumu = _(util::TUMU);
+    for (const KodAlan& alan : kodAlanlar_)
+        view_->uzmanKodAlanSec(alan.str(), tumu);
+    view_->setUzmanPlaka(tumu);
+    view_->setUzmanOperator(tumu);
+    const DateTime simdi = quenbar::simdi();
+    view_->setUzmanBaslangicTarihSaati(simdi.date());
+    view_->setUzmanBitisTarihSaati(simdi);
+    view_->checkUzmanBaslangicTarihi(false);
+    view_->checkUzmanBitisTarihi(false);
+}
+
+void QuenbarPresenter::hakkindaGoster() { HakkindaPresenter hakkinda(this); }
+
+void QuenbarPresenter::klavuzGoster()
+{
+    zozere::klavuzGoster(Klavuz::Kullanici, [this](const std::string& mesaj) {
+        if (view_)
+            view_->showError(mesaj);
+    });
+}
+
+wxWindow* QuenbarPresenter::window() const { return view_ ? view_->window() : nullptr; }
+
+}  // namespace zozere

@@ -1,0 +1,204 @@
+#include "quenbar/view/quenbar_view.h"
+
+#include <algorithm>
+
+#include <wx/imaglist.h>
+#include <wx/treebook.h>
+#include <wx/treectrl.h>
+
+#include "presenter/uitrace.h"
+#include "quenbar/interactor/quenbar_interactor.h"
+#include "quenbar/wdr/quenbar_wdr.h"
+#include "view/image/image.h"
+#include "view/mycombobox.h"
+#include "view/mystaticbitmap.h"
+
+namespace zozere {
+
+using namespace quenbar_wdr;
+
+namespace {
+
+struct SayfaTanim {
+    const char* etiket;
+    wxSizer* (*layout)(wxWindow*, bool, bool);
+    const char* baslikResmi;
+    const char* kitapResmi;
+};
+
+void setItems(MyComboBox* combo, const std::vector<std::string>& items)
+{
+    wxArrayString a;
+    for (const std::string& s : items)
+        a.Add(wxs(s));
+    combo->Set(a);
+}
+
+}  // namespace
+
+QuenbarView::QuenbarView(const std::string& programIsmi)
+    : view::FrameView<IQuenbarView>(nullptr, format(_("%s Report "), programIsmi))
+{
+    locale_ = view::getLocale();
+    SetIcon(image::catalog().at("zozereicon_16").getIcon());
+    MainFunc(this, false, true);
+    SetMenuBar(MenuBarFunc());
+    GetMenuBar()->SetLabel(ID_MENU_HAKKINDA, wxs(format(_("&About %s Software"), programIsmi)));
+
+    book_ = wxDynamicCast(FindWindow(ID_TREEBOOK), wxTreebook);
+    const SayfaTanim sayfalar[] = {
+        {N_("General Reports"), GenelFunc, "genelRaporlar_t", "genelRaporlar"},
+        {N_("Quick Reports"), CabukFunc, "cabukRaporlar_t", "cabukRaporlar"},
+        {N_("Expert Report"), UzmanFunc, "uzmanRapor_t", "uzmanRapor"},
+    };
+    auto* images = new wxImageList(24, 24);
+    for (const SayfaTanim& s : sayfalar)
+        images->Add(image::bitmap(s.kitapResmi));
+    book_->AssignImageList(images);
+    wxWindow* paneller[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new wxPanel(book_, wxID_ANY);
+        sayfalar[i].layout(panel, false, true);
+        if (auto* resim = dynamic_cast<MyStaticBitmap*>(panel->FindWindow(ID_BASLIK_RESIM)))
+            resim->SetBitmap(image::bitmap(sayfalar[i].baslikResmi));
+        book_->AddPage(panel, wxs(tr(sayfalar[i].etiket)), i == 0, i);
+        paneller[i] = panel;
+    }
+    genel_ = paneller[0];
+    cabuk_ = paneller[1];
+    uzman_ = paneller[2];
+    wxTreeCtrl* tree = book_->GetTreeCtrl();
+    tree->SetSpacing(20);
+    tree->SetIndent(10);
+    book_->SetSelection(0);
+    // The trace reports each page as it comes on screen.
+    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+        sayfaIzi(e.GetSelection());
+        e.Skip();
+    });
+
+    plaka_ = dynamic_cast<MyComboBox*>(uzman_->FindWindow(ID_UZMAN_PLAKA));
+    operator_ = dynamic_cast<MyComboBox*>(uzman_->FindWindow(ID_UZMAN_OPERATOR));
+    plaka_->SetName("uzmanPlaka");
+    operator_->SetName("uzmanOperator");
+    uzman_->FindWindow(ID_UZMAN_RAPOR)->MoveBeforeInTabOrder(uzman_->FindWindow(ID_UZMAN_VARSAYILAN));
+    baslangic_ = TarihSaatGrubu::bul(uzman_, ID_BASLANGIC_CHECK, ID_BASLANGIC_TARIH, ID_BASLANGIC_SAAT,
+                                     ID_BASLANGIC_SPIN);
+    bitis_ = TarihSaatGrubu::bul(uzman_, ID_BITIS_CHECK, ID_BITIS_TARIH, ID_BITIS_SAAT, ID_BITIS_SPIN);
+    // Each box enables its date, time and spin controls together.
+    baslangic_.check->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { baslangic_.guncelle(); });
+    bitis_.check->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { bitis_.guncelle(); });
+    baslangic_.isaretle(false);
+    bitis_.isaretle(false);
+
+    for (const char* menu : {N_("&File"), N_("&Printer"), N_("&Help")})
+        quenbar::kisayolAyir(tr(menu), kisayolKarakterleri_);
+}
+
+QuenbarView::~QuenbarView() = default;
+
+void QuenbarView::setInteractor(std::unique_ptr<QuenbarInteractor> i) { interactor_ = std::move(i); }
+
+void QuenbarView::start()
+{
+    view::sizeWindow(this, 700);
+    Centre(wxBOTH);
+    Show();
+    book_->GetTreeCtrl()->SetFocus();
+    CallAfter([this] {
+        sayfaIzi(book_->GetSelection());
+        uitrace::write("ready");
+    });
+    view::runMainLoop();
+}
+
+void QuenbarView::stop()
+{
+    if (stopped_)
+        return;
+    stopped_ = true;
+    view::quitMainLoop();
+    Destroy();
+}
+
+void QuenbarView::sayfaIzi(int index)
+{
+    if (index >= 0)
+        uitrace::write("page", {{"index", index}, {"title", utf8(book_->GetPageText(static_cast<size_t>(index)))}});
+}
+
+std::string QuenbarView::kisayolKarakteriBul(const std::string& s)
+{
+    return quenbar::kisayolKarakteriBul(s, kisayolKarakterleri_);
+}
+
+void QuenbarView::cabukRaporEkle(const std::string& raporAdi)
+{
+    wxWindow* op = cabuk_->FindWindow(ID_CABUK_OPERATOR);
+    auto* button = new wxButton(cabuk_, wxID_ANY, wxs(kisayolKarakteriBul(raporAdi) + "..."));
+    wxSizer* sizer = op->GetContainingSizer();
+    std::size_t yer = 0;
+    for (; yer < sizer->GetItemCount(); ++yer)
+        if (sizer->GetItem(yer)->GetWindow() == op)
+            break;
+    sizer->Insert(yer, button, 0, wxGROW | wxALL, 5);
+    button->MoveBeforeInTabOrder(op);
+    cabukRaporlar_.push_back(button);
+    cabuk_->Layout();
+}
+
+int QuenbarView::cabukRaporIndex(const wxObject* button) const
+{
+    auto it = std::find(cabukRaporlar_.begin(), cabukRaporlar_.end(), button);
+    return it == cabukRaporlar_.end() ? -1 : static_cast<int>(it - cabukRaporlar_.begin());
+}
+
+void QuenbarView::uzmanKodAlanEkle(const std::string& kodAlan, const std::vector<std::string>& kodlar)
+{
+    wxSizer* grid = operator_->GetContainingSizer();
+    std::size_t yer = 0;
+    for (; yer < grid->GetItemCount(); ++yer)
+        if (grid->GetItem(yer)->GetWindow() == operator_)
+            break;
+    yer = yer > 0 ? yer - 1 : 0;  // before the operator's label
+    auto* etiket = new wxStaticText(uzman_, ID_TEXT, wxs(kodAlan + ":"));
+    auto* combo = new MyComboBox(uzman_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, {},
+                                 wxCB_DROPDOWN, wxDefaultValidator, wxs(kodAlan));
+    setItems(combo, kodlar);
+    grid->Insert(yer, combo, 0, wxGROW | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Insert(yer, etiket, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    etiket->MoveBeforeInTabOrder(operator_);
+    combo->MoveBeforeInTabOrder(operator_);
+    kodAlanDict_[kodAlan] = combo;
+    uzman_->Layout();
+}
+
+void QuenbarView::uzmanKodAlanSec(const std::string& kodAlan, const std::string& k)
+{
+    auto it = kodAlanDict_.find(kodAlan);
+    if (it != kodAlanDict_.end())
+        it->second->SetValue(wxs(k));
+}
+
+std::string QuenbarView::getUzmanKodAlan(const std::string& kodAlan)
+{
+    auto it = kodAlanDict_.find(kodAlan);
+    return it == kodAlanDict_.end() ? std::string() : utf8(it->second->GetValue());
+}
+
+void QuenbarView::setUzmanPlakalar(const std::vector<std::string>& plakalar) { setItems(plaka_, plakalar); }
+std::string QuenbarView::getUzmanPlaka() { return utf8(plaka_->GetValue()); }
+void QuenbarView::setUzmanPlaka(const std::string& plaka) { plaka_->SetValue(wxs(plaka)); }
+void QuenbarView::setUzmanPlakaFilterFunc(KomboFiltre f) { plaka_->setFilterFunc(std::move(f)); }
+void QuenbarView::setUzmanOperatorler(const std::vector<std::string>& o) { setItems(operator_, o); }
+std::string QuenbarView::getUzmanOperator() { return utf8(operator_->GetValue()); }
+void QuenbarView::setUzmanOperator(const std::string& op) { operator_->SetValue(wxs(op)); }
+
+std::optional<DateTime> QuenbarView::getUzmanBaslangicTarihSaati() { return baslangic_.deger(0); }
+void QuenbarView::setUzmanBaslangicTarihSaati(const DateTime& t) { baslangic_.setDeger(t); }
+std::optional<DateTime> QuenbarView::getUzmanBitisTarihSaati() { return bitis_.deger(59); }
+void QuenbarView::setUzmanBitisTarihSaati(const DateTime& t) { bitis_.setDeger(t); }
+void QuenbarView::checkUzmanBaslangicTarihi(bool x) { baslangic_.isaretle(x); }
+void QuenbarView::checkUzmanBitisTarihi(bool x) { bitis_.isaretle(x); }
+
+}  // namespace zozere

@@ -1,0 +1,81 @@
+#include "quenbar/view/saatctrl.h"
+
+#include <cstdio>
+
+namespace zozere {
+
+SaatCtrl::SaatCtrl(wxWindow* parent, wxWindowID id, const wxString& name)
+    : wxTextCtrl(parent, id, "00:00", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator, name)
+{
+    SetMaxLength(5);
+    SetMinSize(wxSize(GetTextExtent("000:000").GetWidth() + 12, -1));
+    Bind(wxEVT_TEXT, &SaatCtrl::onText, this);
+    Bind(wxEVT_KEY_DOWN, &SaatCtrl::onKey, this);
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        goster();
+        e.Skip();
+    });
+}
+
+void SaatCtrl::bindSpin(wxSpinButton* spin)
+{
+    spin->SetRange(-1000000, 1000000);
+    spin->SetValue(0);
+    spin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { adim(+1); });
+    spin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { adim(-1); });
+}
+
+void SaatCtrl::setTime(int hour, int minute)
+{
+    saat_ = ((hour % 24) + 24) % 24;
+    dakika_ = ((minute % 60) + 60) % 60;
+    goster();
+}
+
+void SaatCtrl::adim(int yon)
+{
+    const long pos = GetInsertionPoint();
+    if (pos <= 2)
+        saat_ = (saat_ + yon + 24) % 24;
+    else
+        dakika_ = (dakika_ + yon + 60) % 60;
+    goster();
+    SetInsertionPoint(pos);
+    wxCommandEvent changed(wxEVT_TEXT, GetId());
+    changed.SetEventObject(this);
+    ProcessWindowEvent(changed);
+}
+
+void SaatCtrl::goster()
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", saat_, dakika_);
+    yaziyor_ = true;
+    ChangeValue(buf);
+    yaziyor_ = false;
+}
+
+void SaatCtrl::onText(wxCommandEvent& e)
+{
+    if (!yaziyor_) {
+        int h = 0, m = 0;
+        const std::string s = utf8(GetValue());
+        if (std::sscanf(s.c_str(), "%d:%d", &h, &m) == 2 && h >= 0 && h < 24 && m >= 0 && m < 60) {
+            saat_ = h;
+            dakika_ = m;
+        }
+    }
+    e.Skip();
+}
+
+void SaatCtrl::onKey(wxKeyEvent& e)
+{
+    if (e.GetKeyCode() == WXK_UP)
+        adim(+1);
+    else if (e.GetKeyCode() == WXK_DOWN)
+        adim(-1);
+    else
+        e.Skip();
+}
+
+}  // namespace zozere

@@ -1,0 +1,51 @@
+#include "quenbar/view/tarihsaat.h"
+
+#include <wx/datectrl.h>
+#include <wx/spinbutt.h>
+
+#include "quenbar/view/saatctrl.h"
+
+namespace zozere {
+
+TarihSaatGrubu TarihSaatGrubu::bul(wxWindow* parent, int check, int tarih, int saat, int spin)
+{
+    TarihSaatGrubu g;
+    g.check = wxDynamicCast(parent->FindWindow(check), wxCheckBox);
+    g.tarih = wxDynamicCast(parent->FindWindow(tarih), wxDatePickerCtrl);
+    g.saat = dynamic_cast<SaatCtrl*>(parent->FindWindow(saat));
+    g.spin = wxDynamicCast(parent->FindWindow(spin), wxSpinButton);
+    return g;
+}
+
+std::optional<DateTime> TarihSaatGrubu::deger(int saniye) const
+{
+    if (!check || !check->GetValue())
+        return std::nullopt;
+    const wxDateTime d = tarih->GetValue();
+    if (!d.IsValid())
+        return std::nullopt;
+    return DateTime{d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay(), saat->hour(), saat->minute(), saniye};
+}
+
+void TarihSaatGrubu::setDeger(const DateTime& t)
+{
+    tarih->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(t.day), static_cast<wxDateTime::Month>(t.month - 1),
+                               t.year));
+    saat->setTime(t.hour, t.minute);
+}
+
+void TarihSaatGrubu::isaretle(bool x)
+{
+    check->SetValue(x);
+    guncelle();
+}
+
+void TarihSaatGrubu::guncelle()
+{
+    const bool x = check->GetValue();
+    tarih->Enable(x);
+    saat->Enable(x);
+    spin->Enable(x);
+}
+
+}  // namespace zozere

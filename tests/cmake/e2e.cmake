@@ -1,0 +1,30 @@
+# e2e_harness: drives built programs under Xvfb (start with an environment, wait
+# on UI-trace events, keys through xdotool, a printer on a pseudo-terminal).
+# Depends on model (port names) and presenter (the trace writer), no toolkit;
+# tests that start programs with it run under `xvfb-run -a`.
+add_library(e2e_harness STATIC ${CMAKE_CURRENT_SOURCE_DIR}/e2e/harness.cpp)
+target_include_directories(e2e_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
+target_link_libraries(e2e_harness PUBLIC presenter model Threads::Threads)
+target_compile_definitions(e2e_harness PRIVATE
+  E2E_BIN_DIR="${CMAKE_BINARY_DIR}/bin" E2E_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+
+# The harness's own tests: the JSON reader and the printer without a display, and
+# the shared dialogs shown by a small program and answered with keys.
+if(TARGET ui)
+  find_program(XVFB_RUN xvfb-run)
+  find_program(XDOTOOL xdotool)
+  add_executable(e2e_dialogs ${CMAKE_CURRENT_SOURCE_DIR}/e2e/dialogs_main.cpp)
+  target_link_libraries(e2e_dialogs PRIVATE ui)
+  add_dependencies(e2e_dialogs catalogue)
+
+  file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*_test.cpp)
+  add_executable(e2e_tests ${E2E_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/support/main.cpp)
+  target_link_libraries(e2e_tests PRIVATE e2e_harness test_support)
+  add_dependencies(e2e_tests e2e_dialogs catalogue)
+  if(XVFB_RUN AND XDOTOOL)
+    add_test(NAME e2e_tests COMMAND ${XVFB_RUN} -a $<TARGET_FILE:e2e_tests>)
+  else()
+    add_test(NAME e2e_tests COMMAND e2e_tests)
+  endif()
+  set_tests_properties(e2e_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

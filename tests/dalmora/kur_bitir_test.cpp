@@ -1,0 +1,410 @@
+// The finishing of the setup wizard, checked on the files it leaves.
+#include "kur_fixture.h"
+#include "model/printer.h"
+
+namespace zozere::test {
+namespace {
+
+using P = KurPresenter;
+
+class KurBitir : public KurFixture {
+public:
+    KurBitir() : aileler({}) {}
+
+    // Page 2 with the given devices found and all of them selected.
+    void indikatorler(FakeKurView& v, std::vector<std::optional<std::string>> taksimatlar = {std::nullopt})
+    {
+        v.secili.clear();
+        for (std::size_t i = 0; i < taksimatlar.size(); ++i) {
+            aileler.cihazlar->ekle({"A", "SN" + std::to_string(i), taksimatlar[i]});
+            v.secili.push_back(static_cast<int>(i));
+        }
+        ASSERT_TRUE(v.ileri());
+        ASSERT_EQ(v.sayfa, P::SAYFA2);
+    }
+    // From page 0 through a new setup up to page 4.
+    void yeniKurulum(FakeKurView& v, const std::string& sifre, std::vector<std::optional<std::string>> t = {std::nullopt})
+    {
+        ASSERT_TRUE(v.ileri());
+        indikatorler(v, std::move(t));
+        ASSERT_TRUE(v.ileri());
+        v.sifre1 = v.sifre2 = sifre;
+        ASSERT_TRUE(v.ileri());
+        ASSERT_EQ(v.sayfa, P::SAYFA4);
+    }
+    // From page 0 to page 8 with `dosya` and the boxes given, then page 9 "No".
+    void dbAl(FakeKurView& v, const fs::path& dosya, Sayfa8Secimi secim)
+    {
+        ASSERT_TRUE(v.ileri());
+        v.secim1(false);
+        ASSERT_TRUE(v.ileri());
+        ASSERT_TRUE(v.ileri());
+        v.dosya8 = dosya.string();
+        v.secim8 = secim;
+        ASSERT_TRUE(v.ileri()) << ::testing::PrintToString(v.hatalar);
+        v.secim9(false);
+    }
+    // Next until page 5, then Finish.
+    void bitir(FakeKurView& v)
+    {
+        while (v.sayfa != P::SAYFA5)
+            ASSERT_TRUE(v.ileri()) << "page " << v.sayfa << " " << ::testing::PrintToString(v.hatalar);
+        ASSERT_TRUE(v.ileri());
+    }
+
+    static DatabaseBilgi bilgi(const fs::path& file)
+    {
+        SQLiteDatabase db(file);
+        DatabaseOturumu o(db);
+        return db.get_DatabaseBilgi();
+    }
+    static std::string say(const fs::path& file, const std::string& tablo)
+    {
+        return sqlDeger(file, "SELECT COUNT(*) FROM " + tablo);
+    }
+    fs::path vt() const { return data() / "veritabani.dat"; }
+    std::vector<std::string> kurulumDosyalari() const { return {"fis.dat", "secenekler.ini", "veritabani.dat"}; }
+
+    FakeAileler aileler;
+};
+
+TEST_F(KurBitir, NewSetupWritesDatabaseOptionsAndTicketFormat)
+{
+    auto p = calistir([&](FakeKurView& v) {
+        yeniKurulum(v, "gizli şifre", {"5 kg", std::nullopt, "2 kg"});
+        v.kodlar = {"Firm", "Place"};
+        bitir(v);
+        EXPECT_EQ(v.sifre1, "");
+    });
+    ASSERT_TRUE(p->result());
+    EXPECT_TRUE(p->yeniYoneticiSifresi());
+    EXPECT_EQ(view().gosterilen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
+
+    DatabaseBilgi b = bilgi(vt());
+    EXPECT_EQ(b.yoneticiSifresi(), util::u_checksum("gizli şifre"));
+    EXPECT_EQ(b.siradakiFisNo(), 1);
+    EXPECT_EQ(b.version(), ZozereApp::VERSION);
+    ASSERT_TRUE(b.taksimat());
+    EXPECT_EQ(b.taksimat()->str(), "2 kg");
+    EXPECT_TRUE(b.yaratilmaTarihi());
+    {
+        SQLiteDatabase db(vt());
+        DatabaseOturumu o(db);
+        std::vector<std::string> alanlar;
+        for (const KodAlan& k : db.getAll_KodAlan())
+            alanlar.push_back(std::to_string(k.no().value_or(0)) + ":" + k.str());
+        EXPECT_EQ(alanlar, (std::vector<std::string>{"1:Firm", "2:Place"}));
+        EXPECT_EQ(db.get_FisBaslik(), FisBaslik::getDefaultFisBaslik());
+        TartiKacirmaKontrol k = db.get_TartiKacirmaKontrol();
+        EXPECT_FALSE(k.aktif());
+        EXPECT_EQ(k.belirleyiciAgirlik().deger(), 400);
+    }
+    for (const char* bos : {"kod", "koperator", "plaka", "sabit_dara", "bekleyen", "tek_tarti", "cift_tarti",
+                            "cift_tarti_kod", "tarti_kacirma"})
+        EXPECT_EQ(say(vt(), bos), "0") << bos;
+    EXPECT_EQ(say(vt(), "database_bilgi"), "1");
+    EXPECT_EQ(say(vt(), "tarti_kacirma_kontrol"), "1");
+
+    ZozereConfig cfg(data() / "secenekler.ini");
+    ASSERT_TRUE(cfg.ok());
+    EXPECT_EQ(cfg.get("genel", "dil"), "en");
+    EXPECT_EQ(cfg.sections(),
+              (std::vector<std::string>{"genel", "yazici", "indikator", "indikator_1", "indikator_2", "indikator_3"}));
+    auto ind = IndikatorSecenekleri::cfgDenGetir(cfg);
+    ASSERT_EQ(ind->indikatorler.size(), 3u);
+    EXPECT_EQ(ind->indikatorler[0]->model(), "R310");
+    EXPECT_TRUE(YaziciSecenekleri::cfgDenGetir(cfg)->esittir(YaziciSecenekleri()));
+
+    FisFormat f = FisFormat::dosyadanGetir(data() / "fis.dat");
+    auto yazici = YaziciSecenekleri().fisYazicisi();
+    EXPECT_EQ(f.girisTartiFisiFormati, yazici->getDefaultGirisTartiFisFormati());
+    EXPECT_EQ(f.cikisTartiFisiFormati, yazici->getDefaultCikisTartiFisFormati());
+    EXPECT_TRUE(f.degiskenler.empty());
+    EXPECT_EQ(f.version, ZozereApp::VERSION);
+    EXPECT_EQ(f.checksum, FisFormat::dosyaChecksumGetir(f));
+}
+
+TEST_F(KurBitir, TakeoverOfAnOlderNamedDatabaseCopiesAndUpgrades)
+{
+    eskiVeritabani(data() / "zozere.dat");
+    const std::string once = readFile(data() / "zozere.dat");
+    auto p = calistir([&](FakeKurView& v) {
+        ASSERT_TRUE(v.ileri());
+        ASSERT_EQ(v.sayfa, P::SAYFA6);
+        indikatorler(v);
+        bitir(v);
+    });
+    ASSERT_TRUE(p->result());
+    EXPECT_FALSE(p->yeniYoneticiSifresi());
+    EXPECT_EQ(view().gosterilen, (std::vector<int>{0, 6, 2, 5}));
+    EXPECT_EQ(readFile(data() / "zozere.dat"), once);
+    EXPECT_EQ(klasorIcerigi(data()), (std::vector<std::string>{"fis.dat", "secenekler.ini", "veritabani.dat",
+                                                               "zozere.dat"}));
+    EXPECT_EQ(bilgi(vt()).version(), ZozereApp::VERSION);
+    for (const char* t : {"cift_tarti", "tek_tarti", "plaka", "sabit_dara", "bekleyen"})
+        EXPECT_EQ(say(vt(), t), say(data() / "zozere.dat", t)) << t;
+}
+
+TEST_F(KurBitir, SetupOnACurrentInstallationRewritesOnlyTheOptions)
+{
+    auto ilk = calistir([&](FakeKurView& v) {
+        yeniKurulum(v, "a");
+        bitir(v);
+    });
+    ASSERT_TRUE(ilk->result());
+    const std::string db = readFile(vt());
+    const std::string fis = readFile(data() / "fis.dat");
+    // Something only the options writer would put back.
+    {
+        ZozereConfig cfg(data() / "secenekler.ini");
+        cfg.set("genel", "dil", "tr");
+        cfg.kaydet();
+    }
+    sifirla();
+    auto p = calistir([&](FakeKurView& v) {
+        ASSERT_TRUE(v.ileri());
+        ASSERT_EQ(v.sayfa, P::SAYFA6);
+        EXPECT_EQ(v.sonrakiSayfa(P::SAYFA6), P::SAYFA5);
+        bitir(v);
+    });
+    ASSERT_TRUE(p->result());
+    EXPECT_FALSE(p->yeniYoneticiSifresi());
+    EXPECT_EQ(view().gosterilen, (std::vector<int>{0, 6, 5}));
+    EXPECT_EQ(readFile(vt()), db);
+    EXPECT_EQ(readFile(data() / "fis.dat"), fis);
+    EXPECT_EQ(ZozereConfig(data() / "secenekler.ini").get("genel", "dil"), "en");
+    EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
+}
+
+TEST_F(KurBitir, OlderTicketFormatIsSavedAgainOnTakeover)
+{
+    guncelVeritabani(vt());
+    secenekDosyasi(data() / "secenekler.ini");
+    writeFile(data() / "fis.dat", readFile(fs::path(ZOZERE_TEST_DATA) / "fuzz/fuzz_fisdat/eski_metin.dat"));
+    FisFormat eski = FisFormat::dosyadanGetir(data() / "fis.dat");
+    auto p = calistir([&](FakeKurView& v) {
+        ASSERT_TRUE(v.ileri());
+        bitir(v);
+    });
+    ASSERT_TRUE(p->result());
+    FisFormat yeni = FisFormat::dosyadanGetir(data() / "fis.dat");
+    EXPECT_EQ(yeni.version, ZozereApp::VERSION);
+    EXPECT_EQ(yeni.girisTartiFisiFormati, eski.girisTartiFisiFormati);
+    EXPECT_EQ(yeni.cikisTartiFisiFormati, eski.cikisTartiFisiFormati);
+}
+
+struct KopyaDurumu {
+    const char* ad;
+    Sayfa8Secimi secim;
+    bool yeniSifre;
+    std::string fisNo;
+    std::string baslik;  // rows of fis_baslik
+    std::string sabitDara;
+};
+
+TEST_F(KurBitir, CopyRouteTakesTheWholeDatabaseAndReplacesWhatIsUnchecked)
+{
+    const fs::path al = root.path() / "dis/eski.dat";
+    eskiVeritabani(al, "1.0.3");
+    const std::string once = readFile(al);
+    const std::string kaynakFisNo = sqlDeger(al, "SELECT siradaki_fis_no FROM database_bilgi");
+    const std::string kaynakBaslik = sqlDeger(al, "SELECT COUNT(*) FROM fis_baslik");
+    Sayfa8Secimi hepsi;
+    Sayfa8Secimi sagBos = hepsi;
+    sagBos.yoneticiSifresi = sagBos.baslik = sagBos.siradakiFisNo = sagBos.sabitDaralar = sagBos.tartiKacirma = false;
+    const std::vector<KopyaDurumu> durumlar = {
+        {"every box", hepsi, false, kaynakFisNo, kaynakBaslik, "1"},
+        {"right-hand boxes unchecked", sagBos, true, "1", "2", "0"},
+    };
+    for (const KopyaDurumu& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TempDir temiz;
+        kokDegistir(temiz.path());
+        auto p = calistir([&](FakeKurView& v) {
+            dbAl(v, al, d.secim);
+            indikatorler(v);
+            if (!d.secim.yoneticiSifresi) {
+                ASSERT_TRUE(v.ileri());
+                ASSERT_EQ(v.sayfa, P::SAYFA3);
+                v.sifre1 = v.sifre2 = "yeni";
+            }
+            bitir(v);
+        });
+        ASSERT_TRUE(p->result());
+        EXPECT_EQ(p->yeniYoneticiSifresi(), d.yeniSifre);
+        EXPECT_EQ(readFile(al), once);
+        EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
+        DatabaseBilgi b = bilgi(vt());
+        EXPECT_EQ(b.version(), ZozereApp::VERSION);
+        EXPECT_EQ(std::to_string(b.siradakiFisNo().value_or(-1)), d.fisNo);
+        if (d.yeniSifre)
+            EXPECT_EQ(b.yoneticiSifresi(), util::u_checksum("yeni"));
+        else
+            EXPECT_EQ(b.yoneticiSifresi(), std::optional<std::string>(sqlDeger(al, "SELECT yonetici_sifresi FROM database_bilgi")));
+        EXPECT_EQ(say(vt(), "fis_baslik"), d.baslik);
+        EXPECT_EQ(say(vt(), "sabit_dara"), d.sabitDara);
+        for (const char* t : {"cift_tarti", "tek_tarti", "plaka", "bekleyen", "koperator", "kod_alan", "kod"})
+            EXPECT_EQ(say(vt(), t), say(al, t)) << t;
+    }
+    kokDegistir(root.path());
+}
+
+TEST_F(KurBitir, CopyRouteOntoTheStandardFileItselfChangesNothing)
+{
+    guncelVeritabani(vt());
+    const std::string once = readFile(vt());
+    auto p = calistir([&](FakeKurView& v) {
+        ASSERT_TRUE(v.ileri());
+        v.secim6(false);
+        dbAl(v, vt(), Sayfa8Secimi{});
+        indikatorler(v);
+        v.hatalar.clear();
+        EXPECT_FALSE(v.ileri());
+        EXPECT_EQ(v.hatalar, std::vector<std::string>{"Could not copy database."});
+        v.iptal();
+    });
+    EXPECT_FALSE(p->result());
+    EXPECT_EQ(readFile(vt()), once);
+    EXPECT_EQ(klasorIcerigi(data()), std::vector<std::string>{"veritabani.dat"});
+}
+
+TEST_F(KurBitir, MergeRouteTakesTheCheckedPartsOfAnOlderDatabase)
+{
+    const fs::path al = root.path() / "dis/eski.dat";
+    eskiVeritabani(al, "1.0.0");
+    const std::string once = readFile(al);
+    Sayfa8Secimi secim;
+    secim.tartilar = false;
+    secim.operatorler = false;
+    secim.kodAlanlar = false;
+    secim.kodAlanDegerleri = false;
+    secim.yoneticiSifresi = false;
+    secim.siradakiFisNo = false;
+    auto p = calistir([&](FakeKurView& v) {
+        dbAl(v, al, secim);
+        indikatorler(v);
+        ASSERT_TRUE(v.ileri());
+        v.sifre1 = v.sifre2 = "birlesik";
+        ASSERT_TRUE(v.ileri());
+        ASSERT_EQ(v.sayfa, P::SAYFA4);
+        v.kodlar = {"Depo"};
+        bitir(v);
+    });
+    ASSERT_TRUE(p->result());
+    EXPECT_TRUE(p->yeniYoneticiSifresi());
+    EXPECT_EQ(view().gosterilen, (std::vector<int>{0, 1, 7, 8, 9, 2, 3, 4, 5}));
+    EXPECT_EQ(readFile(al), once);
+    EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
+    DatabaseBilgi b = bilgi(vt());
+    EXPECT_EQ(b.yoneticiSifresi(), util::u_checksum("birlesik"));
+    EXPECT_EQ(b.siradakiFisNo(), 1);
+    EXPECT_EQ(b.version(), ZozereApp::VERSION);
+    EXPECT_EQ(sqlDeger(vt(), "SELECT group_concat(ad) FROM kod_alan"), "Depo");
+    EXPECT_EQ(say(vt(), "kod"), "0");
+    EXPECT_EQ(say(vt(), "cift_tarti"), "0");
+    EXPECT_EQ(say(vt(), "plaka"), say(al, "plaka"));
+    EXPECT_EQ(say(vt(), "sabit_dara"), say(al, "sabit_dara"));
+    // Only the operator of the constant tare came along, as a deleted one.
+    EXPECT_EQ(say(vt(), "koperator"), "1");
+    EXPECT_EQ(sqlDeger(vt(), "SELECT silindi FROM koperator"), "1");
+}
+
+TEST_F(KurBitir, MergeRouteWithEverythingCheckedKeepsCodesAndOperators)
+{
+    const fs::path al = root.path() / "dis/guncel.dat";
+    guncelVeritabani(al, "0.5 kg", "eski");
+    Sayfa8Secimi secim;
+    secim.tartilar = false;
+    auto p = calistir([&](FakeKurView& v) {
+        dbAl(v, al, secim);
+        indikatorler(v, {"0.5 kg"});
+        bitir(v);
+    });
+    ASSERT_TRUE(p->result());
+    EXPECT_FALSE(p->yeniYoneticiSifresi());
+    DatabaseBilgi b = bilgi(vt());
+    EXPECT_EQ(b.yoneticiSifresi(), util::u_checksum("eski"));
+    EXPECT_EQ(b.siradakiFisNo(), 42);
+    EXPECT_EQ(b.taksimat()->str(), "0.5 kg");
+    EXPECT_EQ(sqlDeger(vt(), "SELECT group_concat(k.ad || '/' || a.ad || '/' || k.gorunur) FROM kod k JOIN kod_alan a "
+                             "ON a.id = k.kod_alan_id"),
+              "ACME/Firma/1,ANKARA/Yer/0");
+    EXPECT_EQ(sqlDeger(vt(), "SELECT ad || '/' || silindi FROM koperator"), "VELI/0");
+    EXPECT_EQ(sqlDeger(vt(), "SELECT text FROM fis_baslik"), "BASLIK");
+    EXPECT_EQ(sqlDeger(vt(), "SELECT aktif FROM tarti_kacirma_kontrol"), "1");
+}
+
+TEST_F(KurBitir, MergeFromTheStandardFileItselfKeepsItsContent)
+{
+    guncelVeritabani(vt());
+    Sayfa8Secimi secim;
+    secim.tartilar = false;
+    auto p = calistir([&](FakeKurView& v) {
+        ASSERT_TRUE(v.ileri());
+        v.secim6(false);
+        dbAl(v, vt(), secim);
+        indikatorler(v);
+        bitir(v);
+    });
+    ASSERT_TRUE(p->result());
+    EXPECT_EQ(say(vt(), "koperator"), "1");
+    EXPECT_EQ(say(vt(), "kod"), "2");
+    EXPECT_EQ(bilgi(vt()).siradakiFisNo(), 42);
+    EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
+}
+
+TEST_F(KurBitir, FailedOptionsFileKeepsTheNewDatabaseAndNextAgainReplacesIt)
+{
+    fs::create_directories(data() / "secenekler.ini");
+    auto p = calistir([&](FakeKurView& v) {
+        yeniKurulum(v, "x");
+        EXPECT_FALSE(v.ileri());
+        EXPECT_EQ(v.sayfa, P::SAYFA4);
+        ASSERT_EQ(v.hatalar.size(), 1u);
+        EXPECT_EQ(v.hatalar[0].rfind("Could not save program options.", 0), 0u) << v.hatalar[0];
+        EXPECT_TRUE(fs::exists(vt()));
+        EXPECT_FALSE(fs::exists(data() / "fis.dat"));
+        // The password typed before stays for the next attempt.
+        fs::remove(data() / "secenekler.ini");
+        v.hatalar.clear();
+        {
+            SQLiteDatabase db(vt());
+            DatabaseOturumu o(db);
+            db.insert_Plaka(Plaka("06 XY 1"));
+        }
+        bitir(v);
+        EXPECT_EQ(v.hatalar, std::vector<std::string>{});
+    });
+    ASSERT_TRUE(p->result());
+    EXPECT_EQ(say(vt(), "plaka"), "0");
+    EXPECT_EQ(bilgi(vt()).yoneticiSifresi(), util::u_checksum("x"));
+    EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
+}
+
+TEST_F(KurBitir, FailedMergeLeavesTheOldFileAndNoTemporaryFile)
+{
+    guncelVeritabani(vt());
+    const std::string once = readFile(vt());
+    // Two codes of one text in one field: the new database refuses the second.
+    const fs::path al = root.path() / "dis/cift.dat";
+    eskiVeritabani(al, "1.0.0");
+    sqlCalistir(al, "INSERT INTO kod VALUES (30, 'ACME', 1);");
+    Sayfa8Secimi secim;
+    secim.tartilar = false;
+    auto p = calistir([&](FakeKurView& v) {
+        ASSERT_TRUE(v.ileri());
+        v.secim6(false);
+        dbAl(v, al, secim);
+        indikatorler(v);
+        EXPECT_FALSE(v.ileri());
+        EXPECT_EQ(v.hatalar, std::vector<std::string>{DatabaseException().message()});
+        v.iptal();
+    });
+    EXPECT_FALSE(p->result());
+    EXPECT_EQ(readFile(vt()), once);
+    EXPECT_EQ(klasorIcerigi(data()), std::vector<std::string>{"veritabani.dat"});
+}
+
+}  // namespace
+}  // namespace zozere::test

@@ -1,0 +1,183 @@
+// Makes a demonstration installation through the model's creation operations:
+// the database (one operator, two code fields, the missed-weighing control on,
+// stored and waiting weighings), the options file and the ticket format.
+//
+// Usage: zozere_demo ROOT [--weighings N] [--plates N] [--waiting N]
+//                         [--indicator-port NAME] [--printer-port NAME]
+// The operator is DEMO with the password 1234.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/database.h"
+#include "model/fisformat.h"
+#include "model/indikator_baykon.h"
+#include "model/printer.h"
+#include "model/secenekler.h"
+#include "model/translation.h"
+#include "model/util.h"
+#include "model/zozereapp.h"
+
+namespace fs = std::filesystem;
+using namespace zozere;
+
+namespace {
+
+struct Ayarlar {
+    fs::path kok;
+    long weighings = 300;
+    int plates = 40;
+    int waiting = 8;
+    std::string indikatorPortu = "/dev/ttyUSB0";
+    std::string yaziciPortu = "/dev/ttyUSB1";
+};
+
+void kopyala(const fs::path& kaynak, const fs::path& hedef)
+{
+    std::error_code ec;
+    if (!fs::exists(kaynak, ec))
+        return;
+    fs::create_directories(hedef, ec);
+    fs::copy(kaynak, hedef, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+}
+
+void veritabani(const Ayarlar& a)
+{
+    Database& db = Database::getInstance();
+    db.create();
+    DatabaseOturumu oturum(db);
+    DatabaseIslemi islem(db);
+    db.insert_DatabaseBilgi(DatabaseBilgi(util::u_checksum("admin"), DateTime::now(), 1,
+                                          ZozereApp::VERSION, Agirlik::fromString("1 kg")));
+    KOperator op(std::string("DEMO"), util::u_checksum("1234"), false, true);
+    db.insert_KOperator(op);
+    db.insert_FisBaslik(FisBaslik({Satir("FEXA DEMO", true), Satir("KANTAR"), Satir("")}));
+    db.insert_TartiKacirmaKontrol(TartiKacirmaKontrol(true, Agirlik::fromString("400 kg")));
+
+    std::vector<KodAlan> alanlar{KodAlan(1, std::string("Material")), KodAlan(2, std::string("Customer"))};
+    const std::vector<std::vector<std::string>> kodAdlari{{"SAND", "GRAVEL", "CEMENT", "IRON", "WOOD"},
+                                                         {"ACME", "NORTH", "SOUTH", "HARBOUR"}};
+    std::vector<std::vector<Kod>> kodlar(2);
+    for (std::size_t i = 0; i < alanlar.size(); ++i) {
+        db.insert_KodAlan(alanlar[i]);
+        for (const auto& ad : kodAdlari[i]) {
+            Kod k(alanlar[i], ad);
+            db.insert_Kod(k);
+            kodlar[i].push_back(k);
+        }
+    }
+
+    std::vector<Plaka> plakalar;
+    for (int i = 0; i < a.plates; ++i) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d DM %03d", 1 + i % 81, 100 + i % 900);
+        std::string s = buf;
+        if (i >= 81 * 900)
+            s = "D" + std::to_string(i);
+        plakalar.emplace_back(s);
+        db.insert_Plaka(plakalar.back());
+    }
+
+    std::mt19937 rng(12345);
+    DateTime t = DateTime::now().addDays(-static_cast<int>(std::max(1L, a.weighings / 50)) - 1);
+    int fisNo = 1;
+    const long toplam = a.weighings + a.waiting;
+    for (long n = 0; n < toplam; ++n) {
+        const bool bekleyen = n >= a.weighings;
+        const Plaka& plaka = bekleyen ? plakalar[(n - a.weighings) % plakalar.size()]
+                                      : plakalar[rng() % plakalar.size()];
+        const long dara = 8000 + static_cast<long>(rng() % 4000);
+        const long brut = dara + 5000 + static_cast<long>(rng() % 20000);
+        std::vector<Kod> k{kodlar[0][rng() % kodlar[0].size()], kodlar[1][rng() % kodlar[1].size()]};
+        t = t.addSeconds(600 + rng() % 600);
+        TekTarti t1(Agirlik(bekleyen ? brut : dara), t, std::nullopt, op);
+        CiftTarti c(std::nullopt, fisNo, plaka, k, t1);
+        if (bekleyen) {
+            c.setFlag(CiftTarti::FLAG_BEKLIYOR);
+            db.insert_CiftTarti(c);
+            db.bekleyenEkle(c);
+        } else {
+            TekTarti t2(Agirlik(brut), t.addSeconds(900), std::nullopt, op);
+            c.setTekTarti2(t2);
+            c.setNet(Agirlik(brut - dara));
+            c.setFlag(CiftTarti::FLAG_NORMAL);
+            db.insert_CiftTarti(c);
+        }
+        fisNo = util::fisNoArttir(fisNo);
+    }
+    DatabaseBilgi bilgi = db.get_DatabaseBilgi();
+    bilgi.setSiradakiFisNo(fisNo);
+    db.update_DatabaseBilgi(bilgi);
+    islem.commit();
+}
+
+void secenekler(const Ayarlar& a)
+{
+    ZozereConfig cfg(ZozereConfig::PATH());
+    cfg.set("genel", "dil", "en");
+    auto ind = std::make_shared<BaykonIndikator>();
+    IndikatorSecenekleri(std::vector<std::shared_ptr<Indikator>>{ind}, true).cfgYeKaydet(cfg);
+    YaziciSecenekleri yazici;
+    yazici.setFisYazicisi(std::make_shared<EpsonUyumluPrinter>());
+    yazici.setEpsonPort(EpsonPort(a.yaziciPortu));
+    yazici.cfgYeKaydet(cfg);
+    cfg.kaydet();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Ayarlar a;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        auto sonraki = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", s.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (s == "--weighings")
+            a.weighings = std::stol(sonraki());
+        else if (s == "--plates")
+            a.plates = std::max(1, std::stoi(sonraki()));
+        else if (s == "--waiting")
+            a.waiting = std::stoi(sonraki());
+        else if (s == "--indicator-port")
+            a.indikatorPortu = sonraki();
+        else if (s == "--printer-port")
+            a.yaziciPortu = sonraki();
+        else if (a.kok.empty())
+            a.kok = s;
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", s.c_str());
+            return 2;
+        }
+    }
+    if (a.kok.empty()) {
+        std::fprintf(stderr, "usage: %s ROOT [--weighings N] [--plates N] [--waiting N]\n", argv[0]);
+        return 2;
+    }
+    try {
+        fs::create_directories(a.kok / "data");
+        setenv("ZOZERE_DIR", fs::absolute(a.kok).c_str(), 1);
+        const fs::path stage = ZOZERE_STAGE_DIR;
+        for (const char* d : {"locale", "css", "bin", "doc"})
+            kopyala(stage / d, a.kok / d);
+        const char* args[] = {"zozere_demo"};
+        ZozereApp::getInstance().initialize(1, args);
+        veritabani(a);
+        secenekler(a);
+        FisFormat().dosyayaKaydet();
+        ZozereApp::getInstance().finalize();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zozere_demo: %s\n", e.what());
+        return 1;
+    }
+    std::printf("%s\n", fs::absolute(a.kok).c_str());
+    return 0;
+}

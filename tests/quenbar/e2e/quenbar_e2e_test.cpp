@@ -1,0 +1,127 @@
+// The real report program under Xvfb, on installations the tests generate:
+// start-up, a Quick report through the parameter dialog, summary, details,
+// Copy, printing and ticket reprints, all from the keyboard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/harness.h"
+#include "fixture_data.h"
+#include "kurulum.h"
+#include "model/agirlik.h"
+#include "quenbar/presenter/tablo.h"
+
+namespace zozere::test::quenbar {
+namespace {
+
+using namespace zozere::e2e;
+namespace fs = std::filesystem;
+
+const std::string ANA = "FEXA Truck Scale Report ";
+
+std::string pano()
+{
+    std::string out;
+    const int rc = run({programPath("quenbar_pano").string()}, &out);
+    return rc == 0 ? out : std::string("<no text on the clipboard>");
+}
+
+void goster(Session& s, const std::string& baslik)
+{
+    s.trace().waitFor({{"ev", "window"}, {"title", baslik}, {"shown", "true"}});
+    s.waitForFocus(baslik);
+}
+
+TEST(QuenbarE2E, StartsAndEndsWithCtrlQ)
+{
+    TempDir root;
+    kurulumYap(root.path(), ornekVeri());
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"ctrl+q"});
+    s.trace().waitFor({{"ev", "window"}, {"title", ANA}, {"shown", "false"}});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(QuenbarE2E, AnInvalidInstallationShowsItsErrorAndEnds)
+{
+    TempDir root;
+    kurulumYap(root.path(), ornekVeri());
+    fs::remove(root.path() / "data/fis.dat");
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
+    EXPECT_EQ(e.str("text"), "Your settings are not valid. Please make setup using Admin program.");
+    s.waitForFocus("Error");
+    keys::send({"Return"});
+    EXPECT_EQ(s.waitExit(), 1);
+    EXPECT_TRUE(s.trace().all({{"ev", "window"}, {"title", ANA}}).empty());
+}
+
+TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
+{
+    TempDir root;
+    KurulumVerisi veri = ornekVeri();
+    veri.yaziciPortu = "/dev/ttyS0";
+    kurulumYap(root.path(), veri);
+    const DosyaIcerikleri once = dosyalariOku(root.path());
+    PtyPrinter printer;
+    Session s(programPath("Quenbar"),
+              {.root = root.path(), .args = {"-l", "en"}, .ports = {{"/dev/ttyS0", printer.path()}}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+
+    // Quick Reports page, "License Plate Report...", ALL over this year.
+    keys::send({"Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
+    keys::send({"alt+l"});
+    goster(s, "Select Parameters");
+    keys::send({"alt+y", "alt+g"});
+    goster(s, "Report Summary");
+    const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    EXPECT_EQ(rapor.str("title"), "Quick License Plate Report");
+    EXPECT_EQ(rapor.num("results"), static_cast<double>(veri.plakalar.size()));
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
+    EXPECT_EQ(rapor.str("net"), std::to_string(yil.net) + " kg");
+
+    // The per-value table's copy.
+    keys::send({"alt+o"});
+    const std::string ozet = pano();
+    EXPECT_EQ(ozet.substr(0, ozet.find("\r\n")), "\"License Plate\",\"Weighing Count\",\"Total Net Weight\"");
+
+    // Details of the first plate in plain order, copied, printed, and reprinted.
+    keys::send({"alt+s"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+    goster(s, "Report Detail");
+    keys::send({"alt+o"});
+    const std::string detay = pano();
+    const std::string beklenen = beklenenDetayCsv(veri, "06 AB 123", "2026-01-01");
+    EXPECT_EQ(detay, beklenen);
+
+    keys::send({"alt+r"});
+    const Event uyari = s.trace().waitFor({{"ev", "dialog"}, {"kind", "okcancel"}});
+    EXPECT_EQ(uyari.str("text"), "Please click OK after you put wide paper on your printer.");
+    s.waitForFocus("Warning");
+    keys::send({"Return"});
+    s.trace().waitFor({{"ev", "print"}, {"kind", "detail"}, {"state", "done"}}, 30s);
+    EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
+
+    s.waitForFocus("Report Detail");
+    printer.clear();
+    keys::send({"ctrl+a", "alt+t"});
+    s.trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, 30s);
+    EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
+
+    s.waitForFocus("Report Detail");
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+    singletonlariSifirla();
+    EXPECT_TRUE(dosyalariOku(root.path()) == once);
+}
+
+}  // namespace
+}  // namespace zozere::test::quenbar

@@ -1,0 +1,174 @@
+// What the shared windows write to the UI trace, read back from the file.
+#include "view/windowtrace.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/harness.h"
+#include "view/dialogdriver.h"
+#include "view/messageview.h"
+#include "view/windowview.h"
+
+namespace zozere {
+namespace {
+
+using e2e::TraceCapture;
+using test::DialogDriver;
+using Seq = std::vector<std::string>;
+
+enum class Answer { Ok, Yes, No, Cancel, Escape, CloseBox };
+
+struct MessageCase {
+    const char* name;
+    const char* kind;
+    const char* title;
+    Answer answer;
+    const char* value;
+};
+
+void show(const std::string& kind, const std::string& mesaj)
+{
+    if (kind == "error")
+        ErrorView(nullptr, mesaj);
+    else if (kind == "info")
+        InfoView(nullptr, mesaj);
+    else if (kind == "yesno")
+        YesNoView(nullptr, mesaj);
+    else if (kind == "yesnocancel")
+        YesNoCancelView(nullptr, mesaj);
+    else
+        OkCancelView(nullptr, mesaj);
+}
+
+class MessageTrace : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageTrace, DialogThenAnswer)
+{
+    const MessageCase& c = GetParam();
+    TraceCapture capture;
+    DialogDriver driver;
+    driver.then([&](wxDialog& d) {
+        // Answered once the dialog is on screen, as a person would.
+        view::windowtrace::whenOnScreen(&d, [&d, a = c.answer] {
+            switch (a) {
+            case Answer::Ok: DialogDriver::click(d, wxID_OK); break;
+            case Answer::Yes: DialogDriver::click(d, wxID_YES); break;
+            case Answer::No: DialogDriver::click(d, wxID_NO); break;
+            case Answer::Cancel: DialogDriver::click(d, wxID_CANCEL); break;
+            case Answer::Escape: DialogDriver::escape(d); break;
+            case Answer::CloseBox: DialogDriver::closeBox(d); break;
+            }
+        });
+    });
+    show(c.kind, "Tare & gross:\n\"12\" kg");
+    const std::string title = c.title;
+    EXPECT_EQ(capture.sequence(), (Seq{"window:" + title + ":true", "dialog", "window:" + title + ":false", "answer"}));
+    const auto dialog = capture.events({{"ev", "dialog"}});
+    ASSERT_EQ(dialog.size(), 1u);
+    EXPECT_EQ(dialog[0].str("kind"), c.kind);
+    EXPECT_EQ(dialog[0].str("text"), "Tare & gross:\n\"12\" kg");
+    EXPECT_EQ(dialog[0].prog(), "Test");
+    const auto answer = capture.events({{"ev", "answer"}});
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].str("kind"), c.kind);
+    EXPECT_EQ(answer[0].str("value"), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, MessageTrace,
+    testing::Values(MessageCase{"error_ok", "error", "Error", Answer::Ok, "ok"},
+                    MessageCase{"error_escape", "error", "Error", Answer::Escape, "ok"},
+                    MessageCase{"error_close_box", "error", "Error", Answer::CloseBox, "closed"},
+                    MessageCase{"info_ok", "info", "Info", Answer::Ok, "ok"},
+                    MessageCase{"yesno_yes", "yesno", "?", Answer::Yes, "yes"},
+                    MessageCase{"yesno_escape", "yesno", "?", Answer::Escape, "no"},
+                    MessageCase{"yesno_close_box", "yesno", "?", Answer::CloseBox, "closed"},
+                    MessageCase{"yesnocancel_no", "yesnocancel", "?", Answer::No, "no"},
+                    MessageCase{"yesnocancel_cancel", "yesnocancel", "?", Answer::Cancel, "cancel"},
+                    MessageCase{"okcancel_ok", "okcancel", "Warning", Answer::Ok, "ok"},
+                    MessageCase{"okcancel_escape", "okcancel", "Warning", Answer::Escape, "cancel"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageTrace, CloseBoxKeepsTheResultOfEscape)
+{
+    DialogDriver driver;
+    driver.then([](wxDialog& d) { DialogDriver::closeBox(d); });
+    driver.then([](wxDialog& d) { DialogDriver::closeBox(d); });
+    EXPECT_FALSE(YesNoCancelView(nullptr, "x").result.has_value());
+    EXPECT_FALSE(OkCancelView(nullptr, "x").result);
+}
+
+TEST(MessageTrace, AnsweredBeforeItWasOnScreenStillReportsTheDialog)
+{
+    TraceCapture capture;
+    DialogDriver driver;
+    driver.then([](wxDialog& d) { DialogDriver::click(d, wxID_OK); });
+    ErrorView(nullptr, "fast");
+    EXPECT_EQ(capture.sequence(), (Seq{"window:Error:true", "dialog", "window:Error:false", "answer"}));
+}
+
+TEST(WaitingTrace, ReportsTheWaitingDialog)
+{
+    TraceCapture capture;
+    WaitingView waiting(nullptr, "Searching...", view::printingFrames(), [] {});
+    view::windowtrace::whenOnScreen(&waiting, [&] { waiting.close(); });
+    waiting.start();
+    EXPECT_EQ(capture.sequence(), (Seq{"window:Please wait...:true", "dialog", "window:Please wait...:false"}));
+    const auto dialog = capture.events({{"ev", "dialog"}});
+    ASSERT_EQ(dialog.size(), 1u);
+    EXPECT_EQ(dialog[0].str("kind"), "waiting");
+    EXPECT_EQ(dialog[0].str("text"), "Searching...");
+}
+
+class TitledDialog : public view::DialogView<IView> {
+public:
+    explicit TitledDialog(const std::string& title) : DialogView(nullptr, title) {}
+};
+
+class TitledFrame : public view::FrameView<IView> {
+public:
+    explicit TitledFrame(const std::string& title) : FrameView(nullptr, title) {}
+};
+
+TEST(WindowTrace, DialogsAndFramesAppearAndGo)
+{
+    TraceCapture capture;
+    auto* dialog = new TitledDialog("Operatör Girişi");
+    view::windowtrace::whenOnScreen(dialog, [dialog] { dialog->stop(); });
+    dialog->start();
+
+    // A frame destroyed while on screen is reported gone.
+    auto* frame = new TitledFrame("Main & more");
+    frame->Show();
+    EXPECT_TRUE(test::runUntil([&] { return capture.events({{"title", "Main & more"}}).size() == 1; }));
+    frame->Destroy();
+    test::runUntil([] { return false; }, 50);
+
+    // A window that was never shown leaves nothing.
+    auto* hidden = new TitledFrame("never");
+    hidden->Destroy();
+    test::runUntil([] { return false; }, 50);
+
+    EXPECT_EQ(capture.sequence(), (Seq{"window:Operatör Girişi:true", "window:Operatör Girişi:false",
+                                       "window:Main & more:true", "window:Main & more:false"}));
+}
+
+TEST(WindowTrace, ChildWindowsAndPopupsAreNotWindows)
+{
+    TraceCapture capture;
+    auto* frame = new TitledFrame("parent");
+    auto* panel = new wxPanel(frame);
+    frame->Show();
+    panel->Hide();
+    panel->Show();
+    EXPECT_TRUE(test::runUntil([&] { return capture.events().size() == 1; }));
+    frame->Destroy();
+    test::runUntil([] { return false; }, 50);
+    EXPECT_EQ(capture.sequence(), (Seq{"window:parent:true", "window:parent:false"}));
+}
+
+}  // namespace
+}  // namespace zozere

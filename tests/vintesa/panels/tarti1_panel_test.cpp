@@ -1,0 +1,284 @@
+// The first-weighing panel: opening, code pre-fill, the save's refusals in
+// order, the rows it stores, ticket numbers and tickets.
+#include "panel_fixture.h"
+
+namespace zozere::test {
+namespace {
+
+class Tarti1Test : public PanelTest {};
+
+TEST_F(Tarti1Test, OpensWithTheStationsStateAndOnlyItsButton)
+{
+    birinciTarti("34 ABC 12", 800, "ACME");
+    vintesa->showTarti1();
+    ASSERT_NE(panel<Tarti1Presenter>(), nullptr);
+    EXPECT_EQ(anaView->butonlar, "Tarti1");
+    EXPECT_EQ(anaView->acik, t1);
+    EXPECT_EQ(t1->baslatma, 1);
+    EXPECT_EQ(t1->fisNo, "2");
+    EXPECT_EQ(t1->plakalar, std::vector<std::string>{"34 ABC 12"});
+    EXPECT_EQ(t1->plakaMetni, "");
+    EXPECT_EQ(t1->plakaMax, Plaka::MAX);
+    EXPECT_EQ(t1->alanlar, (std::vector<std::string>{"Firma", "Yer"}));
+    EXPECT_EQ(t1->kodListeleri["Firma"], std::vector<std::string>{"ACME"});
+    EXPECT_TRUE(t1->kodListeleri["Yer"].empty()) << "the empty code is no pick";
+    EXPECT_EQ(t1->kOperator, "ALI");
+    EXPECT_FALSE(t1->fisli);
+    EXPECT_FALSE(t1->fissiz);
+    EXPECT_EQ(vintesa->aktifIndikatorListener().get(), dynamic_cast<TartiDinleyici*>(panel<Tarti1Presenter>()));
+
+    FakeTarti1View* acik = t1;
+    vintesa->showTarti1();  // F1 again does nothing
+    EXPECT_EQ(t1, acik);
+    vintesa->showTarti2();
+    EXPECT_EQ(t1, acik);
+    EXPECT_EQ(t2, nullptr);
+
+    vintesa->closeTartiMenu();  // Escape
+    EXPECT_FALSE(vintesa->showingMenu);
+    EXPECT_EQ(vintesa->menu, nullptr);
+    EXPECT_EQ(anaView->butonlar, "hepsi");
+    EXPECT_EQ(anaView->kaldirma, 2);
+    EXPECT_EQ(vintesa->aktifIndikatorListener(), nullptr);
+}
+
+TEST_F(Tarti1Test, ReadingsDriveTheButtonsUntilThePanelCloses)
+{
+    vintesa->showTarti1();
+    auto p = vintesa->menu;
+    vintesa->onTartiYapilabilir(IndikatorStatus(indikator.get(), false, true, false, false, false, kg(500)));
+    EXPECT_TRUE(t1->fisli);
+    EXPECT_TRUE(t1->fissiz);
+    vintesa->onTartiYapilamaz(false);
+    EXPECT_FALSE(t1->fisli);
+    vintesa->closeTartiMenu();
+    auto* d = dynamic_cast<TartiDinleyici*>(p.get());
+    d->onTartiYapilabilir(IndikatorStatus(indikator.get(), false, true, false, false, false, kg(500)));
+    EXPECT_FALSE(t1->fisli) << "a closing panel ignores readings";
+}
+
+TEST_F(Tarti1Test, PlateOfANewestWeighingPrefillsItsCodesByField)
+{
+    birinciTarti("34 ABC 12", 800, "ACME");
+    vintesa->showTarti1();
+    t1->plakaMetni = "34 ABC 12";
+    t1->kodlar["Yer"] = "IZMIR";
+    panel<Tarti1Presenter>()->plakaSecildi();
+    EXPECT_EQ(t1->kodlar["Firma"], "ACME");
+    EXPECT_EQ(t1->kodlar["Yer"], "") << "no code of its own: the field stays empty";
+    t1->plakaMetni = "34 abc 12";  // only the exact text counts
+    panel<Tarti1Presenter>()->plakaSecildi();
+    EXPECT_EQ(t1->kodlar["Firma"], "");
+}
+
+TEST_F(Tarti1Test, SavingStoresAWaitingWeighingAndAdvancesTheNumber)
+{
+    vintesa->showTarti1();
+    t1->plakaMetni = "06abc123";
+    t1->kodlar["Firma"] = "acme";
+    indikator->agirlik = kg(12340);
+    indikator->kayitNo = 7;
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+    EXPECT_FALSE(vintesa->showingMenu);
+    EXPECT_EQ(baskiSayisi, 0);
+
+    auto r = rows("SELECT c.fis_no, p.ad, t.agirlik, t.tarih_saat, t.kayit_no, o.ad, c.flag, c.tek_tarti2_id "
+                  "FROM cift_tarti c JOIN plaka p ON p.id = c.plaka_id JOIN tek_tarti t ON t.id = c.tek_tarti1_id "
+                  "JOIN koperator o ON o.id = t.k_operator_id");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0], (std::vector<std::string>{"1", "06 ABC 123", "12340", "2026-03-05 10:00:00", "7", "ALI", "1",
+                                              "NULL"}));
+    EXPECT_EQ(raw("SELECT count(*) FROM bekleyen"), "1");
+    EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "2");
+    EXPECT_EQ(raw("SELECT group_concat(k.ad, ',') FROM cift_tarti_kod ck JOIN kod k ON k.id = ck.kod_id"),
+              "ACME,");
+
+    auto& p = *vintesa;
+    EXPECT_EQ(p.databaseBilgi.siradakiFisNo(), 2);
+    ASSERT_EQ(p.bekleyenler.size(), 1u);
+    ASSERT_TRUE(p.enSonTarti);
+    EXPECT_EQ(p.enSonTarti->fisNo(), 1);
+    EXPECT_EQ(p.enSonTarti->id(), p.bekleyenler[0].id());
+    ASSERT_EQ(p.plakalar.size(), 1u);
+    EXPECT_EQ(p.plakalar[0].str(), "06 ABC 123");
+    ASSERT_EQ(p.kodlar[0].size(), 1u);
+    EXPECT_EQ(p.kodlar[0][0].str(), "ACME");
+    EXPECT_TRUE(p.kodlar[1].empty());
+    ASSERT_TRUE(p.enSonCiftTartilar["06 ABC 123"]);
+    EXPECT_EQ(p.enSonCiftTartilar["06 ABC 123"]->id(), p.enSonTarti->id());
+
+    vintesa->showTarti1();
+    EXPECT_EQ(t1->plakalar, std::vector<std::string>{"06 ABC 123"});
+    EXPECT_EQ(t1->kodListeleri["Firma"], std::vector<std::string>{"ACME"});
+    EXPECT_EQ(t1->fisNo, "2");
+}
+
+struct Ret {
+    const char* ad;
+    std::function<void(PanelTest&, FakeTarti1View&, FakeIndikator&)> hazirla;
+    std::string mesaj;
+    bool indikatorSoruldu;
+};
+
+TEST_F(Tarti1Test, RefusalsComeInOrderAndStoreNothing)
+{
+    birinciTarti("34 ABC 12", 800);
+    const std::vector<Ret> cases = {
+        {"empty plate", [](PanelTest&, FakeTarti1View& v, FakeIndikator&) { v.plakaMetni = "  "; },
+         "License plate is empty.", false},
+        {"waiting plate before a bad code",
+         [](PanelTest&, FakeTarti1View& v, FakeIndikator&) {
+             v.plakaMetni = "34abc12";
+             v.kodlar["Firma"] = std::string(30, 'X');
+         },
+         "This vehicle's first weighing is already done.", false},
+        {"code too long", [](PanelTest&, FakeTarti1View& v, FakeIndikator&) { v.kodlar["Firma"] = std::string(30, 'X'); },
+         "Firma value can be at most 24 characters.", false},
+        {"reading not weighable", [](PanelTest&, FakeTarti1View&, FakeIndikator& i) { i.hata = true; },
+         "It is not suitable to save weighing.", true},
+        {"weight of another division",
+         [](PanelTest&, FakeTarti1View&, FakeIndikator& i) { i.agirlik = Agirlik::withoutDivision(8005, "kg", 1); },
+         "Indicator is not compatible with your database.", true},
+        {"indicator of another division",
+         [](PanelTest&, FakeTarti1View&, FakeIndikator& i) { i.setTaksimat(Agirlik::withoutDivision(2, "kg", 1)); },
+         "Indicator is not compatible with your database.", false},
+        {"weight not above zero", [](PanelTest&, FakeTarti1View&, FakeIndikator& i) { i.agirlik = kg(0); },
+         "Weight is not valid.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        yeniPresenter(false);
+        dialog.hatalar.clear();
+        vintesa->showTarti1();
+        t1->plakaMetni = "06 XY 1234";
+        c.hazirla(*this, *t1, *indikator);
+        panel<Tarti1Presenter>()->fisliTartiYap();
+        ASSERT_EQ(dialog.hatalar.size(), 1u);
+        EXPECT_EQ(dialog.hatalar[0], c.mesaj);
+        EXPECT_EQ(indikator->kaydetSayisi > 0, c.indikatorSoruldu);
+        EXPECT_TRUE(vintesa->showingMenu) << "the panel stays open";
+        EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "1");
+        EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "2");
+        EXPECT_EQ(baskiSayisi, 0);
+        EXPECT_FALSE(vintesa->enSonTarti);
+    }
+}
+
+TEST_F(Tarti1Test, TicketNumbersComeFromTheDatabaseAndWrapAfter99999)
+{
+    rawQuery(Database::PATH(), "UPDATE database_bilgi SET siradaki_fis_no = 99999");
+    vintesa->showTarti1();
+    EXPECT_EQ(t1->fisNo, "99999") << "the number the database holds when F1 opens";
+    t1->plakaMetni = "34 A 1";
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    EXPECT_EQ(raw("SELECT fis_no FROM cift_tarti WHERE id = 1"), "99999");
+    EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "1");
+    EXPECT_EQ(vintesa->databaseBilgi.siradakiFisNo(), 1);
+
+    // Another station (or the administrator) changes the number while F1 is open.
+    vintesa->showTarti1();
+    EXPECT_EQ(t1->fisNo, "1");
+    rawQuery(Database::PATH(), "UPDATE database_bilgi SET siradaki_fis_no = 500");
+    t1->plakaMetni = "34 A 2";
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    EXPECT_EQ(raw("SELECT fis_no FROM cift_tarti WHERE id = 2"), "500");
+    EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "501");
+    EXPECT_EQ(vintesa->enSonTarti->fisNo(), 500);
+}
+
+TEST_F(Tarti1Test, TwoStationsOnOneFileNeverShareANumber)
+{
+    // A second main presenter of its own over the same database file.
+    Diyaloglar dialog2;
+    FakeMainView ana2(dialog2);
+    VintesaPresenter ikinci(ana2);
+    ikinci.databaseBilgi = vintesa->databaseBilgi;
+    ikinci.kodAlanlar = vintesa->kodAlanlar;
+    ikinci.kodlar = vintesa->kodlar;
+    auto ind2 = std::make_shared<FakeIndikator>();
+    ikinci.indikatorler = {ind2};
+    ikinci.aktifIndikatorIndex = 0;
+
+    vintesa->showTarti1();
+    FakeTarti1View* birinciView = t1;
+    ikinci.showTarti1();
+    FakeTarti1View* ikinciView = t1;
+    EXPECT_EQ(birinciView->fisNo, "1");
+    EXPECT_EQ(ikinciView->fisNo, "1");
+    birinciView->plakaMetni = "34 A 1";
+    ikinciView->plakaMetni = "34 A 2";
+    dynamic_cast<Tarti1Presenter*>(vintesa->menu.get())->fissizTartiYap();
+    dynamic_cast<Tarti1Presenter*>(ikinci.menu.get())->fissizTartiYap();
+    EXPECT_EQ(raw("SELECT group_concat(fis_no, ',') FROM (SELECT fis_no FROM cift_tarti ORDER BY id)"), "1,2");
+    EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "3");
+}
+
+TEST_F(Tarti1Test, WithTicketPrintsTheEntryTicketAndCtrlLPrintsACopy)
+{
+    vintesa->showTarti1();
+    t1->plakaMetni = "34 ABC 12";
+    indikator->agirlik = kg(12340);
+    panel<Tarti1Presenter>()->fisliTartiYap();
+    ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+    EXPECT_FALSE(vintesa->showingMenu);
+    EXPECT_EQ(baskiSayisi, 1);
+    std::string bilet = *baski;
+    EXPECT_NE(bilet.find("34 ABC 12"), std::string::npos);
+    EXPECT_NE(bilet.find("12340"), std::string::npos);
+    EXPECT_NE(bilet.find("ZOZERE KANTAR"), std::string::npos);
+
+    baski->clear();
+    vintesa->tekrarFisYazdir();
+    EXPECT_EQ(baskiSayisi, 2);
+    EXPECT_NE(*baski, bilet) << "the copy carries its mark";
+    EXPECT_NE(baski->find("34 ABC 12"), std::string::npos);
+}
+
+TEST_F(Tarti1Test, CtrlLBeforeAnyWeighingDoesNothing)
+{
+    vintesa->tekrarFisYazdir();
+    EXPECT_EQ(baskiSayisi, 0);
+    EXPECT_TRUE(dialog.hatalar.empty());
+}
+
+TEST_F(Tarti1Test, APrinterThatIsOffRefusesWithTicketButNotWithoutTicket)
+{
+    auto yazicilar = std::make_shared<YaziciSecenekleri>();
+    dynamic_cast<EpsonUyumluPrinter&>(*yazicilar->fisYazicisi()).setComm(nullptr);
+    YaziciSecenekleri::setInstance(yazicilar);
+    vintesa->showTarti1();
+    t1->plakaMetni = "34 ABC 12";
+    panel<Tarti1Presenter>()->fisliTartiYap();
+    ASSERT_EQ(dialog.hatalar.size(), 1u);
+    EXPECT_EQ(dialog.hatalar[0], "Printer Error");
+    EXPECT_EQ(indikator->kaydetSayisi, 0) << "the printer is asked first";
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "1");
+}
+
+TEST_F(Tarti1Test, AFailedTransactionLeavesMemoryAsItWas)
+{
+    rawQuery(Database::PATH(),
+             "CREATE TRIGGER bozuk BEFORE INSERT ON bekleyen BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    vintesa->showTarti1();
+    t1->plakaMetni = "34 ABC 12";
+    t1->kodlar["Firma"] = "YENI";
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    ASSERT_EQ(dialog.hatalar.size(), 1u);
+    EXPECT_EQ(dialog.hatalar[0], "An error occurred while querying database. Database may be damaged.");
+    EXPECT_TRUE(vintesa->showingMenu);
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
+    EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "1");
+    auto& p = *vintesa;
+    EXPECT_TRUE(p.plakalar.empty());
+    EXPECT_TRUE(p.kodlar[0].empty());
+    EXPECT_TRUE(p.bekleyenler.empty());
+    EXPECT_FALSE(p.enSonTarti);
+    EXPECT_EQ(p.databaseBilgi.siradakiFisNo(), 1);
+    EXPECT_EQ(t1->plakaMetni, "34 ABC 12") << "what the operator typed stays";
+}
+
+}  // namespace
+}  // namespace zozere::test

@@ -1,0 +1,206 @@
+#include "vintesa/presenter/tarti2_presenter.h"
+
+#include <algorithm>
+
+#include "model/database.h"
+#include "model/log.h"
+#include "vintesa/presenter/ikincitartim_presenter.h"
+
+namespace zozere {
+
+Tarti2Presenter::Tarti2Presenter(VintesaPresenter& parent) : MenuPresenter(parent) { initData(); }
+
+void Tarti2Presenter::initData()
+{
+    // The list as the database holds it now: another station may have changed it.
+    std::vector<CiftTarti> liste;
+    std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
+        liste = db.bekleyenCiftTartilariGetir();
+        return std::nullopt;
+    });
+    if (hata) {
+        setError(*hata);
+        return;
+    }
+    vintesa().bekleyenler = liste;
+    if (liste.empty()) {
+        setError(_(BEKLEYEN_YOK));
+        return;
+    }
+    for (auto& c : liste)
+        if (c.plaka())
+            bekleyenler_.emplace(c.plaka()->str(), std::move(c));
+}
+
+void Tarti2Presenter::initView()
+{
+    setView(Tarti2ViewFactory::make(*this, vintesa().window()));
+    v()->setPlakaMax(Plaka::MAX);
+    v()->setPlakaFilterFunc(util::plakaFilterFunc);
+    v()->setBirinciTartiSilGoster(silebilir());
+    refreshView();
+}
+
+void Tarti2Presenter::butonlariGizle() { vintesa().view().hideAllButTarti2(); }
+
+bool Tarti2Presenter::silebilir() const
+{
+    auto op = KOperator::getInstance();
+    return op && op->birinciTartiSilebilir().value_or(false);
+}
+
+void Tarti2Presenter::refreshView()
+{
+    if (!v())
+        return;
+    v()->setFisNo("");
+    v()->setAgirlik("");
+    v()->setTarihSaat("");
+    v()->setKOperator("");
+    // Plain character order, not the collation.
+    std::vector<std::string> plakalar;
+    for (const auto& c : vintesa().bekleyenler)
+        if (c.plaka() && bekleyenler_.count(c.plaka()->str()))
+            plakalar.push_back(c.plaka()->str());
+    std::sort(plakalar.begin(), plakalar.end());
+    plakalar.erase(std::unique(plakalar.begin(), plakalar.end()), plakalar.end());
+    v()->setPlakalar(plakalar);
+    v()->setPlaka(plakalar.size() == 1 ? plakalar.front() : std::string());
+    plakaSecildi();
+}
+
+const CiftTarti* Tarti2Presenter::secili() const
+{
+    if (!v())
+        return nullptr;
+    auto it = bekleyenler_.find(Plaka::normalize(v()->plaka()));
+    return it == bekleyenler_.end() ? nullptr : &it->second;
+}
+
+void Tarti2Presenter::plakaSecildi()
+{
+    if (closed() || !v())
+        return;
+    const CiftTarti* c = secili();
+    if (!c) {
+        bekleyen_.reset();
+        v()->setFisNo("");
+        v()->setAgirlik("");
+        v()->setTarihSaat("");
+        v()->setKOperator("");
+        return;
+    }
+    bekleyen_ = *c;
+    const auto& t1 = c->tekTarti1();
+    v()->setFisNo(c->fisNo() ? std::to_string(*c->fisNo()) : std::string());
+    v()->setAgirlik(t1 && t1->agirlik() ? t1->agirlik()->str() : std::string());
+    v()->setTarihSaat(t1 && t1->tarihSaat() ? util::tarihSaatStr(*t1->tarihSaat()) : std::string());
+    v()->setKOperator(t1 && t1->kOperator() ? t1->kOperator()->str() : std::string());
+}
+
+void Tarti2Presenter::seceBasildi()
+{
+    if (closed())
+        return;
+    auto self = shared_from_this();
+    const CiftTarti* c = secili();
+    if (!c)
+        return;
+    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), *c));
+}
+
+void Tarti2Presenter::cikar(const CiftTarti& c)
+{
+    if (c.plaka())
+        bekleyenler_.erase(c.plaka()->str());
+    auto& b = vintesa().bekleyenler;
+    b.erase(std::remove_if(b.begin(), b.end(), [&](const CiftTarti& x) { return x.id() == c.id(); }), b.end());
+    if (bekleyenler_.empty())
+        close();
+    else
+        refreshView();
+}
+
+bool Tarti2Presenter::degistir(const CiftTarti& c, const std::function<void(Database&, CiftTarti&)>& islem,
+                               CiftTarti& sonuc)
+{
+    bool beklemiyor = false;
+    std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
+        DatabaseIslemi t(db);
+        auto simdiki = c.id() ? db.get_CiftTarti(*c.id()) : std::nullopt;
+        if (!simdiki || simdiki->flag() != CiftTarti::FLAG_BEKLIYOR) {
+            beklemiyor = true;
+            return std::string(_(IkinciTartimPresenter::BEKLEMIYOR));
+        }
+        CiftTarti yeni = c;
+        db.bekleyenSil(yeni);
+        islem(db, yeni);
+        db.update_CiftTarti(yeni);
+        t.commit();
+        sonuc = std::move(yeni);
+        return std::nullopt;
+    });
+    if (hata) {
+        hataGoster(*hata);
+        if (beklemiyor)
+            cikar(c);
+        return false;
+    }
+    return true;
+}
+
+void Tarti2Presenter::birinciTartiSil()
+{
+    if (closed())
+        return;
+    auto self = shared_from_this();
+    const CiftTarti* secilen = secili();
+    if (!silebilir() || !secilen)
+        return;
+    CiftTarti c = *secilen;
+    std::string plaka = c.plaka()->str();
+    if (!yesNo(format(_(SIL_SORUSU), plaka)))
+        return;
+    CiftTarti sonuc;
+    if (!degistir(c, [](Database&, CiftTarti& x) { x.setFlag(CiftTarti::FLAG_SILINMIS); }, sonuc))
+        return;
+    auto& p = vintesa();
+    p.enSonCiftTartilar[plaka] = std::nullopt;
+    if (p.enSonTarti && p.enSonTarti->id() == sonuc.id())
+        p.enSonTarti->setFlag(CiftTarti::FLAG_SILINMIS);
+    cikar(sonuc);
+}
+
+void Tarti2Presenter::birinciTartiTamamla()
+{
+    if (closed())
+        return;
+    auto self = shared_from_this();
+    const CiftTarti* secilen = secili();
+    if (!secilen)
+        return;
+    CiftTarti c = *secilen;
+    std::string plaka = c.plaka()->str();
+    if (!yesNo(format(TAMAMLA_SORUSU, plaka)))
+        return;
+    CiftTarti sonuc;
+    bool tamam = degistir(
+        c,
+        [](Database&, CiftTarti& x) {
+            const TekTarti& birinci = *x.tekTarti1();
+            auto taksimat = util::TAKSIMAT();
+            Agirlik sifir = taksimat ? Agirlik::withoutDivision(0, taksimat->birim(), taksimat->noktaninYeri())
+                                     : Agirlik(0);
+            x.setFlag(CiftTarti::FLAG_NORMAL);
+            x.setTekTarti2(TekTarti(sifir, DateTime::now(), birinci.kayitNo(), birinci.kOperator(),
+                                    TekTarti::FLAG_NORMAL));
+            x.setNet(birinci.agirlik());
+        },
+        sonuc);
+    if (!tamam)
+        return;
+    vintesa().enSonCiftTartilar[plaka] = sonuc;
+    cikar(sonuc);
+}
+
+}  // namespace zozere

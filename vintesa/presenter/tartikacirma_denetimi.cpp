@@ -1,0 +1,299 @@
+#include "vintesa/presenter/tartikacirma_denetimi.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "model/database.h"
+#include "model/indikator.h"
+#include "model/koperator.h"
+#include "model/log.h"
+#include "model/util.h"
+
+namespace zozere {
+
+TartiKacirmaDenetimi::TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol)
+    : kontrol_(std::move(kontrol)), tartiKacirmaSupheliDurumlar_(indikatorSayisi),
+      aracinPlatformdanInmesiBekleniyormuListesi_(indikatorSayisi, false)
+{
+    belirleyici_ = bolunmede(kontrol_.belirleyiciAgirlik());
+    if (kontrol_.aktif())
+        thread_ = std::thread([this] { calis(); });
+}
+
+TartiKacirmaDenetimi::~TartiKacirmaDenetimi() { durdur(); }
+
+std::optional<Agirlik> TartiKacirmaDenetimi::bolunmede(const Agirlik& w)
+{
+    try {
+        return Agirlik(w.deger(), w.birim(), w.noktaninYeri(), true);
+    } catch (const std::exception& e) {
+        util::logException(e, "Ağırlık bölüntüye getirilemedi");
+        return std::nullopt;
+    }
+}
+
+TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const IndikatorStatus& status)
+{
+    if (!kontrol_.aktif() || i >= tartiKacirmaSupheliDurumlar_.size())
+        return {};
+    std::optional<Agirlik> agirlik;
+    if (status.agirlik)
+        agirlik = bolunmede(*status.agirlik);
+    if (agirlik && belirleyici_) {
+        if (agirlik->deger() >= belirleyici_->deger()) {
+            Kayit yukselen;
+            bool yeni = false;
+            {
+                std::lock_guard lock(mutex_);
+                Kayit& k = tartiKacirmaSupheliDurumlar_[i];
+                if (k) {
+                    if (k->durum() != TartiKacirma::DURUM_TARTI_KAYDEDILMIS &&
+                        (!k->gozlenenMaxAgirlik() || agirlik->deger() > k->gozlenenMaxAgirlik()->deger())) {
+                        k->setGozlenenMaxAgirlik(*agirlik);
+                        yukselen = k;
+                    }
+                } else {
+                    yeni = true;
+                }
+            }
+            if (yukselen)
+                updateTartiKacirma(yukselen);
+            if (yeni) {
+                auto k = std::make_shared<TartiKacirma>(KOperator::getInstance(), DateTime::now(),
+                                                        TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, std::nullopt,
+                                                        *agirlik);
+                try {
+                    DatabaseOturumu oturum;
+                    DatabaseIslemi islem(*oturum);
+                    oturum->insert_TartiKacirma(*k);
+                    islem.commit();
+                } catch (const std::exception& e) {
+                    util::logException(e, "Tartı kaçırma kaydedilemedi");
+                    return {Adim::olumcul, e.what()};
+                }
+                std::lock_guard lock(mutex_);
+                tartiKacirmaSupheliDurumlar_[i] = k;
+            }
+        } else {
+            std::lock_guard lock(mutex_);
+            tartiKacirmaSupheliDurumlar_[i].reset();
+            aracinPlatformdanInmesiBekleniyormuListesi_[i] = false;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    return {aracinPlatformdanInmesiBekleniyormuListesi_[i] ? Adim::aracBekleniyor : Adim::devam, {}};
+}
+
+void TartiKacirmaDenetimi::tartiYapildi(std::size_t i)
+{
+    if (!kontrol_.aktif() || i >= aracinPlatformdanInmesiBekleniyormuListesi_.size())
+        return;
+    std::lock_guard lock(mutex_);
+    aracinPlatformdanInmesiBekleniyormuListesi_[i] = true;
+}
+
+void TartiKacirmaDenetimi::baglantiKoptu(std::size_t i)
+{
+    std::lock_guard lock(mutex_);
+    if (i >= tartiKacirmaSupheliDurumlar_.size())
+        return;
+    tartiKacirmaSupheliDurumlar_[i].reset();
+    aracinPlatformdanInmesiBekleniyormuListesi_[i] = false;
+}
+
+TartiKacirmaDenetimi::Kayit TartiKacirmaDenetimi::supheli(std::size_t i) const
+{
+    if (!kontrol_.aktif())
+        return nullptr;
+    std::lock_guard lock(mutex_);
+    return i < tartiKacirmaSupheliDurumlar_.size() ? tartiKacirmaSupheliDurumlar_[i] : nullptr;
+}
+
+TartiKacirma TartiKacirmaDenetimi::kopya(const Kayit& k) const
+{
+    std::lock_guard lock(mutex_);
+    return *k;
+}
+
+namespace {
+
+// The row-level operations say whether the row was there; an older model that
+// returns nothing counts every call as a hit.
+template <typename F>
+bool varsa(F&& f)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<F&>, bool>)
+        return f();
+    else {
+        f();
+        return true;
+    }
+}
+
+}  // namespace
+
+bool TartiKacirmaDenetimi::sil(Database& db, const TartiKacirma& t)
+{
+    return varsa([&] { return db.delete_TartiKacirma(t); });
+}
+
+bool TartiKacirmaDenetimi::guncelle(Database& db, const TartiKacirma& t)
+{
+    return varsa([&] { return db.update_TartiKacirma(t); });
+}
+
+void TartiKacirmaDenetimi::listedenCikar(std::vector<Kayit>& liste, const Kayit& k)
+{
+    liste.erase(std::remove(liste.begin(), liste.end(), k), liste.end());
+}
+
+void TartiKacirmaDenetimi::silindi(const Kayit& k)
+{
+    if (!k)
+        return;
+    std::lock_guard lock(mutex_);
+    k->setDurum(TartiKacirma::DURUM_TARTI_KAYDEDILMIS);
+    listedenCikar(tartiKacirmaUpdateList_, k);
+    listedenCikar(updateEdilenTartiKacirmalar_, k);
+}
+
+void TartiKacirmaDenetimi::saklandi(const Kayit& k, const TartiKacirma& yazilan)
+{
+    if (!k)
+        return;
+    std::lock_guard lock(mutex_);
+    k->setDurum(yazilan.durum());
+    k->setPlaka(yazilan.plaka());
+    if (k->gozlenenMaxAgirlik() == yazilan.gozlenenMaxAgirlik()) {
+        listedenCikar(tartiKacirmaUpdateList_, k);
+        listedenCikar(updateEdilenTartiKacirmalar_, k);
+    }
+}
+
+void TartiKacirmaDenetimi::updateTartiKacirma(const Kayit& k)
+{
+    {
+        std::lock_guard lock(mutex_);
+        listedenCikar(tartiKacirmaUpdateList_, k);
+        tartiKacirmaUpdateList_.push_back(k);
+        if (!tartiKacirmaUpdateEdilebilir_ || durdur_ || !thread_.joinable())
+            return;
+        tartiKacirmaUpdateEdilebilir_ = false;
+        updateEdilenTartiKacirmalar_ = std::move(tartiKacirmaUpdateList_);
+        tartiKacirmaUpdateList_.clear();
+        batchBekliyor_ = true;
+        batchZamani_ = std::chrono::steady_clock::now() + GECIKME;
+    }
+    cv_.notify_all();
+}
+
+void TartiKacirmaDenetimi::calis()
+{
+    setThreadName("TartiKacirmaThread");
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        cv_.wait(lock, [this] { return durdur_ || batchBekliyor_; });
+        if (!batchBekliyor_)
+            break;
+        // A stop cuts the delay short: the batch is written at once.
+        cv_.wait_until(lock, batchZamani_, [this] { return durdur_; });
+        batchBekliyor_ = false;
+        lock.unlock();
+        tartiKacirmaUpdateEt();
+        lock.lock();
+        cv_.wait_for(lock, ARA, [this] { return durdur_; });
+        if (!tartiKacirmaUpdateList_.empty() && !durdur_) {
+            updateEdilenTartiKacirmalar_ = std::move(tartiKacirmaUpdateList_);
+            tartiKacirmaUpdateList_.clear();
+            batchBekliyor_ = true;
+            batchZamani_ = std::chrono::steady_clock::now() + GECIKME;
+        } else {
+            tartiKacirmaUpdateEdilebilir_ = true;
+        }
+    }
+}
+
+void TartiKacirmaDenetimi::tartiKacirmaUpdateEt()
+{
+    try {
+        // The copies are taken inside the action, so a save that changed a
+        // record's state in its own action is never overwritten by older values.
+        DatabaseOturumu oturum;
+        std::vector<TartiKacirma> kopyalar;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& k : updateEdilenTartiKacirmalar_)
+                kopyalar.push_back(*k);
+            updateEdilenTartiKacirmalar_.clear();
+        }
+        if (kopyalar.empty())
+            return;
+        DatabaseIslemi islem(*oturum);
+        for (const auto& t : kopyalar)
+            if (!guncelle(*oturum, t))
+                logDebug("Tartı kaçırma kaydı artık yok: " + (t.tarih() ? t.tarih()->str() : std::string()));
+        islem.commit();
+        std::lock_guard lock(mutex_);
+        ++yazilanBatch_;
+    } catch (const std::exception& e) {
+        util::logException(e, "Tartı kaçırma güncellenemedi");
+    }
+}
+
+void TartiKacirmaDenetimi::durdur()
+{
+    {
+        std::lock_guard lock(mutex_);
+        durdur_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    bool yaz = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& k : tartiKacirmaUpdateList_)
+            updateEdilenTartiKacirmalar_.push_back(std::move(k));
+        tartiKacirmaUpdateList_.clear();
+        yaz = !updateEdilenTartiKacirmalar_.empty();
+    }
+    if (yaz)
+        tartiKacirmaUpdateEt();
+}
+
+std::pair<std::string, std::string> TartiKacirmaDenetimi::bekleMesajlari(const Indikator& ind)
+{
+    std::string t = ind.takmaIsim();
+    if (t.empty()) {
+        if (SerialComm* c = ind.comm())
+            t = c->str();
+    }
+    std::string mesaj = _(BEKLE_MESAJI);
+    return {t + " - " + mesaj, t + "\n" + mesaj};
+}
+
+bool TartiKacirmaDenetimi::aracinPlatformdanInmesiBekleniyor(std::size_t i) const
+{
+    std::lock_guard lock(mutex_);
+    return i < aracinPlatformdanInmesiBekleniyormuListesi_.size() && aracinPlatformdanInmesiBekleniyormuListesi_[i];
+}
+
+std::vector<TartiKacirmaDenetimi::Kayit> TartiKacirmaDenetimi::tartiKacirmaUpdateList() const
+{
+    std::lock_guard lock(mutex_);
+    return tartiKacirmaUpdateList_;
+}
+
+bool TartiKacirmaDenetimi::tartiKacirmaUpdateEdilebilir() const
+{
+    std::lock_guard lock(mutex_);
+    return tartiKacirmaUpdateEdilebilir_;
+}
+
+int TartiKacirmaDenetimi::yazilanBatchSayisi() const
+{
+    std::lock_guard lock(mutex_);
+    return yazilanBatch_;
+}
+
+}  // namespace zozere

@@ -1,0 +1,122 @@
+// The missed-weighing control of the operator program: one open suspicion
+// record and one waiting-for-exit flag per indicator, and the batched writes
+// of raised highest weights on a thread of their own.
+//
+// Lock order: the database action first, then this object's lock. The lock is
+// held only for list and field accesses, never during a database action.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "model/agirlik.h"
+#include "model/tartikacirma.h"
+#include "model/translation.h"
+
+namespace zozere {
+
+class Database;
+class Indikator;
+class IndikatorStatus;
+
+class TartiKacirmaDenetimi {
+public:
+    using Kayit = std::shared_ptr<TartiKacirma>;
+
+    static constexpr const char* BEKLE_MESAJI = N_("Waiting for the vehicle to exit the platform");
+    static constexpr std::chrono::milliseconds GECIKME{100};
+    static constexpr std::chrono::milliseconds ARA{1000};
+
+    // What the status callback does after the step.
+    enum class Adim {
+        devam,           // show the reading and decide whether it may be weighed
+        aracBekleniyor,  // show the waiting message and end the callback
+        olumcul,         // the new record could not be stored: the fatal path with `hata`
+    };
+    struct AdimSonucu {
+        Adim adim = Adim::devam;
+        std::string hata;
+    };
+
+    TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol);
+    // Ends the batch thread and writes what still waits.
+    ~TartiKacirmaDenetimi();
+    TartiKacirmaDenetimi(const TartiKacirmaDenetimi&) = delete;
+    TartiKacirmaDenetimi& operator=(const TartiKacirmaDenetimi&) = delete;
+
+    bool aktif() const noexcept { return kontrol_.aktif(); }
+    const TartiKacirmaKontrol& kontrol() const noexcept { return kontrol_; }
+
+    // The step of one reading of indicator i (the active one), on its thread.
+    AdimSonucu adim(std::size_t i, const IndikatorStatus& status);
+    // A weighing or a constant tare was saved on indicator i.
+    void tartiYapildi(std::size_t i);
+    // Indicator i lost its connection: its record is forgotten, its flag cleared.
+    void baglantiKoptu(std::size_t i);
+
+    // The open record of indicator i, or none.
+    Kayit supheli(std::size_t i) const;
+    // A consistent copy of a record's fields.
+    TartiKacirma kopya(const Kayit& k) const;
+
+    // Inside a save's transaction: delete or store a record; a row that is no
+    // longer there (the administration program rewrote the list) is no error.
+    static bool sil(Database& db, const TartiKacirma& t);
+    static bool guncelle(Database& db, const TartiKacirma& t);
+
+    // After the commit of a save that deleted `k`: state 0 in memory, out of the
+    // pending list and out of a batch not yet written.
+    void silindi(const Kayit& k);
+    // After the commit of a save that stored `yazilan` for `k`: `k` takes its
+    // state and plate; it leaves the pending list unless its weight rose since.
+    void saklandi(const Kayit& k, const TartiKacirma& yazilan);
+
+    // Queues a changed record for the batched write.
+    void updateTartiKacirma(const Kayit& k);
+    // Ends the batch thread (a batch under way completes) and writes the records
+    // still pending. Safe to call more than once.
+    void durdur();
+
+    // The waiting message of an indicator: short text and long text.
+    static std::pair<std::string, std::string> bekleMesajlari(const Indikator& ind);
+    // `w` brought to the installation's division; none when it cannot be.
+    static std::optional<Agirlik> bolunmede(const Agirlik& w);
+
+    // For tests and the main presenter's state.
+    bool aracinPlatformdanInmesiBekleniyor(std::size_t i) const;
+    std::vector<Kayit> tartiKacirmaUpdateList() const;
+    bool tartiKacirmaUpdateEdilebilir() const;
+    // Batches written so far (each one database action).
+    int yazilanBatchSayisi() const;
+
+private:
+    void tartiKacirmaUpdateEt();
+    void calis();
+    void listedenCikar(std::vector<Kayit>& liste, const Kayit& k);
+
+    TartiKacirmaKontrol kontrol_;
+    std::optional<Agirlik> belirleyici_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<Kayit> tartiKacirmaSupheliDurumlar_;
+    std::vector<bool> aracinPlatformdanInmesiBekleniyormuListesi_;
+    std::vector<Kayit> tartiKacirmaUpdateList_;
+    std::vector<Kayit> updateEdilenTartiKacirmalar_;
+    bool tartiKacirmaUpdateEdilebilir_ = true;
+    bool batchBekliyor_ = false;
+    std::chrono::steady_clock::time_point batchZamani_{};
+    bool durdur_ = false;
+    int yazilanBatch_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace zozere

@@ -1,0 +1,73 @@
+#include "vintesa/view/menu_view.h"
+
+#include "view/mycombobox.h"
+#include "vintesa/view/ikincitartim_view.h"
+#include "vintesa/view/manueltarti_view.h"
+#include "vintesa/view/sabitdaralitarti_view.h"
+#include "vintesa/view/tarti1_view.h"
+#include "vintesa/view/tarti2_view.h"
+#include "vintesa/wdr/vintesa_wdr.h"
+
+namespace zozere {
+
+void installVintesaPanelViews()
+{
+    Tarti1ViewFactory::install(
+        [](Tarti1Presenter& p, wxWindow* ana) -> ITarti1View* { return new Tarti1View(p, ana); });
+    IkinciTartimViewFactory::install([](IkinciTartimPresenter& p, wxWindow* ana) -> IIkinciTartimView* {
+        return new IkinciTartimView(p, ana);
+    });
+    Tarti2ViewFactory::install(
+        [](Tarti2Presenter& p, wxWindow* ana) -> ITarti2View* { return new Tarti2View(p, ana); });
+    SabitDaraliTartiViewFactory::install([](SabitDaraliTartiPresenter& p, wxWindow* ana) -> ISabitDaraliTartiView* {
+        return new SabitDaraliTartiView(p, ana);
+    });
+    ManuelTartiViewFactory::install(
+        [](ManuelTartiPresenter& p, wxWindow* ana) -> IManuelTartiView* { return new ManuelTartiView(p, ana); });
+}
+
+namespace panelview {
+
+wxWindow* anaPanel(wxWindow* anaPencere)
+{
+    if (!anaPencere)
+        return nullptr;
+    wxWindow* panel = anaPencere->FindWindow(vintesa_wdr::ID_MAIN_PANEL);
+    return panel ? panel : anaPencere;
+}
+
+bool butonDurumu(wxButton* b, bool etkin)
+{
+    if (!b || b->IsEnabled() == etkin)
+        return false;
+    if (!etkin && wxWindow::FindFocus() == b)
+        b->Navigate();
+    b->Enable(etkin);
+    return true;
+}
+
+bool etiketYaz(wxWindow* w, const std::string& metin)
+{
+    if (!w)
+        return false;
+    wxString yeni = wxs(metin);
+    if (w->GetLabel() == yeni)
+        return false;
+    w->SetLabel(yeni);
+    return true;
+}
+
+void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste)
+{
+    if (!c)
+        return;
+    wxArrayString a;
+    for (const auto& s : liste)
+        a.Add(wxs(s));
+    wxString deger = c->GetValue();
+    c->Set(a);
+    c->ChangeValue(deger);
+}
+
+}  // namespace panelview
+}  // namespace zozere

@@ -1,0 +1,117 @@
+// The base of the weighing panels' windows: a panel inside the main window's
+// main panel, its first control, the posting setters driven by indicator
+// readings and the panel's UI trace.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "presenter/uitrace.h"
+#include "view/windowview.h"
+#include "vintesa/presenter/menu_presenter.h"
+
+class wxButton;
+
+namespace zozere {
+
+class MyComboBox;
+
+// The makers of the weighing panels' views.
+void installVintesaPanelViews();
+
+// A setter that any thread may call: one posted call at a time applies the
+// newest value given, so no update is lost and none piles up.
+template <class T>
+class SonDeger {
+public:
+    template <class Poster, class Uygula>
+    void ayarla(const Poster& poster, T deger, Uygula uygula)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            deger_ = std::move(deger);
+            if (bekliyor_)
+                return;
+            bekliyor_ = true;
+        }
+        poster([this, uygula] {
+            T v;
+            {
+                std::lock_guard lock(mutex_);
+                bekliyor_ = false;
+                v = deger_;
+            }
+            uygula(v);
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    T deger_{};
+    bool bekliyor_ = false;
+};
+
+namespace panelview {
+
+// The main window's main panel, the panels' window parent.
+wxWindow* anaPanel(wxWindow* anaPencere);
+// Enables or disables a button; a button that has the focus passes it on first.
+// True when the state changed.
+bool butonDurumu(wxButton* b, bool etkin);
+// A label's text, only when it differs; true when it changed.
+bool etiketYaz(wxWindow* w, const std::string& metin);
+void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste);
+
+}  // namespace panelview
+
+template <class I>
+class MenuView : public view::WindowView<wxPanel, I> {
+public:
+    MenuView(wxWindow* anaPencere, const char* presenterAdi) : ad_(presenterAdi)
+    {
+        this->Create(panelview::anaPanel(anaPencere), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxWANTS_CHARS, "menu_view");
+        this->SetFont(view::getDefaultFont());
+    }
+
+    // Shown inside the main window: the first control takes the focus.
+    void start() override
+    {
+        if (ilkControl_)
+            ilkControl_->SetFocus();
+        std::string no = izFisNo();
+        if (no.empty())
+            uitrace::write("panel", {{"name", ad_}, {"open", true}});
+        else
+            uitrace::write("panel", {{"name", ad_}, {"open", true}, {"fisNo", no}});
+        izButonlar();
+    }
+
+    // The main window destroys the panel next; posted updates do nothing now.
+    void stop() override
+    {
+        if (kapandi_)
+            return;
+        kapandi_ = true;
+        uitrace::write("panel", {{"name", ad_}, {"open", false}});
+    }
+
+    wxWindow* ilkControl() const { return ilkControl_; }
+
+protected:
+    void setIlkControl(wxWindow* w) { ilkControl_ = w; }
+    bool kapandi() const { return kapandi_; }
+    // The ticket-number label for the trace, when the panel shows one.
+    virtual std::string izFisNo() const { return {}; }
+    // Writes the `buttons` event of the panel's current button states.
+    virtual void izButonlar() {}
+
+private:
+    const char* ad_;
+    wxWindow* ilkControl_ = nullptr;
+    bool kapandi_ = false;
+};
+
+}  // namespace zozere

@@ -1,0 +1,38 @@
+// The operator login dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "view/myeventhandler.h"
+#include "view/windowview.h"
+#include "vintesa/interactor/operatorgiris_interactor.h"
+#include "vintesa/presenter/operatorgiris_presenter.h"
+
+namespace zozere {
+
+class MyComboBox;
+
+class OperatorGirisView : public view::DialogView<IOperatorGirisView>, public MyComboBoxDialog {
+public:
+    static constexpr const char* TITLE = N_("Operator Login");
+
+    OperatorGirisView(OperatorGirisPresenter& presenter, const std::string& programIsmi);
+
+    void setAdlar(const std::vector<std::string>& adlar) override;
+    std::string ad() const override;
+    void setAd(const std::string& ad) override;
+    std::string sifre() const override;
+    void setSifre(const std::string& sifre) override;
+    void start() override;
+
+    MyComboBox* adCombo() const { return ad_; }
+    wxTextCtrl* sifreText() const { return sifre_; }
+
+private:
+    MyComboBox* ad_ = nullptr;
+    wxTextCtrl* sifre_ = nullptr;
+    OperatorGirisInteractor interactor_;
+};
+
+}  // namespace zozere
