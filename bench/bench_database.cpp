@@ -299,16 +299,25 @@ void BM_Tarti(benchmark::State& state)
     }
 }
 
-// The inserts and updates those two transactions need, straight, with the ids known.
+// The inserts and updates those two transactions need, straight, with the ids
+// known, at the synchronous level of the argument: 2 is FULL, SQLite's default
+// here; 3 is EXTRA, which the database layer sets (the journal's deletion also
+// syncs its folder). The difference is the cost of EXTRA per weighing.
 void BM_Tarti_Raw(benchmark::State& state)
 {
     const std::string& file = hazirDosya();
-    int n = 0;
-    for (auto _ : state) {
-        ++n;
+    const std::string senkron = "PRAGMA synchronous = " + std::to_string(state.range(0));
+    auto ac = [&] {
         sqlite3* h = nullptr;
         sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(h, 5000);
+        check(sqlite3_exec(h, senkron.c_str(), nullptr, nullptr, nullptr), h);
+        return h;
+    };
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        sqlite3* h = ac();
         std::string now = DateTime::now().str();
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         long long fis = rawCount(h, "SELECT siradaki_fis_no FROM database_bilgi WHERE id = 1");
@@ -344,8 +353,7 @@ void BM_Tarti_Raw(benchmark::State& state)
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(h);
 
-        sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(h, 5000);
+        h = ac();
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         {
             Stmt d(h, "DELETE FROM bekleyen WHERE cift_tarti_id = ?");
@@ -367,7 +375,7 @@ void BM_Tarti_Raw(benchmark::State& state)
 }
 
 BENCHMARK(BM_Tarti)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_Tarti_Raw)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Tarti_Raw)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // What the operator program loads at its start, in one transaction rolled back.
 void BM_Acilis(benchmark::State& state)

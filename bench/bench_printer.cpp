@@ -1,13 +1,22 @@
 // Rendering cost next to the printer: one ticket, and the detail report over
-// 10,000 weighings read through a lazy list that makes each row on demand.
+// 10,000 weighings read through a lazy list that makes each row on demand;
+// and a direct-port printer that is switched off: tries of the pending byte
+// and growth of the debug log per second.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "agirlik.h"
 #include "cifttarti.h"
+#include "comm.h"
 #include "fisbaslik.h"
 #include "fisformat.h"
+#include "log.h"
+#include "parallelport.h"
 #include "printer.h"
 #include "spooler.h"
 #include "translation.h"
@@ -118,6 +127,39 @@ void BM_DetailReport10k(benchmark::State& state)
     state.counters["peak_rss_growth_kb"] = static_cast<double>(maxRssKb() - before);
 }
 BENCHMARK(BM_DetailReport10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A parallel printer that is off line: the job keeps the first byte and
+// retries it until it is cancelled after one second.
+void BM_SwitchedOffParallelPrinter(benchmark::State& state)
+{
+    setup();
+    auto fake = platform::installFakeParallelPort();
+    fake->selected = false;
+    std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                ("bench_printer_" + std::to_string(::getpid()) + ".log");
+    for (auto _ : state) {
+        logOpen(log.string(), LogLevel::Debug);
+        EpsonUyumluPrinter p(std::make_unique<ParallelComm>(ParallelComm::PORT_LPT1));
+        auto job = p.girisTartiFisi(tarti(1));
+        job->step();  // preparation: the ticket is logged once
+        auto size0 = std::filesystem::file_size(log);
+        long tries = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(1)) {
+            job->step();
+            ++tries;
+        }
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        job->close();
+        logClose();
+        state.counters["tries_per_s"] = static_cast<double>(tries) / wall;
+        state.counters["log_bytes_per_s"] =
+            static_cast<double>(std::filesystem::file_size(log) - size0) / wall;
+    }
+    std::filesystem::remove(log);
+    platform::setParallelPortOpener({});
+}
+BENCHMARK(BM_SwitchedOffParallelPrinter)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

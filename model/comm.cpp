@@ -160,7 +160,7 @@ bool SerialComm::equals(const Comm& other) const
 int SerialComm::attempts(double timeout)
 {
     if (!(timeout >= 0))
-        return 1;
+        return 0;
     if (timeout > 1000)
         return static_cast<int>(std::min(timeout / TIMEOUT, 1e9)) + 1;
     // the running total of the attempt loop, summed as it is
@@ -256,8 +256,7 @@ void SerialComm::openDevice()
     }
     std::lock_guard l(io_);
     fd_ = fd;
-    rx_.clear();
-    rxPos_ = 0;
+    rxPos_ = rxEnd_ = 0;
 }
 
 int SerialComm::detachDevice(bool discardOutput)
@@ -265,8 +264,7 @@ int SerialComm::detachDevice(bool discardOutput)
     std::lock_guard l(io_);
     int fd = fd_;
     fd_ = -1;
-    rx_.clear();
-    rxPos_ = 0;
+    rxPos_ = rxEnd_ = 0;
     if (fd >= 0) {
         // The kernel's close waits for unsent output: a stalled device would hold
         // it. Only output the driver still holds is discarded (a pseudo-terminal
@@ -397,11 +395,10 @@ int SerialComm::waitInput(int left)
     // the attempt that sees the line's bytes is not idle
     int idle = std::min<int>(left - 1, static_cast<int>(elapsed / ATTEMPT_MS));
     if (p[0].revents != 0) {
-        char buf[4096];
-        ssize_t n = ::read(fd_, buf, sizeof buf);
+        ssize_t n = ::read(fd_, rx_.data(), rx_.size());
         if (n > 0) {
-            rx_.assign(buf, static_cast<std::size_t>(n));
             rxPos_ = 0;
+            rxEnd_ = static_cast<std::size_t>(n);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             util::logException(sysError("read"), "Okuma hatası " + port_);
             throw CommException();
@@ -428,9 +425,9 @@ std::string SerialComm::readAttempts(double timeout, std::size_t maxSize, Done d
         std::lock_guard l(io_);
         if (fd_ < 0 || !open_)
             throw CommException();
-        if (rxPos_ == rx_.size()) {
+        if (rxPos_ == rxEnd_) {
             left -= waitInput(left);
-            if (rxPos_ == rx_.size()) {
+            if (rxPos_ == rxEnd_) {
                 if (interrupted_ || !open_)
                     continue;  // seen at the top of the next attempt
                 if (left <= 0)
@@ -462,8 +459,7 @@ std::string SerialComm::readline(double timeout, std::size_t maxSize)
 void SerialComm::flushInput()
 {
     std::lock_guard l(io_);
-    rx_.clear();
-    rxPos_ = 0;
+    rxPos_ = rxEnd_ = 0;
     if (fd_ < 0 || ::tcflush(fd_, TCIFLUSH) != 0) {
         if (fd_ >= 0)
             util::logException(sysError("tcflush"), "Flush hatası " + port_);

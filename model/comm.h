@@ -2,6 +2,7 @@
 // and the parallel printer ports.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -173,8 +174,8 @@ private:
     // wait for a read attempt.
     mutable std::mutex io_;
     int fd_ = -1;
-    std::string rx_;
-    std::size_t rxPos_ = 0;
+    std::array<char, 4096> rx_{};
+    std::size_t rxPos_ = 0, rxEnd_ = 0;  // bytes not yet handed out: [rxPos_, rxEnd_)
     // eventfd signalled by interrupt and close; made at the first connect.
     std::atomic<int> wake_{-1};
 };

@@ -1,5 +1,6 @@
 // The direct-port printer: ESC/P bytes written one per step to a serial or
-// parallel port. A byte the printer does not take is retried at the next step.
+// parallel port. A byte the printer does not take is retried at the next step,
+// after a short pause.
 #include <chrono>
 #include <thread>
 

@@ -1,5 +1,6 @@
 #include "presenter/gui.h"
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -9,6 +10,9 @@ namespace {
 std::shared_mutex mutex;
 std::function<void(Call)> installedPoster;
 std::function<bool()> installedIsGui;
+// Read before the lock: once the poster is being removed new posts do not take
+// the lock, so posters that keep coming cannot keep the removal waiting.
+std::atomic<bool> posting{false};
 
 }  // namespace
 
@@ -17,10 +21,12 @@ void installPoster(std::function<void(Call)> poster, std::function<bool()> isGui
     std::unique_lock lock(mutex);
     installedPoster = std::move(poster);
     installedIsGui = std::move(isGui);
+    posting = static_cast<bool>(installedPoster);
 }
 
 void removePoster()
 {
+    posting = false;
     std::unique_lock lock(mutex);
     installedPoster = nullptr;
     installedIsGui = nullptr;
@@ -28,7 +34,7 @@ void removePoster()
 
 void post(Call call)
 {
-    if (!call)
+    if (!call || !posting)
         return;
     std::shared_lock lock(mutex);
     if (installedPoster)

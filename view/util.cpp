@@ -1,5 +1,6 @@
 #include "view/util.h"
 
+#include <atomic>
 #include <clocale>
 #include <mutex>
 #include <shared_mutex>
@@ -59,8 +60,10 @@ public:
 bool started = false;
 // Posting reads the application object from any thread; the session's end takes
 // the lock exclusively before it deletes that object, and later posts are dropped.
+// `accepting` is also read before the lock, so posters that keep coming cannot
+// keep the end waiting for it.
 std::shared_mutex postMutex;
-bool accepting = false;
+std::atomic<bool> accepting{false};
 int entryArgc = 1;
 std::string entryProgram;
 char* entryArgv[2] = {nullptr, nullptr};
@@ -167,9 +170,10 @@ void shutdownApp()
     if (!started)
         return;
     started = false;
+    accepting = false;
     {
+        // Waits for the posts already past the first check.
         std::unique_lock lock(postMutex);
-        accepting = false;
     }
     gui::removePoster();
     if (wxTheApp) {
@@ -195,7 +199,7 @@ void quitMainLoop()
 
 void postToGui(std::function<void()> call)
 {
-    if (!call)
+    if (!call || !accepting)
         return;
     std::shared_lock lock(postMutex);
     if (!accepting || !wxTheApp)

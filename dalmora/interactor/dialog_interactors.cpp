@@ -1,8 +1,17 @@
 #include "dalmora/interactor/dialog_interactors.h"
 
 #include "dalmora/presenter/kod_presenter.h"
+#include "dalmora/presenter/yoneticigiris_presenter.h"
 
 namespace zozere {
+
+void YoneticiGirisInteractor::install(YoneticiGirisPresenter& presenter, wxDialog& view)
+{
+    YoneticiGirisPresenter* p = &presenter;
+    interactor::bindGuarded(view, wxEVT_BUTTON, &view, [p](wxCommandEvent&) { p->girisYap(); }, wxID_OK);
+    interactor::bindGuarded(view, wxEVT_BUTTON, &view, [p](wxCommandEvent&) { p->close(); }, wxID_CANCEL);
+    interactor::bindGuarded(view, wxEVT_CLOSE_WINDOW, &view, [p](wxCloseEvent&) { p->close(); });
+}
 
 void KodDuzenleInteractor::install(KodDuzenlePresenter& presenter, wxDialog& view)
 {

@@ -8,6 +8,13 @@
 namespace zozere {
 
 class KodDuzenlePresenter;
+class YoneticiGirisPresenter;
+
+// OK calls girisYap; Cancel, Escape and the close box call close.
+class YoneticiGirisInteractor {
+public:
+    void install(YoneticiGirisPresenter& presenter, wxDialog& view);
+};
 
 // OK calls tamamSecildi; Cancel, Escape and the close box call close.
 template <class P>

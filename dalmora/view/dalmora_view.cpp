@@ -3,6 +3,7 @@
 #include <wx/imaglist.h>
 #include <wx/spinctrl.h>
 #include <wx/treebook.h>
+#include <wx/treectrl.h>
 
 #include "dalmora/interactor/dalmora_interactor.h"
 #include "dalmora/view/mylistctrl.h"

@@ -35,7 +35,7 @@ void installDalmoraViews()
     ViewFactory<IYoneticiGirisView, YoneticiGirisPresenter&>::install(
         [](YoneticiGirisPresenter& p) -> IYoneticiGirisView* {
             auto* v = new YoneticiGirisView(ZozereApp::getInstance().programIsmi());
-            OkCancelInteractor<YoneticiGirisPresenter>().install(p, *v);
+            YoneticiGirisInteractor().install(p, *v);
             return v;
         });
     dialogKur<IOperatorEkleView, OperatorEkleView, OkCancelInteractor<OperatorEklePresenter>, OperatorEklePresenter>();

@@ -146,6 +146,15 @@ MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     // Sizing a column to its contents would read every row of the report.
     Bind(wxEVT_GRID_COL_AUTO_SIZE, [](wxGridSizeEvent&) {});
     Bind(wxEVT_GRID_ROW_AUTO_SIZE, [](wxGridSizeEvent&) {});
+    // Rows chosen from the keyboard: Ctrl-A all of them, Shift-Space the cursor's row.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetModifiers() == wxMOD_CONTROL && e.GetKeyCode() == 'A')
+            SelectAll();
+        else if (e.GetModifiers() == wxMOD_SHIFT && e.GetKeyCode() == WXK_SPACE && GetGridCursorRow() >= 0)
+            SelectRow(GetGridCursorRow(), true);
+        else
+            e.Skip();
+    });
 }
 
 void MyGrid::AppendRows(int n)

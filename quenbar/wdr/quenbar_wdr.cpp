@@ -1,5 +1,7 @@
 #include "quenbar/wdr/quenbar_wdr.h"
 
+#include <algorithm>
+
 #include <wx/datectrl.h>
 #include <wx/grid.h>
 #include <wx/spinbutt.h>
@@ -53,6 +55,15 @@ wxFlexGridSizer* sayfa(wxWindow* parent, const char* baslik)
     return top;
 }
 
+// The spin button as tall as its time field, and bound to it.
+void esitBoy(SaatCtrl* saat, wxSpinButton* spin)
+{
+    const int boy = std::max(saat->GetBestSize().GetHeight(), spin->GetBestSize().GetHeight());
+    saat->SetMinSize(wxSize(saat->GetMinSize().GetWidth(), boy));
+    spin->SetMinSize(wxSize(spin->GetBestSize().GetWidth(), boy));
+    saat->bindSpin(spin);
+}
+
 // The check box with its date picker, time field and wrapping spin button.
 void tarihSatiri(wxWindow* parent, wxFlexGridSizer* grid, const char* etiket, int check, int tarih, int saat,
                  int spin, const char* ad)
@@ -67,9 +78,8 @@ void tarihSatiri(wxWindow* parent, wxFlexGridSizer* grid, const char* etiket, in
     satir->Add(dp, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* sc = new SaatCtrl(parent, saat, std::string(ad) + "Saat");
     satir->Add(sc, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 5);
-    auto* sp = new wxSpinButton(parent, spin, wxDefaultPosition, wxSize(-1, sc->GetBestSize().GetHeight()),
-                                wxSP_VERTICAL | wxSP_WRAP);
-    sc->bindSpin(sp);
+    auto* sp = new wxSpinButton(parent, spin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_WRAP);
+    esitBoy(sc, sp);
     satir->Add(sp, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
     grid->Add(satir, 0, wxGROW | wxALIGN_CENTER_VERTICAL, 0);
 }
@@ -213,9 +223,8 @@ wxSizer* ParametreFunc(wxWindow* parent, bool call_fit, bool set_sizer)
         satir->Add(dp, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         auto* sc = new SaatCtrl(parent, s, std::string(ad) + "Saat");
         satir->Add(sc, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 5);
-        auto* spin = new wxSpinButton(parent, sp, wxDefaultPosition, wxSize(-1, sc->GetBestSize().GetHeight()),
-                                      wxSP_VERTICAL | wxSP_WRAP);
-        sc->bindSpin(spin);
+        auto* spin = new wxSpinButton(parent, sp, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_WRAP);
+        esitBoy(sc, spin);
         satir->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
         tarihler->Add(satir, 0, wxGROW, 0);
     };

@@ -11,3 +11,20 @@ if(TARGET vintesa_core)
   gtest_discover_tests(vintesa_panels_tests DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 LABELS "tsan")
 endif()
+
+# vintesa_panels_e2e: the road of two vehicles through the real Vintesa under
+# Xvfb, with the simulated indicator and a pseudo-terminal ticket printer.
+if(TARGET Vintesa AND TARGET e2e_harness AND TARGET indicator_sim)
+  add_executable(vintesa_panels_e2e ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/panels/e2e/road_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/main.cpp)
+  target_include_directories(vintesa_panels_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/model)
+  target_link_libraries(vintesa_panels_e2e PRIVATE e2e_harness indicator_sim test_support)
+  add_dependencies(vintesa_panels_e2e Vintesa catalogue dist_files)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME vintesa_panels_e2e COMMAND ${XVFB_RUN} -a $<TARGET_FILE:vintesa_panels_e2e>)
+  else()
+    add_test(NAME vintesa_panels_e2e COMMAND vintesa_panels_e2e)
+  endif()
+  set_tests_properties(vintesa_panels_e2e PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -95,12 +95,12 @@ TEST_F(KurArama, OneOfEachFamilyInFamilyOrder)
     arama.bekle();
     auto rows = view.liste.satirlar();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(adlar(), (std::vector<std::string>{"FEXA R310@/dev/ttyS4", "FEXA Q5@/dev/ttyS3",
-                                                 rows[2][0] + "@/dev/ttyS2", rows[3][0] + "@/dev/ttyS1"}));
-    EXPECT_EQ(rows[2][0].rfind("Baykon", 0), 0u) << rows[2][0];
-    EXPECT_EQ(rows[3][0].rfind("Leon", 0), 0u) << rows[3][0];
     auto list = arama.indikatorList();
     ASSERT_EQ(list.size(), 4u);
+    // Brand, a blank and the model the device reported.
+    EXPECT_EQ(adlar(), (std::vector<std::string>{"FEXA R310@/dev/ttyS4", "FEXA " + list[1]->model() + "@/dev/ttyS3",
+                                                 "Baykon@/dev/ttyS2", "Leon@/dev/ttyS1"}));
+    EXPECT_NE(dynamic_cast<FEXAQ5Indikator*>(list[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<BaykonIndikator*>(list[2].get()), nullptr);
     EXPECT_NE(dynamic_cast<LeonIndikator*>(list[3].get()), nullptr);
     // The row shows what the driver reported.

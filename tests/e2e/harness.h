@@ -28,6 +28,17 @@
 //       EXPECT_EQ(s.program().wait(), 0);           // exit status (128+N for signal N)
 //   }                                             // a program still running is killed
 //
+// In-process tests of views and presenters read the trace with TraceCapture:
+//
+//   e2e::TraceCapture capture;                      // ZOZERE_UI_TRACE on a temp file
+//   ... show something ...
+//   EXPECT_EQ(capture.events({{"ev", "print"}}).size(), 2u);
+//
+// The shared layer writes `window` (every top-level window), `dialog`/`answer`
+// (message and waiting dialogs) and `print`; a program writes `ready`, `exit`
+// and its own events. The test program `e2e_dialogs` (tests/e2e/dialogs_main.cpp)
+// shows one shared dialog, for tests of the harness itself.
+//
 // Trace::waitFor looks at the events after the last one a wait returned, so a
 // sequence of waits checks the order of events; it throws WaitTimeout (with the
 // events seen and the program's output) when nothing matches in time. Values are
@@ -258,7 +269,7 @@ std::string portMap(const std::map<std::string, std::string>& ports);
 // --- A program with its trace -------------------------------------------------
 
 struct SessionOptions {
-    std::filesystem::path root{};                // ZOZERE_DIR; none leaves it unset
+    std::filesystem::path root{};                // ZOZERE_DIR; none keeps this process's
     std::vector<std::string> args{};
     std::map<std::string, std::string> ports{};  // ZOZERE_PORT_MAP
     std::map<std::string, std::string> env{};    // anything else

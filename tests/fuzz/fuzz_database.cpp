@@ -1,5 +1,6 @@
 // Rows of any shape in a database of the current layout: every reader and writer
-// of the database object either works or raises DatabaseException.
+// of the database object either works or raises DatabaseException, opened as the
+// installation's own file and as a file from outside.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             continue;
         for (int k = 1; k <= KOLON[t]; ++k) {
-            switch (in.ConsumeIntegralInRange(0, 4)) {
+            switch (in.ConsumeIntegralInRange(0, 5)) {
             case 0:
                 sqlite3_bind_null(st, k);
                 break;
@@ -107,6 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 sqlite3_bind_text(st, k, METINLER[in.ConsumeIntegralInRange<size_t>(0, std::size(METINLER) - 1)], -1,
                                   SQLITE_STATIC);
                 break;
+            case 5:
+                // reals where integers belong: whole, fractional, huge, infinite
+                sqlite3_bind_double(st, k, in.ConsumeBool() ? in.ConsumeFloatingPoint<double>()
+                                                            : static_cast<double>(in.ConsumeIntegral<int32_t>()) / 4);
+                break;
             default: {
                 std::string s = in.ConsumeRandomLengthString(30);
                 sqlite3_bind_text(st, k, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -119,6 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(h);
 
+    {
+        SQLiteDatabase yabanci(file, Database::Kip::Yabanci);
+        dene([&] {
+            yabanci.connect();
+            dene([&] { yabanci.get_DatabaseBilgi(); });
+            dene([&] { yabanci.getAll_SabitDara(); });
+            dene([&] { yabanci.getAll_TartiKacirma(); });
+            dene([&] { yabanci.insert_Plaka(Plaka("34 ABC 12")); });
+        });
+        yabanci.close();
+    }
     SQLiteDatabase db(file);
     db.connect();
     dene([&] { db.eski(); });
@@ -132,7 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dene([&] { db.getAll_SabitDara(); });
     dene([&] { db.get_FisBaslik(); });
     dene([&] { db.get_TartiKacirmaKontrol(); });
-    dene([&] { db.getAll_TartiKacirma(); });
+    dene([&] {
+        for (const TartiKacirma& t : db.getAll_TartiKacirma()) {
+            dene([&] { db.update_TartiKacirma(t); });
+            dene([&] { db.delete_TartiKacirma(t); });
+        }
+    });
     dene([&] { db.get_GirisCikisToplam(); });
     dene([&] {
         for (CiftTarti& c : db.bekleyenCiftTartilariGetir()) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "comm.h"
@@ -217,7 +218,7 @@ TEST(SerialCommAttempts, CountsOfTheDriversTimeOuts)
     struct {
         double timeout;
         int attempts;
-    } cases[] = {{0.05, 6}, {0.3, 30}, {0.4, 40}, {0.6, 60}, {1, 100}, {3, 301}, {0, 1}};
+    } cases[] = {{0.05, 6}, {0.3, 30}, {0.4, 40}, {0.6, 60}, {1, 100}, {3, 301}, {0, 1}, {-1, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(SerialComm::attempts(c.timeout), c.attempts) << c.timeout;
 }
@@ -283,11 +284,16 @@ TEST_F(SerialCommTest, BufferedBytesKeepTheOneByteAttempts)
 
 TEST_F(SerialCommTest, AStalledCloseHoldsUpNeitherOtherPortsNorTheNextOwner)
 {
-    std::atomic<bool> slowOnce{true};
-    SerialComm::setCloseHook([&](const std::string& name) {
-        if (name == PORT && slowOnce.exchange(false))
+    // The first close of this port takes 1.5 s, as a kernel close that waits
+    // for output a stalled printer does not take.
+    auto slowOnce = std::make_shared<std::atomic<bool>>(true);
+    SerialComm::setCloseHook([slowOnce](const std::string& name) {
+        if (name == PORT && slowOnce->exchange(false))
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     });
+    struct Restore {
+        ~Restore() { SerialComm::setCloseHook({}); }
+    } restore;
     ASSERT_TRUE(port_.acquire());
     port_.setRtscts(true);
     port_.connect();
@@ -303,14 +309,15 @@ TEST_F(SerialCommTest, AStalledCloseHoldsUpNeitherOtherPortsNorTheNextOwner)
 
     // The port itself is free, at its defaults, and opens for the next owner.
     t = clock_type::now();
-    ASSERT_TRUE(port_.acquire());
+    bool next = port_.acquire();
+    EXPECT_TRUE(next);
     EXPECT_FALSE(port_.rtscts());
-    port_.connect();
+    EXPECT_NO_THROW(port_.connect());
     EXPECT_LT(secondsSince(t), 0.3);
     pty_.write("next");
     EXPECT_EQ(port_.read(4, 0.2), "next");
     releaser.join();
-    SerialComm::setCloseHook({});
+    EXPECT_FALSE(slowOnce->load()) << "the close ran";
 }
 
 // ---- parallel -------------------------------------------------------------------

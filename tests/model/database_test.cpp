@@ -251,6 +251,39 @@ TEST_F(Transactions, AFailedCommitEndsTheTransaction)
     EXPECT_EQ(plakaSayisi(), 2);
 }
 
+// Each scope gives up its own level once, whether its commit failed or it was left.
+TEST_F(Transactions, NestedScopesCountEachLevelOnce)
+{
+    db.connect();
+    {
+        DatabaseIslemi dis(db);
+        db.insert_Plaka(Plaka("34 ABC 12"));
+        {
+            DatabaseIslemi orta(db);
+            {
+                DatabaseIslemi ic(db);
+                db.insert_Plaka(Plaka("06 A 1234"));
+            }
+            EXPECT_EQ(db.transactionDepth(), 2);
+            EXPECT_THROW(orta.commit(), DatabaseException);
+            EXPECT_EQ(db.transactionDepth(), 1);
+        }
+        EXPECT_EQ(db.transactionDepth(), 1);
+        EXPECT_THROW(dis.commit(), DatabaseException);
+        EXPECT_EQ(db.transactionDepth(), 0);
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    db.close();
+    EXPECT_EQ(plakaSayisi(), 0);
+    std::thread([&] {
+        DatabaseOturumu o(db);
+        DatabaseIslemi i(db);
+        o->insert_Plaka(Plaka("35 B 1"));
+        i.commit();
+    }).join();
+    EXPECT_EQ(plakaSayisi(), 1);
+}
+
 // A thread that starts a transaction without connecting first still owns the
 // action: another thread's connect waits until the transaction ends.
 TEST_F(Transactions, ATransactionHoldsTheActionLockFromStartToEnd)

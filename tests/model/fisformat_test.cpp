@@ -394,13 +394,15 @@ TEST_F(FisDatTest, HostileStreamsAreRefused)
 TEST_F(FisDatTest, AnObjectWithTooManyFieldsIsRefusedQuickly)
 {
     auto akis = [](std::size_t alanlar) {
-        std::string s = "ccopy_reg\n_reconstructor\n(cmodel.fisformat\nFisFormat\nc__builtin__\nobject\nNtR(d";
-        for (std::size_t k = 0; k < alanlar; ++k)
-            s += "S'alan_" + std::to_string(k) + "'\nVv\ns";
+        // One value shared through the memo: a node per field, well inside the node limit.
+        std::string s = "ccopy_reg\n_reconstructor\n(cmodel.fisformat\nFisFormat\nc__builtin__\nobject\nNtR(d"
+                        "S'alan_0'\nVv\np1\ns";
+        for (std::size_t k = 1; k < alanlar; ++k)
+            s += "S'alan_" + std::to_string(k) + "'\ng1\ns";
         return s + "b.";
     };
     std::string sel = akis(100000);
-    ASSERT_GT(sel.size(), 1500000u);
+    ASSERT_GT(sel.size(), 1400000u);
     auto t0 = std::chrono::steady_clock::now();
     expectInvalid(sel);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));

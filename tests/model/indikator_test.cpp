@@ -464,13 +464,15 @@ TEST_F(IndikatorSessionTest, APolledBaykonRecoversInPolledModeOnly)
         }
     });
     device.setSilent(true);
-    ASSERT_TRUE(r.waitFor([&] { return r.koptu == 1; }, 3000ms));
+    bool lost = r.waitFor([&] { return r.koptu == 1; }, 3000ms);
     int before = r.get(r.status);
     auto t = clock_type::now();
-    ASSERT_TRUE(r.waitFor([&] { return r.status > before; }, 3000ms));
+    bool resumed = lost && r.waitFor([&] { return r.status > before; }, 3000ms);
     auto recovery = clock_type::now() - t;
     done = true;
     watcher.join();
+    ASSERT_TRUE(lost);
+    ASSERT_TRUE(resumed);
     EXPECT_FALSE(sawContinuous) << "the held port was read for continuous output";
     EXPECT_LT(recovery, 300ms) << "a continuous read of 0.3 s came first";
     EXPECT_EQ(r.get(r.bulundu), 1);

@@ -349,7 +349,7 @@ TEST_F(ParallelPrinterTest, RetriesAByteUntilTakenOrCancelled)
 class Worker {
 public:
     explicit Worker(PrintJob& job)
-        : thread_([this, &job] {
+        : job_(job), thread_([this, &job] {
               try {
                   while (job.step()) {
                   }
@@ -361,7 +361,11 @@ public:
           })
     {
     }
-    ~Worker() { thread_.join(); }
+    ~Worker()
+    {
+        job_.cancel();  // a job that is still retrying ends at its next step
+        thread_.join();
+    }
     bool waitDone(std::chrono::milliseconds limit)
     {
         auto end = std::chrono::steady_clock::now() + limit;
@@ -372,6 +376,7 @@ public:
     std::atomic<bool> done{false}, failed{false};
 
 private:
+    PrintJob& job_;
     std::thread thread_;
 };
 

@@ -74,7 +74,7 @@ TEST(HakkindaPresenter, ShowsTheApplicationTextsOverTheParentAndClosesOnRequest)
 
     const ZozereApp& app = ZozereApp::getInstance();
     EXPECT_EQ(given.programIsmi, app.programIsmi());
-    EXPECT_EQ(given.surum, "1.0.11");
+    EXPECT_EQ(given.surum, ZozereApp::VERSION.string());
     EXPECT_EQ(given.firmaIsmi, app.firmaIsmi());
     EXPECT_EQ(given.adres, app.adres());
     EXPECT_EQ(given.tel, app.tel());

@@ -2,6 +2,11 @@
 // end has begun are dropped, and none touches the deleted application object
 // (run under the sanitizers to see the difference).
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <stop_token>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -26,9 +31,10 @@ void runLoopFor(std::chrono::milliseconds ms)
     }
 }
 
-TEST(GuiSession, PostsAcrossTheEndAreDropped)
+// One session: workers post while it runs and at full speed while it ends.
+void sessionWithPostingWorkers(int cycle)
 {
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, throttle{true};
     std::atomic<int> ran{0};
     std::atomic<long> posted{0};
     view::initApp();
@@ -42,20 +48,37 @@ TEST(GuiSession, PostsAcrossTheEndAreDropped)
                 else
                     gui::post([&ran] { ++ran; });
                 ++posted;
-                // Slower than the GUI thread drains them, so its loop gets to the end.
-                std::this_thread::sleep_for(50us);
+                // While the session lasts, slower than the GUI thread drains them.
+                if (throttle)
+                    std::this_thread::sleep_for(50us);
             }
         });
     }
-    runLoopFor(200ms);
-    EXPECT_GT(ran.load(), 0) << "posts run while the session lasts";
+    runLoopFor(30ms);
+    EXPECT_GT(ran.load(), 0) << "posts run while the session lasts, cycle " << cycle;
 
+    throttle = false;
+    std::this_thread::sleep_for(2ms);
+    std::atomic<bool> hung{false};
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::jthread watchdog([&](std::stop_token st) {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, st, 10s, [] { return false; }) && !st.stop_requested()) {
+            hung = true;
+            stop = true;
+        }
+    });
     view::shutdownApp();
+    watchdog.request_stop();
+    watchdog.join();
+    EXPECT_FALSE(hung) << "the session's end kept running posts made after it began";
     EXPECT_FALSE(view::appRunning());
+
     const long postedAtEnd = posted;
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(10ms);
     const int ranAfterEnd = ran;
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(10ms);
     stop = true;
     for (auto& w : workers)
         w.join();
@@ -65,6 +88,24 @@ TEST(GuiSession, PostsAcrossTheEndAreDropped)
     view::postToGui([&ran] { ++ran; });
     gui::post([&ran] { ++ran; });
     EXPECT_EQ(ran.load(), ranAfterEnd);
+}
+
+TEST(GuiSession, PostsAcrossTheEndAreDropped)
+{
+    // The end is short: several sessions give the workers many chances to race it.
+    // A worker that posted into the deleted application object blocks for good on
+    // its freed lock (or the sanitizer stops it): the watchdog ends such a run.
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::jthread watchdog([&](std::stop_token st) {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, st, 60s, [] { return false; }) && !st.stop_requested()) {
+            std::fprintf(stderr, "FAILED: a worker is stuck posting across the session's end\n");
+            std::_Exit(1);
+        }
+    });
+    for (int cycle = 0; cycle < 20 && !HasFailure(); ++cycle)
+        sessionWithPostingWorkers(cycle);
 }
 
 }  // namespace

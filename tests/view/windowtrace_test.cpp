@@ -113,8 +113,9 @@ TEST(MessageTrace, AnsweredBeforeItWasOnScreenStillReportsTheDialog)
 TEST(WaitingTrace, ReportsTheWaitingDialog)
 {
     TraceCapture capture;
+    DialogDriver driver;
     WaitingView waiting(nullptr, "Searching...", view::printingFrames(), [] {});
-    view::windowtrace::whenOnScreen(&waiting, [&] { waiting.close(); });
+    driver.then([&](wxDialog& d) { view::windowtrace::whenOnScreen(&d, [&] { waiting.close(); }); });
     waiting.start();
     EXPECT_EQ(capture.sequence(), (Seq{"window:Please wait...:true", "dialog", "window:Please wait...:false"}));
     const auto dialog = capture.events({{"ev", "dialog"}});

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/indikator.h"
 #include "model/koperator.h"
 #include "testenv.h"
@@ -159,7 +161,7 @@ public:
 
 // An installation in a folder of its own, with the fake views installed.
 class VintesaTest : public testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,7 +1,6 @@
 #include "vintesa/presenter/tartikacirma_denetimi.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "model/database.h"
 #include "model/indikator.h"
@@ -115,31 +114,14 @@ TartiKacirma TartiKacirmaDenetimi::kopya(const Kayit& k) const
     return *k;
 }
 
-namespace {
-
-// The row-level operations say whether the row was there; an older model that
-// returns nothing counts every call as a hit.
-template <typename F>
-bool varsa(F&& f)
-{
-    if constexpr (std::is_same_v<std::invoke_result_t<F&>, bool>)
-        return f();
-    else {
-        f();
-        return true;
-    }
-}
-
-}  // namespace
-
 bool TartiKacirmaDenetimi::sil(Database& db, const TartiKacirma& t)
 {
-    return varsa([&] { return db.delete_TartiKacirma(t); });
+    return db.delete_TartiKacirma(t);
 }
 
 bool TartiKacirmaDenetimi::guncelle(Database& db, const TartiKacirma& t)
 {
-    return varsa([&] { return db.update_TartiKacirma(t); });
+    return db.update_TartiKacirma(t);
 }
 
 void TartiKacirmaDenetimi::listedenCikar(std::vector<Kayit>& liste, const Kayit& k)

@@ -37,8 +37,6 @@ void IkinciTartimView::addKodAlan(const std::string& kod, const KodAlan& kodAlan
     panelview::comboDoldur(combo, kodlist);
     combo->SetValue(wxs(kod));
     view::sizeCombo(combo, maxLen);
-    if (wxWindow* fisli = FindWindow(ID_FISLI))
-        combo->MoveBeforeInTabOrder(fisli);
     if (kodSayisi_ == 0)
         setIlkControl(combo);
     std::size_t yer = static_cast<std::size_t>(grid_.kodSatiriBasi + 2 * kodSayisi_);
@@ -46,6 +44,9 @@ void IkinciTartimView::addKodAlan(const std::string& kod, const KodAlan& kodAlan
     grid_.grid->Insert(yer + 1, combo, 0, wxALIGN_CENTER_VERTICAL);
     kodlar_[kodAlan.str()] = combo;
     ++kodSayisi_;
+    // The code combos come before the buttons in the keyboard order.
+    for (int id : {ID_FISLI, ID_FISSIZ, ID_IPTAL})
+        panelview::sonaTasi(this, id);
     InvalidateBestSize();
     Layout();
 }
@@ -65,6 +66,8 @@ void IkinciTartimView::rakamAyarla(SonDeger<std::string>& setter, int id, std::s
             return;
         agirliklar_->Layout();
         Layout();
+        if (!izde())
+            return;
         auto yazi = [this](int i) {
             wxWindow* w = FindWindow(i);
             return w ? utf8(w->GetLabel()) : std::string();

@@ -36,6 +36,29 @@ wxWindow* anaPanel(wxWindow* anaPencere)
     return panel ? panel : anaPencere;
 }
 
+void sekmeSirasiniYenile(wxWindow* panel)
+{
+    // Moving a child to where it already is makes the toolkit build the
+    // keyboard focus chain again, now with the controls enabled as they are.
+    if (!panel)
+        return;
+    const wxWindowList& c = panel->GetChildren();
+    if (c.size() >= 2)
+        (*std::next(c.begin()))->MoveAfterInTabOrder(*c.begin());
+}
+
+void sonaTasi(wxWindow* panel, int id)
+{
+    auto* eski = dynamic_cast<wxButton*>(panel->FindWindow(id));
+    if (!eski || !eski->GetContainingSizer())
+        return;
+    auto* yeni = new wxButton(panel, id, eski->GetLabel(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              eski->GetName());
+    yeni->Enable(eski->IsEnabled());
+    eski->GetContainingSizer()->Replace(eski, yeni);
+    eski->Destroy();
+}
+
 bool butonDurumu(wxButton* b, bool etkin)
 {
     if (!b || b->IsEnabled() == etkin)
@@ -43,6 +66,7 @@ bool butonDurumu(wxButton* b, bool etkin)
     if (!etkin && wxWindow::FindFocus() == b)
         b->Navigate();
     b->Enable(etkin);
+    sekmeSirasiniYenile(b->GetParent());
     return true;
 }
 

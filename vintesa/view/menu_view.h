@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "presenter/gui.h"
 #include "presenter/uitrace.h"
 #include "view/windowview.h"
 #include "vintesa/presenter/menu_presenter.h"
@@ -21,14 +22,23 @@ class MyComboBox;
 // The makers of the weighing panels' views.
 void installVintesaPanelViews();
 
-// A setter that any thread may call: one posted call at a time applies the
-// newest value given, so no update is lost and none piles up.
+// A setter that any thread may call: from another thread one posted call at a
+// time applies the newest value given, so no update is lost and none piles up.
 template <class T>
 class SonDeger {
 public:
     template <class Poster, class Uygula>
     void ayarla(const Poster& poster, T deger, Uygula uygula)
     {
+        if (gui::isGuiThread()) {
+            // On the GUI thread at once; a pending call applies this value again.
+            {
+                std::lock_guard lock(mutex_);
+                deger_ = deger;
+            }
+            uygula(deger);
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             deger_ = std::move(deger);
@@ -60,6 +70,11 @@ wxWindow* anaPanel(wxWindow* anaPencere);
 // Enables or disables a button; a button that has the focus passes it on first.
 // True when the state changed.
 bool butonDurumu(wxButton* b, bool etkin);
+// Makes the button `id` the last child of `panel` (a new one in its place), so
+// that it comes after controls added later in the keyboard order.
+void sonaTasi(wxWindow* panel, int id);
+// The keyboard focus chain of `panel` is built again at the next idle time.
+void sekmeSirasiniYenile(wxWindow* panel);
 // A label's text, only when it differs; true when it changed.
 bool etiketYaz(wxWindow* w, const std::string& metin);
 void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste);
@@ -79,6 +94,7 @@ public:
     // Shown inside the main window: the first control takes the focus.
     void start() override
     {
+        basladi_ = true;
         if (ilkControl_)
             ilkControl_->SetFocus();
         std::string no = izFisNo();
@@ -103,6 +119,8 @@ public:
 protected:
     void setIlkControl(wxWindow* w) { ilkControl_ = w; }
     bool kapandi() const { return kapandi_; }
+    // Shown in the main window and not closed: changes go to the UI trace.
+    bool izde() const { return basladi_ && !kapandi_; }
     // The ticket-number label for the trace, when the panel shows one.
     virtual std::string izFisNo() const { return {}; }
     // Writes the `buttons` event of the panel's current button states.
@@ -111,6 +129,7 @@ protected:
 private:
     const char* ad_;
     wxWindow* ilkControl_ = nullptr;
+    bool basladi_ = false;
     bool kapandi_ = false;
 };
 

@@ -146,7 +146,7 @@ wxSize MySizer::CalcMin()
 {
     int w = 0, h = 0;
     for (wxSizerItem* item : GetChildren()) {
-        if (!item->IsShown())
+        if (!item->IsShown() && !(item->GetFlag() & wxRESERVE_SPACE_EVEN_IF_HIDDEN))
             continue;
         wxSize m = item->CalcMin();  // border included
         w += m.x;
@@ -160,7 +160,7 @@ void MySizer::RepositionChildren(const wxSize& minSize)
     int x = GetPosition().x;
     const int y = GetPosition().y;
     for (wxSizerItem* item : GetChildren()) {
-        if (!item->IsShown())
+        if (!item->IsShown() && !(item->GetFlag() & wxRESERVE_SPACE_EVEN_IF_HIDDEN))
             continue;
         wxSize m = item->GetMinSizeWithBorder();
         item->SetDimension(wxPoint(x, y), wxSize(m.x, minSize.y));

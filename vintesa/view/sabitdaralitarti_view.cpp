@@ -44,7 +44,7 @@ void SabitDaraliTartiView::setKaydet(bool etkin)
     kaydet_.ayarla(poster(), etkin, [this](bool e) {
         if (kapandi())
             return;
-        if (panelview::butonDurumu(dynamic_cast<wxButton*>(FindWindow(ID_KAYDET)), e))
+        if (panelview::butonDurumu(dynamic_cast<wxButton*>(FindWindow(ID_KAYDET)), e) && izde())
             izButonlar();
     });
 }

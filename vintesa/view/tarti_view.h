@@ -38,7 +38,7 @@ private:
         setter.ayarla(this->poster(), etkin, [this, id](bool e) {
             if (this->kapandi())
                 return;
-            if (panelview::butonDurumu(dynamic_cast<wxButton*>(this->FindWindow(id)), e))
+            if (panelview::butonDurumu(dynamic_cast<wxButton*>(this->FindWindow(id)), e) && this->izde())
                 izButonlar();
         });
     }

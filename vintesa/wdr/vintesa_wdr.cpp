@@ -66,15 +66,17 @@ wxSizer* MainPanelFunc(wxWindow* parent, bool call_fit, bool set_sizer, wxFlexGr
     {
         auto* satir = new MySizer;
         auto* isaretler = new wxFlexGridSizer(1, 5, 0);
-        isaretler->Add(isaret(gosterge, ID_NET, "net", "net"));
-        isaretler->Add(isaret(gosterge, ID_SIFIR, "sifir", "zero"));
-        isaretler->Add(isaret(gosterge, ID_DURGUNLUK, "durgunluk", "stability"));
+        // Hidden signs keep their place.
+        isaretler->Add(isaret(gosterge, ID_NET, "net", "net"), 0, wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+        isaretler->Add(isaret(gosterge, ID_SIFIR, "sifir", "zero"), 0, wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+        isaretler->Add(isaret(gosterge, ID_DURGUNLUK, "durgunluk", "stability"), 0,
+                       wxRESERVE_SPACE_EVEN_IF_HIDDEN);
         satir->Add(isaretler, 0, wxALL, 5);
         auto* segment = new MySegment(gosterge, ID_SEGMENT, 7, "agirlik");
         segment->SetBackgroundColour(*wxBLACK);
-        satir->Add(segment, 0, wxALL, 5);
+        satir->Add(segment, 0, wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 5);
         auto* sag = new wxFlexGridSizer(1, 0, 0);
-        sag->Add(isaret(gosterge, ID_TEST_MODU, "testModu", "testModu"));
+        sag->Add(isaret(gosterge, ID_TEST_MODU, "testModu", "testModu"), 0, wxRESERVE_SPACE_EVEN_IF_HIDDEN);
         auto* birim = new wxStaticText(gosterge, ID_BIRIM, wxEmptyString, wxDefaultPosition, wxSize(40, 40),
                                        wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE, "birim");
         birim->SetForegroundColour(*wxWHITE);

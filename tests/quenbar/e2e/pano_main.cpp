@@ -7,13 +7,15 @@
 
 int main(int argc, char** argv)
 {
+    wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv))
         return 2;
     int status = 1;
     if (wxTheClipboard->Open()) {
         wxTextDataObject data;
         if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) {
-            const wxScopedCharBuffer b = data.GetText().utf8_str();
+            const wxString text = data.GetText();
+            const wxScopedCharBuffer b = text.utf8_str();
             std::fwrite(b.data(), 1, b.length(), stdout);
             status = 0;
         }

@@ -8,6 +8,7 @@
 #include "e2e/harness.h"
 #include "fixture_data.h"
 #include "kurulum.h"
+#include "testenv.h"
 #include "model/agirlik.h"
 #include "quenbar/presenter/tablo.h"
 
@@ -19,11 +20,18 @@ namespace fs = std::filesystem;
 
 const std::string ANA = "FEXA Truck Scale Report ";
 
-std::string pano()
+// The clipboard's text once it holds something other than `eski`.
+std::string pano(const std::string& eski = {})
 {
+    const auto son = std::chrono::steady_clock::now() + scaled(10s);
     std::string out;
-    const int rc = run({programPath("quenbar_pano").string()}, &out);
-    return rc == 0 ? out : std::string("<no text on the clipboard>");
+    while (std::chrono::steady_clock::now() < son) {
+        out.clear();
+        if (run({programPath("quenbar_pano").string()}, &out) == 0 && out != eski)
+            return out;
+        std::this_thread::sleep_for(100ms);
+    }
+    return "<no new text on the clipboard>";
 }
 
 void goster(Session& s, const std::string& baslik)
@@ -34,7 +42,7 @@ void goster(Session& s, const std::string& baslik)
 
 TEST(QuenbarE2E, StartsAndEndsWithCtrlQ)
 {
-    TempDir root;
+    zozere::test::TempDir root;
     kurulumYap(root.path(), ornekVeri());
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
     goster(s, ANA);
@@ -46,7 +54,7 @@ TEST(QuenbarE2E, StartsAndEndsWithCtrlQ)
 
 TEST(QuenbarE2E, AnInvalidInstallationShowsItsErrorAndEnds)
 {
-    TempDir root;
+    zozere::test::TempDir root;
     kurulumYap(root.path(), ornekVeri());
     fs::remove(root.path() / "data/fis.dat");
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
@@ -60,7 +68,7 @@ TEST(QuenbarE2E, AnInvalidInstallationShowsItsErrorAndEnds)
 
 TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
 {
-    TempDir root;
+    zozere::test::TempDir root;
     KurulumVerisi veri = ornekVeri();
     veri.yaziciPortu = "/dev/ttyS0";
     kurulumYap(root.path(), veri);
@@ -95,7 +103,7 @@ TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
     s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
     goster(s, "Report Detail");
     keys::send({"alt+o"});
-    const std::string detay = pano();
+    const std::string detay = pano(ozet);
     const std::string beklenen = beklenenDetayCsv(veri, "06 AB 123", "2026-01-01");
     EXPECT_EQ(detay, beklenen);
 
@@ -109,7 +117,8 @@ TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
 
     s.waitForFocus("Report Detail");
     printer.clear();
-    keys::send({"ctrl+a", "alt+t"});
+    // From "Print Report" back to the grid, every row selected, then "Print Ticket".
+    keys::send({"shift+Tab", "ctrl+a", "alt+t"});
     s.trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, 30s);
     EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
 

@@ -1,0 +1,320 @@
+#include "quenbar/presenter/detayli_presenter.h"
+
+#include "fixture.h"
+#include "model/agirlik.h"
+#include "model/database.h"
+
+namespace zozere::test::quenbar {
+namespace {
+
+const std::vector<KodAlan> ALANLAR{KodAlan(1, "Firma"), KodAlan(2, "Yer")};
+
+// A list whose every read fails, as when the weighings were deleted meanwhile.
+class BozukListe : public LazyCiftTartiList {
+public:
+    std::size_t size() override { return 3; }
+    CiftTarti at(std::size_t) override
+    {
+        ++okumalar;
+        throw DatabaseException();
+    }
+    int okumalar = 0;
+};
+
+class Detayli : public QuenbarTest {
+protected:
+    void SetUp() override
+    {
+        QuenbarTest::SetUp();
+        kur(ornekVeri());
+        util::setTaksimat(Agirlik::fromString("1 kg"));
+    }
+
+    // The report of every ended weighing, read from the installation.
+    Rapor bitmisRapor()
+    {
+        DatabaseOturumu o;
+        RaporVerisi v = o->raporVer();
+        Rapor r("Ended Weighing Report", saat);
+        r.setRaporSonuc(RaporSonuc(v.say, v.net, v.ciftTartilar));
+        return r;
+    }
+    Rapor bekleyenRapor()
+    {
+        DatabaseOturumu o;
+        BekleyenRaporVerisi v = o->bekleyenCiftTartilarRaporuVer();
+        Rapor r("Waiting Vehicle Report", saat);
+        r.setBekleyen(true);
+        r.setRaporSonuc(RaporSonuc(v.say, std::nullopt, v.ciftTartilar));
+        return r;
+    }
+    // One result per Firma value, in the order given.
+    Rapor firmaRaporu(const std::vector<std::string>& degerler)
+    {
+        Rapor r("Quick Firma Report", saat);
+        r.setCoklu(true);
+        std::vector<RaporSonuc> sonuclar;
+        DatabaseOturumu o;
+        for (const std::string& d : degerler) {
+            RaporFiltresi f;
+            f.kodlar = std::vector<Kod>{Kod(ALANLAR[0], d)};
+            RaporVerisi v = o->raporVer(f);
+            sonuclar.emplace_back(v.say, v.net, v.ciftTartilar, RaporParametreleri{{"Firma", d}});
+        }
+        r.setRaporSonuclari(std::move(sonuclar));
+        return r;
+    }
+    // Every cell of the shown rows, as painted.
+    static std::vector<std::vector<std::string>> hucreler(const FakeDetayliView& v)
+    {
+        std::vector<std::vector<std::string>> out;
+        for (int i = 0; i < v.satirSayisi; ++i) {
+            out.emplace_back();
+            for (std::size_t j = 0; j < v.kolonlar.size(); ++j)
+                out.back().push_back(v.boyanan(i, static_cast<int>(j)));
+        }
+        return out;
+    }
+};
+
+TEST_F(Detayli, ColumnsOfEndedAndWaitingReports)
+{
+    const std::vector<std::string> bitmis = DetayliPresenter::kolonlar(ALANLAR, false);
+    EXPECT_EQ(bitmis.size(), ALANLAR.size() + 12);
+    EXPECT_EQ(bitmis, (std::vector<std::string>{"Memory Number", "Ticket Number", "License Plate", "Firma", "Yer",
+                                                "Net Weight", "1. Operator", "1. Date", "1. Record Number",
+                                                "1. Weight", "2. Operator", "2. Date", "2. Record Number",
+                                                "2. Weight"}));
+    EXPECT_EQ(DetayliPresenter::kolonlar({}, true),
+              (std::vector<std::string>{"Memory Number", "Ticket Number", "License Plate", "1. Operator", "1. Date",
+                                        "1. Record Number", "1. Weight"}));
+}
+
+TEST_F(Detayli, CellTextsOfRecords)
+{
+    const DateTime t1{2026, 3, 5, 7, 4, 9}, t2{2026, 3, 5, 8, 10, 0};
+    // Only the second field's code: the first code column stays empty.
+    CiftTarti eksikKod(7, 12, Plaka("34 ABC 12"), std::vector<Kod>{Kod(ALANLAR[1], "ANKARA")},
+                       TekTarti(Agirlik(15000), t1, 0, KOperator("ALI")),
+                       TekTarti(Agirlik(5000), t2, 42, KOperator("VELI"), TekTarti::FLAG_MANUEL), Agirlik(10000),
+                       CiftTarti::FLAG_MANUEL);
+    CiftTarti bekleyen(9, 3, Plaka("DEF1"), std::nullopt,
+                       TekTarti(Agirlik(7000), t1, std::nullopt, KOperator("ZEKI"), TekTarti::FLAG_MANUEL),
+                       std::nullopt, std::nullopt, CiftTarti::FLAG_BEKLIYOR);
+    struct Durum {
+        const CiftTarti* c;
+        bool bekleyen;
+        std::vector<std::string> beklenen;
+    };
+    const Durum durumlar[] = {
+        {&eksikKod,
+         false,
+         {"7", "12", "34 ABC 12", "", "ANKARA", "10000 kg", "ALI", "05/03/2026 07:04", "", "15000 kg", "VELI",
+          "05/03/2026 08:10", "Manual", "5000 kg", ""}},
+        {&bekleyen, true, {"9", "3", "DEF1", "", "", "ZEKI", "05/03/2026 07:04", "Manual", "7000 kg", ""}},
+    };
+    for (const Durum& d : durumlar) {
+        std::vector<std::string> satir;
+        for (std::size_t j = 0; j < d.beklenen.size(); ++j)
+            satir.push_back(DetayliPresenter::hucreMetni(*d.c, j, ALANLAR, d.bekleyen));
+        EXPECT_EQ(satir, d.beklenen);
+    }
+    CiftTarti kayitli = eksikKod;
+    kayitli.setTekTarti1(TekTarti(Agirlik(15000), t1, 17, KOperator("ALI")));
+    EXPECT_EQ(DetayliPresenter::hucreMetni(kayitli, 8, ALANLAR, false), "17");
+}
+
+TEST_F(Detayli, ShowsTheReportsWeighingsFromTheDatabase)
+{
+    const Rapor r = bitmisRapor();
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    const FakeDetayliView& v = *detayliViews.at(0);
+    const Toplam t = topla(veri, [](const TartiVerisi&) { return true; });
+    EXPECT_EQ(v.say, std::to_string(t.say));
+    EXPECT_EQ(v.net, Agirlik(t.net).str());
+    EXPECT_EQ(v.coklu, false);
+    EXPECT_EQ(v.kodAlanSay, 2);
+    EXPECT_EQ(v.satirSayisi, t.say);
+    const auto h = hucreler(v);
+    ASSERT_EQ(h.size(), 4u);
+    // The second stored weighing: typed second weight, no Yer value, no record number.
+    EXPECT_EQ(h[1], (std::vector<std::string>{"2", "2", "06 AB 123", "BETA", "", "12000 kg", "VELI",
+                                              "14/12/2026 10:00", "", "20000 kg", "ALI", "14/12/2026 10:30",
+                                              "Manual", "8000 kg"}));
+    EXPECT_EQ(h[0][8], "17");  // its record number
+    EXPECT_EQ(h[0][12], "");   // record number 0 shows nothing
+    EXPECT_EQ(h[2][4], "");    // stored without a Yer code
+
+    const Rapor b = bekleyenRapor();
+    DetayliPresenter w(nullptr, b, ALANLAR);
+    const FakeDetayliView& bv = *detayliViews.at(1);
+    EXPECT_TRUE(bv.bekleyen);
+    EXPECT_EQ(bv.bekleyenToplam, "2");
+    EXPECT_FALSE(bv.net);
+    EXPECT_EQ(bv.kolonlar.size(), ALANLAR.size() + 7);
+    const auto bh = hucreler(bv);
+    ASSERT_EQ(bh.size(), 2u);
+    EXPECT_EQ(bh[0], (std::vector<std::string>{"6", "6", "35 Z 1234", "ACME", "ANKARA", "ZEKI", "16/12/2026 12:00",
+                                               "5", "12000 kg"}));
+}
+
+TEST_F(Detayli, SwitchingTheValueReplacesRowsAndTotals)
+{
+    const Rapor r = firmaRaporu({"ACME", "DELTA", "BETA"});
+    detayliScript = [](FakeDetayliView& v, DetayliPresenter& p) {
+        EXPECT_EQ(v.seciciAdi, "Firma");
+        EXPECT_EQ(v.seciciDegerleri, (std::vector<std::string>{"ACME", "DELTA", "BETA"}));
+        EXPECT_EQ(v.satirSayisi, 2);  // the first value is selected at start
+        EXPECT_EQ(v.cokluSay, "2");
+        p.cokluParametreDegisti(5, 1);
+        EXPECT_EQ(v.satirSayisi, 0);
+        EXPECT_EQ(v.cokluSay, "0");
+        EXPECT_EQ(v.cokluNet, "0 kg");
+        p.cokluParametreDegisti(0, 2);
+        EXPECT_EQ(v.satirSayisi, 1);
+        EXPECT_EQ(v.boyanan(0, 3), "BETA");
+        p.cokluParametreDegisti(0, -1);
+        EXPECT_EQ(v.satirSayisi, 0);
+        EXPECT_EQ(v.cokluSay, "");
+        EXPECT_EQ(v.boyanan(0, 0), "");
+        // Back to the first value: its list reads the database again.
+        p.cokluParametreDegisti(0, 0);
+        EXPECT_EQ(v.boyanan(1, 2), "34 ABC 12");
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    const FakeDetayliView& v = *detayliViews.at(0);
+    const Toplam t = topla(veri, [](const TartiVerisi& w) { return !w.kodlar.empty() && w.kodlar[0].second == "ACME"; });
+    EXPECT_EQ(v.genelSay, std::to_string(t.say + 1));
+    EXPECT_EQ(v.coklu, true);
+    EXPECT_EQ(v.sonucDegisti, 5);  // the first value, then four changes
+}
+
+TEST_F(Detayli, AFailingListShowsOneErrorAfterPaintingAndEmptyCellsFromThenOn)
+{
+    auto liste = std::make_shared<BozukListe>();
+    Rapor r("Ended Weighing Report", saat);
+    r.setRaporSonuc(RaporSonuc(3, Agirlik(0), liste));
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        EXPECT_EQ(v.satirSayisi, 3);  // as many rows as the list holds
+        EXPECT_EQ(v.boyanan(0, 0), "");
+        EXPECT_TRUE(v.errors.empty());  // no dialog from inside painting
+        EXPECT_EQ(v.boyanan(1, 1), "");
+        EXPECT_TRUE(p.error());
+        postalananlariCalistir();
+        p.kopyala();
+        EXPECT_FALSE(v.kopya);
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    EXPECT_EQ(liste->okumalar, 1);
+    EXPECT_EQ(detayliViews[0]->errors,
+              (std::vector<std::string>{"An error occurred while querying database. Database may be damaged."}));
+}
+
+TEST_F(Detayli, ACopyReadingAFailingListPutsNothingOnTheClipboard)
+{
+    auto liste = std::make_shared<BozukListe>();
+    Rapor r("Ended Weighing Report", saat);
+    r.setRaporSonuc(RaporSonuc(3, Agirlik(0), liste));
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        p.kopyala();
+        EXPECT_TRUE(v.kopyaSirasindaGosterme);
+        EXPECT_FALSE(v.kopya);
+        EXPECT_FALSE(v.gosterme);
+        postalananlariCalistir();
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    EXPECT_EQ(detayliViews[0]->errors.size(), 1u);
+}
+
+TEST_F(Detayli, CopyReadsEveryRowWhileTheGridIsBlank)
+{
+    const Rapor r = bitmisRapor();
+    detayliScript = [](FakeDetayliView&, DetayliPresenter& p) { p.kopyala(); };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    const FakeDetayliView& v = *detayliViews[0];
+    EXPECT_TRUE(v.kopyaSirasindaGosterme);
+    EXPECT_EQ(v.gostermeGecmisi, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(v.kopya);
+    const std::string beklenen = beklenenDetayCsv(veri, "06 AB 123", "");
+    // The plate's one row is the second line of the whole copy.
+    const std::string satir = beklenen.substr(beklenen.find("\r\n"));
+    EXPECT_NE(v.kopya->find(satir + "\r\n"), std::string::npos);
+    EXPECT_EQ(v.kopya->substr(0, v.kopya->find("\r\n")), beklenen.substr(0, beklenen.find("\r\n")));
+}
+
+TEST_F(Detayli, PrintReportAsksForWidePaperAndBlanksTheGridMeanwhile)
+{
+    yaziciTak();
+    const Rapor r = firmaRaporu({"ACME", "BETA"});
+    bool bosIdi = false;
+    yazdirirken = [&](const std::string&) {
+        const FakeDetayliView& v = *detayliViews[0];
+        bosIdi = v.gosterme && v.boyanan(0, 0).empty();
+    };
+    detayliScript = [](FakeDetayliView& v, DetayliPresenter& p) {
+        v.okCancelAnswer = false;
+        p.yazdir();
+        EXPECT_TRUE(v.gostermeGecmisi.empty());
+        v.okCancelAnswer = true;
+        p.cokluParametreDegisti(0, 1);
+        p.yazdir();
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    const FakeDetayliView& v = *detayliViews[0];
+    EXPECT_EQ(v.okCancels, (std::vector<std::string>(2, "Please click OK after you put wide paper on your printer.")));
+    EXPECT_TRUE(bosIdi);
+    EXPECT_EQ(v.gostermeGecmisi, (std::vector<bool>{true, false}));
+    ASSERT_EQ(yazici->detaylar.size(), 1u);
+    // Only the selected value's weighings.
+    EXPECT_EQ(yazici->detaylar[0].second, (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(yazdirMesajlari, (std::vector<std::string>{"Printing report. Please wait ..."}));
+    EXPECT_TRUE(v.errors.empty());
+}
+
+TEST_F(Detayli, PrintFailuresShowTheirTextAndTheGridComesBack)
+{
+    yaziciTak();
+    const Rapor r = bitmisRapor();
+    detayliScript = [this](FakeDetayliView& v, DetayliPresenter& p) {
+        yazici->hazirDegil = "Printer is not ready.";
+        p.yazdir();
+        EXPECT_TRUE(v.okCancels.empty());
+        yazici->hazirDegil.clear();
+        yazici->isHatasi = "Paper jam.";
+        p.yazdir();
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    const FakeDetayliView& v = *detayliViews[0];
+    EXPECT_EQ(v.errors, (std::vector<std::string>{"Printer is not ready.", "Paper jam."}));
+    EXPECT_FALSE(v.gosterme);
+    EXPECT_EQ(v.gostermeGecmisi, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Detayli, TicketReprintsAreCopiesInTheGridsOrder)
+{
+    yaziciTak();
+    const Rapor r = bitmisRapor();
+    const Rapor b = bekleyenRapor();
+    detayliScript = [this](FakeDetayliView& v, DetayliPresenter& p) {
+        yazici->hazirDegil = "Printer is not ready.";
+        p.tekrarFisYazdir();  // no row selected: nothing printed, nothing shown
+        EXPECT_TRUE(v.errors.empty());
+        yazici->hazirDegil.clear();
+        v.secili = {1, 0};
+        p.tekrarFisYazdir();
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+    DetayliPresenter w(nullptr, b, ALANLAR);
+    ASSERT_EQ(yazici->fisler.size(), 4u);
+    EXPECT_EQ(yazici->fisler[0].id, 2);
+    EXPECT_EQ(yazici->fisler[1].id, 1);
+    EXPECT_TRUE(yazici->fisler[0].cikis);
+    EXPECT_EQ(yazici->fisler[2].id, 7);  // waiting weighings print their entry ticket
+    EXPECT_FALSE(yazici->fisler[2].cikis);
+    for (const auto& f : yazici->fisler)
+        EXPECT_TRUE(f.tekrar);
+    EXPECT_EQ(yazdirMesajlari, (std::vector<std::string>(4, "Printing ticket. Please wait...")));
+}
+
+}  // namespace
+}  // namespace zozere::test::quenbar

@@ -1,0 +1,136 @@
+// Renders the report program's windows to PNG files in the folder named on the
+// command line: the main window's three pages, the parameter dialog, and the
+// summary and detail dialogs of a per-value, a single and a waiting report.
+// Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" quenbar_screenshots OUT
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <wx/modalhook.h>
+#include <wx/radiobut.h>
+#include <wx/treebook.h>
+
+#include "fixture_data.h"
+#include "kurulum.h"
+#include "model/zozereapp.h"
+#include "quenbar/interactor/quenbar_interactor.h"
+#include "quenbar/presenter/quenbar_presenter.h"
+#include "quenbar/view/quenbar_view.h"
+#include "quenbar/view/quenbar_views.h"
+#include "quenbar/wdr/quenbar_wdr.h"
+#include "testenv.h"
+#include "view/util.h"
+
+namespace fs = std::filesystem;
+using namespace zozere;
+
+namespace {
+
+fs::path outDir;
+
+void capture(wxTopLevelWindow& w, const std::string& name)
+{
+    w.Raise();
+    w.Update();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    const wxSize r = w.GetClientSize();
+    wxBitmap shot(r.x, r.y);
+    {
+        wxClientDC window(&w);
+        wxMemoryDC mem(shot);
+        mem.Blit(0, 0, r.x, r.y, &window, 0, 0);
+    }
+    const fs::path file = outDir / (name + ".png");
+    shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
+    std::printf("%s\n", file.c_str());
+}
+
+void press(wxWindow& w, int id)
+{
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(w.FindWindow(id));
+    w.FindWindow(id)->GetEventHandler()->ProcessEvent(e);
+}
+
+struct Step {
+    std::string name;
+    std::function<void(wxDialog&)> finish;
+};
+
+// Photographs each modal dialog in turn, then ends it with its step's finish.
+class Camera : public wxModalDialogHook {
+public:
+    std::deque<Step> steps;
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        if (steps.empty())
+            return wxID_NONE;
+        Step s = steps.front();
+        steps.pop_front();
+        d->CallAfter([s, d] {
+            capture(*d, s.name);
+            s.finish(*d);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void photograph(QuenbarPresenter& p, QuenbarView& v, Camera& camera)
+{
+    for (int i = 0; i < 3; ++i) {
+        v.book()->SetSelection(static_cast<size_t>(i));
+        capture(v, "quenbar_page" + std::to_string(i + 1));
+    }
+    const auto details = [](wxDialog& d) { press(d, quenbar_wdr::ID_DETAY); };
+    const auto cancel = [](wxDialog& d) { press(d, wxID_CANCEL); };
+    camera.steps = {{"quenbar_parametre",
+                     [](wxDialog& d) {
+                         wxDynamicCast(d.FindWindow(quenbar_wdr::ID_BUYIL), wxRadioButton)->SetValue(true);
+                         press(d, quenbar_wdr::ID_RAPOR_VER);
+                     }},
+                    {"quenbar_ozet_coklu", details},
+                    {"quenbar_detay_coklu", cancel}};
+    p.cabukPlakaRaporuVer();
+    camera.steps = {{"quenbar_ozet_tek", details}, {"quenbar_detay_tek", cancel}};
+    p.genelBitmisRaporuVer();
+    camera.steps = {{"quenbar_ozet_bekleyen", details}, {"quenbar_detay_bekleyen", cancel}};
+    p.genelBekleyenRaporuVer();
+    p.close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    outDir = fs::absolute(argc > 1 ? argv[1] : "screenshots");
+    fs::create_directories(outDir);
+    test::TempDir root;
+    test::quenbar::kurulumYap(root.path(), test::quenbar::ornekVeri());
+    const char* args[] = {"quenbar_screenshots", "-l", "en"};
+    ZozereApp::getInstance().initialize(3, args);
+    {
+        view::GuiSession gui;
+        installQuenbarViews();
+        Camera camera;
+        camera.Register();
+        // The program's own maker, with the photographs queued on the new window.
+        QuenbarViewFactory::install([&camera](QuenbarPresenter& p, const std::string& ad) -> IQuenbarView* {
+            auto* v = new QuenbarView(ad);
+            auto i = std::make_unique<QuenbarInteractor>();
+            i->install(p, *v);
+            v->setInteractor(std::move(i));
+            v->CallAfter([&p, v, &camera] { photograph(p, *v, camera); });
+            return v;
+        });
+        QuenbarPresenter presenter;
+        camera.Unregister();
+    }
+    ZozereApp::getInstance().finalize();
+    return 0;
+}

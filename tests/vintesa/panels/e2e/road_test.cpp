@@ -1,0 +1,237 @@
+// The road of two vehicles through the real operator program under Xvfb: a
+// simulated Baykon indicator on one pseudo-terminal, a direct-port ticket
+// printer on another, keys through xdotool, then the rows and the printed bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "database_fixture.h"
+#include "e2e/harness.h"
+#include "indicator_sim.h"
+#include "model/fisformat.h"
+#include "model/indikator_baykon.h"
+#include "model/printer.h"
+#include "model/secenekler.h"
+#include "model/zozereapp.h"
+#include "testenv.h"
+
+namespace zozere::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zozere::e2e;
+
+constexpr const char* INDIKATOR_PORTU = "/dev/ttyUSB0";
+constexpr const char* YAZICI_PORTU = "/dev/ttyUSB1";
+
+// An installation as the setup wizard leaves it: one operator OPR (password
+// 1234, may delete first weighings), two code fields, the missed-weighing
+// control on at 400 kg, a Baykon indicator and the ticket printer on a serial port.
+void kurulum(const fs::path& kok)
+{
+    useInstallationRoot(kok);
+    Database::resetInstance();
+    util::setTaksimat(Agirlik::fromString("1 kg"));
+    Database& db = Database::getInstance();
+    db.create();
+    {
+        DatabaseOturumu o(db);
+        DatabaseIslemi t(db);
+        db.insert_DatabaseBilgi(DatabaseBilgi(util::u_checksum("admin"), DateTime::parse("2026-01-01 10:00:00"),
+                                              41, ZozereApp::VERSION, Agirlik::fromString("1 kg")));
+        db.insert_KOperator(KOperator(std::string("OPR"), util::u_checksum("1234"), false, true));
+        db.insert_FisBaslik(FisBaslik({Satir("ZOZERE KANTAR", true), Satir("ROAD TEST")}));
+        db.insert_TartiKacirmaKontrol(TartiKacirmaKontrol(true, Agirlik::fromString("400 kg")));
+        db.insert_KodAlan(KodAlan(std::nullopt, std::string("Material")));
+        db.insert_KodAlan(KodAlan(std::nullopt, std::string("Customer")));
+        t.commit();
+    }
+    Database::resetInstance();
+    ZozereConfig cfg(ZozereConfig::PATH());
+    cfg.set("genel", "dil", "en");
+    IndikatorSecenekleri(std::vector<std::shared_ptr<Indikator>>{std::make_shared<BaykonIndikator>()}, true)
+        .cfgYeKaydet(cfg);
+    YaziciSecenekleri yazici;
+    yazici.setEpsonPort(EpsonPort(std::string(YAZICI_PORTU)));
+    yazici.cfgYeKaydet(cfg);
+    cfg.kaydet();
+    FisFormat().dosyayaKaydet();
+    util::setTaksimat(std::nullopt);
+}
+
+class Yol : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kurulum(kok.path());
+        sim.set(gosterge(0));
+    }
+    static sim::Gosterge gosterge(long long kg, bool stable = true)
+    {
+        sim::Gosterge g;
+        g.brut = kg;
+        g.stable = stable;
+        return g;
+    }
+    std::unique_ptr<Session> baslat()
+    {
+        auto s = std::make_unique<Session>(
+            programPath("Vintesa"),
+            SessionOptions{.root = kok.path(),
+                           .args = {"-l", "en"},
+                           .ports = {{INDIKATOR_PORTU, sim.path()}, {YAZICI_PORTU, yazici.path()}}});
+        s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
+        s->waitForFocus("Operator Login");
+        keys::send({"Tab"});
+        keys::type("1234");
+        keys::send({"Return"});
+        s->trace().waitFor({{"ev", "ready"}});
+        s->waitForFocus("FEXA Vintesa 1.3");
+        // The indicator may be found before the window is ready.
+        s->trace().rewind();
+        s->trace().waitFor({{"ev", "indicator"}, {"mode", "calisiyor"}}, 30s);
+        s->trace().waitFor({{"ev", "ready"}});
+        return s;
+    }
+    // The weighing buttons of the open panel once a weighable reading came.
+    void tartilabilir(Session& s) { s.trace().waitFor({{"ev", "buttons"}, {"withTicket", "true"}}); }
+    void aracIndi(Session& s)
+    {
+        sim.set(gosterge(0));
+        s.trace().waitFor({{"ev", "indicator"}, {"mode", "calisiyor"}});
+    }
+    std::string sorgu(const std::string& sql) { return rawScalar(kok.path() / "data/veritabani.dat", sql); }
+
+    TempDir kok;
+    sim::Simulator sim{sim::Aile::BaykonSurekli};
+    PtyPrinter yazici;
+};
+
+TEST_F(Yol, TwoVehiclesFromLoginToExit)
+{
+    auto s = baslat();
+
+    // First weighing with ticket.
+    sim.set(gosterge(12340));
+    keys::send({"F1"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "41"}});
+    keys::type("34abc12");
+    keys::send({"Tab"});
+    keys::type("SAND");
+    tartilabilir(*s);
+    keys::send({"alt+w"});
+    s->trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}});
+    ASSERT_TRUE(yazici.waitFor([](const std::string& b) { return b.find("34 ABC 12") != std::string::npos; }));
+    const std::string giris = yazici.bytes();
+
+    // Ctrl-L: the entry ticket again, marked as a copy.
+    yazici.clear();
+    keys::send({"ctrl+l"});
+    s->trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}});
+    ASSERT_TRUE(yazici.waitFor([](const std::string& b) { return b.find("34 ABC 12") != std::string::npos; }));
+    const std::string girisKopya = yazici.bytes();
+    EXPECT_NE(girisKopya, giris);
+
+    // The vehicle leaves, comes back empty: F2 and the second weighing with ticket.
+    aracIndi(*s);
+    sim.set(gosterge(4560));
+    keys::send({"F2"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
+    keys::send({"alt+s"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
+    tartilabilir(*s);
+    s->trace().waitFor({{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}});
+    yazici.clear();
+    keys::send({"alt+w"});
+    s->trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}});
+    ASSERT_TRUE(yazici.waitFor([](const std::string& b) { return b.find("7780") != std::string::npos; }));
+    const std::string cikis = yazici.bytes();
+    yazici.clear();
+    keys::send({"ctrl+l"});
+    s->trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}});
+    ASSERT_TRUE(yazici.waitFor([](const std::string& b) { return b.find("7780") != std::string::npos; }));
+    const std::string cikisKopya = yazici.bytes();
+
+    // Nothing waits now.
+    aracIndi(*s);
+    keys::send({"F2"});
+    EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}).str("text"),
+              "There is not any waiting vehicle.");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+
+    // A second vehicle without ticket, completed with "Tamamla".
+    sim.set(gosterge(9000));
+    keys::send({"F1"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "42"}});
+    keys::type("06 xy 1234");
+    tartilabilir(*s);
+    keys::send({"alt+o"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}});
+    aracIndi(*s);
+    keys::send({"F2"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
+    // Plate entry, the combo's list button, Select, Delete, then "Tamamla".
+    keys::send({"Tab", "Tab", "Tab", "Tab", "space"});
+    EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesno"}}).str("text"),
+              "'06 XY 1234' plaka nolu aracın tartısını tamamlamak istediğinize emin misiniz?");
+    keys::send({"alt+y"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "yes"}});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "false"}});
+
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_FALSE(s->trace().all({{"ev", "indicator"}, {"mode", "mesaj"},
+                                 {"text", "/dev/ttyUSB0 - Waiting for the vehicle to exit the platform"}})
+                     .empty());
+
+    // The rows.
+    EXPECT_EQ(sorgu("SELECT group_concat(fis_no || ':' || flag || ':' || net, ' ') FROM "
+                    "(SELECT * FROM cift_tarti ORDER BY id)"),
+              "41:2:7780 42:2:9000");
+    EXPECT_EQ(sorgu("SELECT count(*) FROM bekleyen"), "0");
+    EXPECT_EQ(sorgu("SELECT siradaki_fis_no FROM database_bilgi"), "43");
+    EXPECT_EQ(sorgu("SELECT group_concat(ad, ',') FROM (SELECT ad FROM plaka ORDER BY id)"), "34 ABC 12,06 XY 1234");
+    EXPECT_EQ(sorgu("SELECT group_concat(k.ad, ',') FROM cift_tarti_kod ck JOIN kod k ON k.id = ck.kod_id "
+                    "WHERE ck.cift_tarti_id = 1"),
+              "SAND,");
+    EXPECT_EQ(sorgu("SELECT count(*) FROM tarti_kacirma"), "0") << "every vehicle was weighed";
+
+    // The printed bytes against the golden tickets, date-times from the rows.
+    const std::string t1 = sorgu("SELECT tarih_saat FROM tek_tarti WHERE id = (SELECT tek_tarti1_id FROM cift_tarti WHERE id = 1)");
+    const std::string t2 = sorgu("SELECT tarih_saat FROM tek_tarti WHERE id = (SELECT tek_tarti2_id FROM cift_tarti WHERE id = 1)");
+    const DateTime dt1 = DateTime::parse(t1).value();
+    const DateTime dt2 = DateTime::parse(t2).value();
+    const std::vector<std::pair<std::string, std::string>> yerler = {
+        {"@TARIH1@", util::tarihStr(dt1)}, {"@SAAT1@", util::saatStr(dt1)},
+        {"@TARIH2@", util::tarihStr(dt2)}, {"@SAAT2@", util::saatStr(dt2)}};
+    // A golden ticket with its date-time marks filled in. A missing one is
+    // written (marks put back) beside the test for review, and the test fails.
+    auto karsilastir = [&](const std::string& ad, const std::string& basilan) {
+        fs::path dosya = fs::path(ZOZERE_TEST_DATA) / "vintesa" / ad;
+        if (!fs::exists(dosya)) {
+            std::string b = basilan;
+            for (const auto& [yer, deger] : yerler)
+                for (std::size_t p; (p = b.find(deger)) != std::string::npos;)
+                    b.replace(p, deger.size(), yer);
+            writeFile(fs::current_path() / ad, b);
+            ADD_FAILURE() << "no golden ticket " << dosya << "; written to " << (fs::current_path() / ad);
+            return;
+        }
+        std::string b = readFile(dosya);
+        for (const auto& [yer, deger] : yerler)
+            for (std::size_t p; (p = b.find(yer)) != std::string::npos;)
+                b.replace(p, yer.size(), deger);
+        EXPECT_EQ(basilan, b) << ad;
+    };
+    karsilastir("yol_giris.bin", giris);
+    karsilastir("yol_giris_kopya.bin", girisKopya);
+    karsilastir("yol_cikis.bin", cikis);
+    karsilastir("yol_cikis_kopya.bin", cikisKopya);
+}
+
+}  // namespace
+}  // namespace zozere::test

@@ -1,0 +1,331 @@
+// The missed-weighing control: the step of each reading, the batched writes,
+// the waiting message, the saves that delete or change suspicion records, and
+// rows that another connection removed.
+#include <chrono>
+#include <thread>
+
+#include "panel_fixture.h"
+
+namespace zozere::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Adim = TartiKacirmaDenetimi::Adim;
+
+class TartiKacirmaTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        yeniPresenter(true);
+    }
+    TartiKacirmaDenetimi& d() { return *vintesa->tartiKacirma; }
+    IndikatorStatus okuma(std::optional<Agirlik> a, bool stabil = true)
+    {
+        return IndikatorStatus(indikator.get(), false, stabil, false, false, false, std::move(a));
+    }
+    // Feeds a reading through the main presenter's status callback.
+    void oku(long long kgDeger) { vintesa->onIndikatorStatus(*indikator, okuma(kg(kgDeger))); }
+    std::string kayit() { return raw("SELECT durum || '/' || gozlenen_max_agirlik FROM tarti_kacirma"); }
+    // Waits until the stored row reads `beklenen` (the batch runs on its own thread).
+    bool bekle(const std::string& beklenen, std::chrono::milliseconds sure = 3000ms)
+    {
+        auto son = std::chrono::steady_clock::now() + sure;
+        while (std::chrono::steady_clock::now() < son) {
+            if (kayit() == beklenen)
+                return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return kayit() == beklenen;
+    }
+};
+
+TEST_F(TartiKacirmaTest, TheSequenceOfAVehicleThatLeavesWithoutWeighing)
+{
+    oku(0);
+    oku(350);
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "0");
+    oku(420);
+    EXPECT_EQ(kayit(), "1/420") << "stored at once";
+    EXPECT_EQ(raw("SELECT o.ad FROM tarti_kacirma t JOIN koperator o ON o.id = t.k_operator_id"), "ALI");
+    oku(800);
+    EXPECT_TRUE(bekle("1/800")) << kayit();
+    int batchler = d().yazilanBatchSayisi();
+    oku(790);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(d().yazilanBatchSayisi(), batchler) << "790 changes nothing";
+    oku(380);
+    EXPECT_EQ(d().supheli(0), nullptr) << "forgotten";
+    EXPECT_EQ(kayit(), "1/800");
+    std::this_thread::sleep_for(1100ms);  // records are told apart by operator and second
+    oku(420);
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "2") << "a new vehicle, a new record";
+}
+
+TEST_F(TartiKacirmaTest, WithTheControlOffNothingIsStoredOrAwaited)
+{
+    yeniPresenter(false);
+    for (long long w : {0, 420, 800, 380}) {
+        auto s = d().adim(0, okuma(kg(w)));
+        EXPECT_EQ(s.adim, Adim::devam);
+    }
+    d().tartiYapildi(0);
+    EXPECT_EQ(d().adim(0, okuma(kg(800))).adim, Adim::devam);
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "0");
+}
+
+TEST_F(TartiKacirmaTest, WeightsAreComparedInTheDivision)
+{
+    struct Case {
+        Agirlik okunan;
+        bool arac;
+        const char* saklanan;
+    };
+    const std::vector<Case> cases = {
+        {kg(400), true, "1/400"},                               // exactly the determinative weight
+        {kg(399), false, "<none>"},
+        {Agirlik::withoutDivision(3996, "kg", 1), true, "1/400"},   // 399.6 kg rounds to 400
+        {Agirlik::withoutDivision(3994, "kg", 1), false, "<none>"},  // 399.4 kg is below
+        {Agirlik::withoutDivision(8005, "kg", 1), true, "1/801"},   // stored in the division
+        {Agirlik::withoutDivision(500, "lb", 0), false, "<none>"},  // another unit: not comparable
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.okunan.str());
+        yeniPresenter(true);
+        rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+        d().adim(0, okuma(c.okunan));
+        EXPECT_EQ(d().supheli(0) != nullptr, c.arac);
+        EXPECT_EQ(kayit(), c.saklanan);
+    }
+}
+
+TEST_F(TartiKacirmaTest, TwoRaisesWithinThePauseReachTheDatabaseOnceWithTheLaterWeight)
+{
+    oku(420);
+    oku(800);
+    ASSERT_TRUE(bekle("1/800"));
+    EXPECT_EQ(d().yazilanBatchSayisi(), 1);
+    oku(900);  // inside the 1 s pause
+    oku(950);
+    EXPECT_FALSE(d().tartiKacirmaUpdateEdilebilir());
+    ASSERT_EQ(d().tartiKacirmaUpdateList().size(), 1u) << "each record once";
+    EXPECT_EQ(kayit(), "1/800");
+    EXPECT_TRUE(bekle("1/950")) << "the end of the pause starts the next batch";
+    EXPECT_EQ(d().yazilanBatchSayisi(), 2);
+}
+
+TEST_F(TartiKacirmaTest, PendingRecordsAreWrittenAtShutDown)
+{
+    oku(420);
+    oku(800);
+    ASSERT_TRUE(bekle("1/800"));
+    oku(990);  // waits for the pause to end
+    d().durdur();
+    EXPECT_EQ(kayit(), "1/990");
+}
+
+TEST_F(TartiKacirmaTest, AFirstWeighingDeletesTheRecordAndTheDisplayWaitsForTheExit)
+{
+    oku(420);
+    oku(800);
+    birinciTarti("34 ABC 12", 800);
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "0");
+    ASSERT_NE(d().supheli(0), nullptr);
+    EXPECT_EQ(d().supheli(0)->durum(), TartiKacirma::DURUM_TARTI_KAYDEDILMIS);
+    EXPECT_TRUE(d().aracinPlatformdanInmesiBekleniyor(0));
+
+    indikator->setTakmaIsim("KANTAR 1");
+    oku(810);
+    {
+        std::lock_guard l(anaView->m_);
+        EXPECT_EQ(anaView->indikator[0].aciklama, "KANTAR 1 - Waiting for the vehicle to exit the platform");
+        EXPECT_EQ(anaView->indikator[0].mod, IndikatorModu::mesaj);
+        EXPECT_EQ(anaView->indikator[0].uzunAciklama, "KANTAR 1\nWaiting for the vehicle to exit the platform");
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "0") << "a saved record is not raised";
+    oku(100);
+    EXPECT_FALSE(d().aracinPlatformdanInmesiBekleniyor(0));
+    {
+        std::lock_guard l(anaView->m_);
+        EXPECT_EQ(anaView->indikator[0].mod, IndikatorModu::calisiyor);
+    }
+}
+
+TEST_F(TartiKacirmaTest, ARecordRemovedByAnotherConnectionIsNoError)
+{
+    // Before a save.
+    oku(420);
+    rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+    birinciTarti("34 ABC 12", 800);
+    EXPECT_TRUE(dialog.hatalar.empty());
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "1");
+
+    // Before a batch: the other record of the batch is still written.
+    oku(100);
+    auto ind2 = std::make_shared<FakeIndikator>();
+    vintesa->indikatorler.push_back(ind2);
+    vintesa->tartiKacirma = std::make_unique<TartiKacirmaDenetimi>(2, TartiKacirmaKontrol(true, kg(400)));
+    d().adim(0, okuma(kg(500)));
+    std::this_thread::sleep_for(1100ms);  // a second apart: two rows
+    d().adim(1, okuma(kg(600)));
+    ASSERT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "2");
+    rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma WHERE gozlenen_max_agirlik = 500");
+    d().adim(0, okuma(kg(700)));
+    d().adim(1, okuma(kg(650)));
+    d().durdur();
+    EXPECT_EQ(kayit(), "1/650");
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "1");
+}
+
+TEST_F(TartiKacirmaTest, TheFatalPathWhenANewRecordCannotBeStored)
+{
+    rawQuery(Database::PATH(),
+             "CREATE TRIGGER bozuk BEFORE INSERT ON tarti_kacirma BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    oku(420);
+    EXPECT_TRUE(vintesa->kapaniyor);
+    std::lock_guard l(anaView->m_);
+    ASSERT_EQ(anaView->olumculHatalar.size(), 1u);
+    EXPECT_EQ(anaView->olumculHatalar[0], "An error occurred while querying database. Database may be damaged.");
+    EXPECT_TRUE(anaView->indikator.empty()) << "nothing else of that reading is processed";
+}
+
+TEST_F(TartiKacirmaTest, AFailedSaveKeepsTheRecordInTheDatabaseAndInMemory)
+{
+    oku(420);
+    rawQuery(Database::PATH(),
+             "CREATE TRIGGER bozuk BEFORE INSERT ON bekleyen BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    vintesa->showTarti1();
+    t1->plakaMetni = "34 ABC 12";
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    ASSERT_EQ(dialog.hatalar.size(), 1u);
+    EXPECT_EQ(kayit(), "1/420");
+    EXPECT_EQ(d().supheli(0)->durum(), TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS);
+    EXPECT_FALSE(d().aracinPlatformdanInmesiBekleniyor(0));
+}
+
+TEST_F(TartiKacirmaTest, ConstantTareStatesTwoAndThree)
+{
+    oku(420);
+    oku(600);
+    vintesa->showSabitDaraliTarti();
+    ASSERT_NE(sd, nullptr);
+    EXPECT_EQ(anaView->butonlar, "SabitDarali");
+    sd->plakaMetni = "34abc12";
+    indikator->agirlik = kg(600);
+    panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+    ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+    EXPECT_EQ(raw("SELECT t.durum || '/' || p.ad FROM tarti_kacirma t JOIN plaka p ON p.id = t.plaka_id"),
+              "2/34 ABC 12");
+    EXPECT_EQ(d().supheli(0)->durum(), TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_HALA_TARTI_KAYDEDILMEMIS);
+    EXPECT_TRUE(d().aracinPlatformdanInmesiBekleniyor(0));
+    EXPECT_TRUE(vintesa->showingMenu) << "the panel stays open";
+    EXPECT_EQ(sd->plakalar, std::vector<std::string>{"34 ABC 12"});
+    EXPECT_EQ(sd->agirlik, "600 kg");
+    EXPECT_EQ(raw("SELECT count(*) FROM sabit_dara"), "1");
+    ASSERT_EQ(vintesa->sabitDaralar.size(), 1u);
+    EXPECT_FALSE(vintesa->enSonTarti) << "a constant tare is no last weighing";
+
+    oku(100);  // the vehicle leaves; the record stays in state 2
+    dialog.cevaplar = {true};
+    panel<SabitDaraliTartiPresenter>()->sabitDaraSil();
+    EXPECT_EQ(dialog.sorular.back(), "Are you sure you want to delete constant tare?");
+    EXPECT_EQ(raw("SELECT durum FROM tarti_kacirma"), "3");
+    EXPECT_EQ(raw("SELECT count(*) FROM sabit_dara"), "0");
+    EXPECT_TRUE(vintesa->sabitDaralar.empty());
+    EXPECT_EQ(sd->plakaMetni, "");
+}
+
+TEST_F(TartiKacirmaTest, AConstantTareWeighingDeletesBothRecordsAndReusesTheStoredWeighing)
+{
+    oku(420);
+    vintesa->showSabitDaraliTarti();
+    sd->plakaMetni = "34 ABC 12";
+    indikator->agirlik = kg(6000);
+    panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+    oku(100);
+    vintesa->closeTartiMenu();
+
+    // The loaded vehicle comes back (records are told apart by operator and second).
+    std::this_thread::sleep_for(1100ms);
+    oku(18000);
+    ASSERT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "2");
+    vintesa->showSabitDaraliTarti();
+    sd->plakaMetni = "34 ABC 12";
+    panel<SabitDaraliTartiPresenter>()->plakaDegisti();
+    EXPECT_EQ(sd->agirlik, "6000 kg");
+    panel<SabitDaraliTartiPresenter>()->seceBasildi();
+    ASSERT_NE(panel<IkinciTartimPresenter>(), nullptr);
+    EXPECT_EQ(anaView->butonlar, "SabitDarali");
+    indikator->agirlik = kg(18000);
+    indikator->zaman = DateTime{2026, 3, 5, 12, 0, 0};
+    panel<IkinciTartimPresenter>()->fissizTartiYap();
+    ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "0");
+    EXPECT_EQ(raw("SELECT flag || '/' || net FROM cift_tarti"), "4/12000");
+    EXPECT_EQ(raw("SELECT c.tek_tarti1_id = s.tek_tarti_id FROM cift_tarti c, sabit_dara s"), "1");
+    EXPECT_EQ(raw("SELECT count(*) FROM tek_tarti"), "2");
+}
+
+TEST_F(TartiKacirmaTest, ReplacingAConstantTareAsksFirst)
+{
+    vintesa->showSabitDaraliTarti();
+    sd->plakaMetni = "34 ABC 12";
+    indikator->agirlik = kg(6000);
+    panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+    EXPECT_EQ(indikator->kaydetSayisi, 1);
+    dialog.cevaplar = {false};
+    indikator->agirlik = kg(6100);
+    panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+    EXPECT_EQ(dialog.sorular.back(),
+              "Are you sure that you want to change constant tare of the vehicle with the license plate '34 ABC 12'?");
+    EXPECT_EQ(indikator->kaydetSayisi, 1) << "No asks the indicator for nothing";
+    rawQuery(Database::PATH(),
+             "CREATE TRIGGER bozuk BEFORE UPDATE ON sabit_dara BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    dialog.cevaplar = {true};
+    panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+    EXPECT_EQ(sd->agirlik, "6000 kg") << "a failed replacement shows the old tare";
+    EXPECT_EQ(panel<SabitDaraliTartiPresenter>()->sabitDaraDict().at("34 ABC 12").tekTarti()->agirlik(), kg(6000));
+    rawQuery(Database::PATH(), "DROP TRIGGER bozuk");
+    dialog.cevaplar = {true};
+    panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+    EXPECT_EQ(sd->agirlik, "6100 kg");
+    EXPECT_EQ(raw("SELECT t.agirlik FROM sabit_dara s JOIN tek_tarti t ON t.id = s.tek_tarti_id"), "6100");
+
+    dialog.sorular.clear();
+    panel<SabitDaraliTartiPresenter>()->tumSabitDaralariSil();  // No
+    EXPECT_EQ(dialog.sorular.back(), "All constant tares will be removed. Do you want to continue?");
+    dialog.cevaplar = {true};
+    panel<SabitDaraliTartiPresenter>()->tumSabitDaralariSil();
+    EXPECT_EQ(raw("SELECT count(*) FROM sabit_dara"), "0");
+    dialog.sorular.clear();
+    panel<SabitDaraliTartiPresenter>()->tumSabitDaralariSil();
+    EXPECT_TRUE(dialog.sorular.empty()) << "nothing to delete: no question";
+}
+
+// A reading arrives on an indicator thread while the GUI thread closes the
+// panel: the panel stays alive for the callback and no view call follows the close.
+TEST_F(TartiKacirmaTest, ReadingsDuringAPanelCloseAreSafe)
+{
+    for (int tur = 0; tur < 20; ++tur) {
+        vintesa->showTarti1();
+        std::atomic<bool> dur{false};
+        std::thread okuyucu([&] {
+            while (!dur) {
+                vintesa->onTartiYapilabilir(okuma(kg(100)));
+                vintesa->onTartiYapilamaz(false);
+            }
+        });
+        std::this_thread::sleep_for(2ms);
+        vintesa->closeTartiMenu();
+        FakeTarti1View* kapanan = t1;
+        bool sonDurum = kapanan->fisli;
+        std::this_thread::sleep_for(2ms);
+        EXPECT_EQ(kapanan->fisli, sonDurum) << "no change after the close";
+        dur = true;
+        okuyucu.join();
+    }
+}
+
+}  // namespace
+}  // namespace zozere::test
