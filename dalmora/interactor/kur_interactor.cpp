@@ -47,10 +47,6 @@ void KurInteractor::install(KurPresenter& p, KurView& v)
         if (!presenter->iptalEt(view->aktifSayfa()))
             e.Veto();
     });
-    bindGuarded(v, wxEVT_SHOW, view, [view](wxShowEvent& e) {
-        view->gosterildi(e.IsShown());
-        e.Skip();
-    });
 
     auto secim = [&](int sayfa, int id, void (KurPresenter::*islem)()) {
         bindGuarded(*v.sayfa(sayfa), wxEVT_RADIOBUTTON, view,

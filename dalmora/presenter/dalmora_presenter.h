@@ -26,6 +26,7 @@
 namespace zozere {
 
 class Database;
+class DbImportPresenter;
 
 // Printer kind labels of the Printer page (fixed texts, not translated).
 inline constexpr const char* YAZICI_KULLANILMIYOR = "--KULLANILMIYOR--";
@@ -105,6 +106,32 @@ public:
     void tumSupheliDurumlariSil();
     void supheliDurumGoster(std::optional<int> i);
 
+    // --- page 8 to page 12 commands ---
+    void indikatorDegistir();
+    void indikatorDuzenle(std::optional<int> i);
+    void indikatorAranacakAdresEkle();
+    void indikatorAranacakAdresCikar();
+    void degiskenEkle();
+    void degiskenCikar(std::optional<int> i);
+    void degiskenDuzenle(std::optional<int> i);
+    void varsayilanDegiskenler();
+    void girisFisiVarsayilanFormat();
+    void girisFisiVarsayilanFormatA5();
+    void cikisFisiVarsayilanFormat();
+    void cikisFisiVarsayilanFormatA5();
+    void girisDenemeFisiYazdir();
+    void cikisDenemeFisiYazdir();
+
+    // --- page 13: imports and exports ---
+    void importDb();
+    void importCfg();
+    void importFisFormat();
+    void exportDb();
+    void exportCfg();
+    void exportFisFormat();
+    // Day_month_year_hours_minutes of now, for export file names.
+    static std::string getNormalizedTarihSaat();
+
     // --- working state (the import dialogs change it) ---
     std::map<std::string, KOperator> kOperatorler;
     DatabaseBilgi databaseBilgi;
@@ -136,6 +163,11 @@ private:
     void kaydetVeritabani();
     void fisFormatiSinama();
     static std::string yaziciEtiketi(const Printer* p);
+    void varsayilanFormat(bool cikis, bool a5);
+    void denemeFisiYazdir(bool cikis);
+    void dbImportBirlestir(DbImportPresenter& d);
+    // The save dialog's answer with the extension appended; empty to stop.
+    std::string exportYolu(std::string yol, const std::string& ext);
 
     IDalmoraView* view_ = nullptr;
     int exitStatus_ = 0;

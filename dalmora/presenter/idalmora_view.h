@@ -112,6 +112,12 @@ public:
     virtual void setGirisTartiFisiFormati(const std::string& s) = 0;
     virtual std::string cikisTartiFisiFormati() const = 0;
     virtual void setCikisTartiFisiFormati(const std::string& s) = 0;
+
+    // Page 13: the exports' save dialogs, proposing `file`; the chosen path, or
+    // empty when cancelled.
+    virtual std::string exportDbYolGetir(const std::string& file, const std::string& ext) = 0;
+    virtual std::string exportCfgYolGetir(const std::string& file, const std::string& ext) = 0;
+    virtual std::string exportFisFormatYolGetir(const std::string& file, const std::string& ext) = 0;
 };
 
 }  // namespace zozere

@@ -8,6 +8,7 @@
 #include "presenter/uitrace.h"
 #include "view/staticwraptext.h"
 #include "view/util.h"
+#include "view/windowtrace.h"
 
 namespace zozere {
 
@@ -70,14 +71,12 @@ int KurView::aktifSayfa() const
 
 void KurView::sayfaGosterildi(int index)
 {
-    if (uitrace::enabled())
+    if (!uitrace::enabled())
+        return;
+    // The first page changes before the wizard itself is on the screen.
+    view::windowtrace::whenOnScreen(this, [this, index] {
         uitrace::write("page", {{"index", index}, {"title", sayfa(index)->baslik()}});
-}
-
-void KurView::gosterildi(bool shown)
-{
-    if (uitrace::enabled())
-        uitrace::write("window", {{"title", baslik_}, {"shown", shown}});
+    });
 }
 
 void KurView::setSonraki(int s, int n) { sayfa(s)->SetNext(n == YOK ? nullptr : sayfa(n)); }

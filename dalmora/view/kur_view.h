@@ -67,9 +67,8 @@ public:
     // What the interactor drives.
     Sayfa* sayfa(int index) const { return sayfalar_.at(static_cast<std::size_t>(index)); }
     int aktifSayfa() const;
+    // Writes the trace's `page` event once the page is on the screen.
     void sayfaGosterildi(int index);
-    // The wizard window came on or went off the screen.
-    void gosterildi(bool shown);
     void kodAlanEkle();
     void kodAlanSil();
     // Page 8's check boxes after a change of "Weighings" or "Code Field Values".

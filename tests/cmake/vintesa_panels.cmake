@@ -28,3 +28,22 @@ if(TARGET Vintesa AND TARGET e2e_harness AND TARGET indicator_sim)
   endif()
   set_tests_properties(vintesa_panels_e2e PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The panels' benchmark uses the fakes of these tests; bench/ is added after tests/.
+function(vintesa_panels_link_bench)
+  if(TARGET bench_vintesa_panels)
+    target_link_libraries(bench_vintesa_panels PRIVATE vintesa_core test_support)
+    target_include_directories(bench_vintesa_panels PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/model)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vintesa_panels_link_bench)
+
+# Renders each weighing panel to a PNG file (not built by default):
+#   xvfb-run -a -s "-screen 0 1280x1024x24" tests/vintesa_panels_screenshots OUT [en]
+if(TARGET vintesa_ui)
+  add_executable(vintesa_panels_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/panels/screenshots.cpp)
+  target_include_directories(vintesa_panels_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/model)
+  target_link_libraries(vintesa_panels_screenshots PRIVATE vintesa_ui test_support)
+  add_dependencies(vintesa_panels_screenshots catalogue dist_files)
+endif()

@@ -89,8 +89,11 @@ TEST_F(DegisiklikTest, ComparisonsTakeThePagesIntoTheWorkingCopiesAndFlagsStaySe
     EXPECT_NE(FisFormat::getInstance()->girisTartiFisiFormati, "%(START)sGIRIS");
     std::get<0>(view->baslik[0]) = "ACME KANTAR";
     EXPECT_TRUE(p->degistimi());
-    EXPECT_EQ(FisFormat::getInstance()->girisTartiFisiFormati, "%(START)sGIRIS");
     EXPECT_NE(dynamic_cast<SistemESCPPrinter*>(YaziciSecenekleri::getInstance()->fisYazicisi().get()), nullptr);
+    EXPECT_NE(FisFormat::getInstance()->girisTartiFisiFormati, "%(START)sGIRIS");
+    view->fisYazici = YAZICI_KULLANILMIYOR;
+    EXPECT_TRUE(p->degistimi());
+    EXPECT_EQ(FisFormat::getInstance()->girisTartiFisiFormati, "%(START)sGIRIS");
 
     // The password flag stays set although the page shows nothing of it.
     view->sifre1 = view->sifre2 = "yeni";

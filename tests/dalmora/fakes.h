@@ -22,6 +22,7 @@
 #include "dalmora/presenter/operator_presenter.h"
 #include "dalmora/presenter/tartiduzenle_presenter.h"
 #include "dalmora/presenter/yoneticigiris_presenter.h"
+#include "dalmora/kurulum.h"
 #include "model/database_fixture.h"
 #include "model/fisformat.h"
 #include "model/indikator_leon.h"
@@ -147,8 +148,8 @@ public:
     void setIndikatorAranmayacakAdresler(const std::vector<std::string>& a) override { aranmayacak = a; }
     std::vector<std::string> indikatorAranacakAdresler() const override { return aranacak; }
     void setIndikatorAranacakAdresler(const std::vector<std::string>& a) override { aranacak = a; }
-    std::vector<std::string> indikatorAranmayacakSeciliAdresler() const override { return {}; }
-    std::vector<std::string> indikatorAranacakSeciliAdresler() const override { return {}; }
+    std::vector<std::string> indikatorAranmayacakSeciliAdresler() const override { return aranmayacakSecili; }
+    std::vector<std::string> indikatorAranacakSeciliAdresler() const override { return aranacakSecili; }
     void indikatorAranmayacakAdresEkle(const std::string& a) override { aranmayacak.push_back(a); }
     void indikatorAranmayacakAdresCikar(const std::string& a) override { std::erase(aranmayacak, a); }
     void indikatorAranacakAdresEkle(const std::string& a) override { aranacak.push_back(a); }
@@ -160,6 +161,18 @@ public:
     void setGirisTartiFisiFormati(const std::string& s) override { giris = s; }
     std::string cikisTartiFisiFormati() const override { return cikis; }
     void setCikisTartiFisiFormati(const std::string& s) override { cikis = s; }
+    // The save dialogs record what they proposed and answer with `kayitYolu`.
+    std::string exportDbYolGetir(const std::string& f, const std::string& e) override { return kayit("db", f, e); }
+    std::string exportCfgYolGetir(const std::string& f, const std::string& e) override { return kayit("cfg", f, e); }
+    std::string exportFisFormatYolGetir(const std::string& f, const std::string& e) override
+    {
+        return kayit("fis", f, e);
+    }
+    std::string kayit(const std::string& tur, const std::string& f, const std::string& e)
+    {
+        kayitSorulari.push_back({tur, f, e});
+        return kayitYolu;
+    }
 
     std::string veritabani;
     std::vector<std::vector<std::string>> operatorler;
@@ -176,7 +189,10 @@ public:
     std::vector<std::vector<std::string>> indikatorler;
     bool surekli = false;
     std::vector<std::string> aranmayacak, aranacak;
+    std::vector<std::string> aranmayacakSecili, aranacakSecili;
     std::vector<std::pair<std::string, std::string>> degiskenler;
+    std::vector<std::vector<std::string>> kayitSorulari;  // kind, proposed name, extension
+    std::string kayitYolu;
     std::string giris, cikis;
 };
 
@@ -329,9 +345,6 @@ inline void tumDialoglar(void (*f)(), void (*g)(), void (*h)(), void (*i)(), voi
                                  &DegiskenEkleDialog::islem, &DegiskenDuzenleDialog::islem,                 \
                                  &TartiKacirmaBilgiDialog::islem)
 
-// The administrator password of the test installations.
-inline constexpr const char* YONETICI_SIFRESI = "gizli";
-
 // A complete installation in a folder of its own, fake views installed for every
 // dialog, and the presenter started on it.
 class DalmoraTest : public ::testing::Test {
@@ -368,47 +381,8 @@ protected:
         useInstallationRoot(saved);
     }
 
-    static void sifirla()
-    {
-        Database::resetInstance();
-        ZozereConfig::resetInstance();
-        FisFormat::setInstance(nullptr);
-        FisBaslik::setInstance(nullptr);
-        YaziciSecenekleri::setInstance(nullptr);
-        IndikatorSecenekleri::setInstance(nullptr);
-        TartiKacirmaKontrol::setInstance(nullptr);
-        util::setTaksimat(std::nullopt);
-    }
-
-    // Database (two code fields, two operators, a header of two lines, missed-weighing
-    // records), options file with a foreign section, fis.dat.
-    void kurulumYap()
-    {
-        Database& db = Database::getInstance();
-        db.create();
-        db.connect();
-        db.startTransaction();
-        db.insert_DatabaseBilgi(DatabaseBilgi(util::u_checksum(YONETICI_SIFRESI),
-                                              DateTime::parse("2024-01-01 10:00:00"), 7, ZozereApp::VERSION,
-                                              Agirlik::fromString("1 kg")));
-        db.insert_KodAlan(KodAlan(std::nullopt, "Firma"));
-        db.insert_KodAlan(KodAlan(std::nullopt, "Yer"));
-        db.insert_FisBaslik(FisBaslik({Satir("ACME KANTAR", true, false), Satir("ANKARA", false, true)}));
-        db.insert_TartiKacirmaKontrol(TartiKacirmaKontrol());
-        db.insert_KOperator(KOperator("VELI", util::u_checksum("v"), false, false));
-        db.insert_KOperator(KOperator("ALI", util::u_checksum("a"), false, true));
-        db.commitTransaction();
-        db.close();
-
-        ZozereConfig cfg(ZozereConfig::PATH());
-        cfg.set("genel", "dil", "en");
-        cfg.set("yabanci", "anahtar", "deger");
-        IndikatorSecenekleri({std::make_shared<LeonIndikator>()}).cfgYeKaydet(cfg);
-        YaziciSecenekleri().cfgYeKaydet(cfg);
-        cfg.kaydet();
-        FisFormat().dosyayaKaydet();
-        sifirla();
-    }
+    static void sifirla() { tekilleriSifirla(); }
+    void kurulumYap() { dalmoraKurulumu(); }
 
     // Starts the program; the login types each text in turn and cancels when they run out.
     void baslat(std::vector<std::string> sifreler = {YONETICI_SIFRESI})

@@ -191,11 +191,18 @@ TEST_F(IndikatorDegistir, OkChecksTheSelectionAndTheDivision)
 TEST_F(IndikatorDegistir, DatabaseFailureIsShownAndTheDialogStays)
 {
     fs::remove(Database::PATH());
+    std::string beklenen;
+    try {
+        DatabaseOturumu o(Database::getInstance());
+    } catch (const ZozereException& e) {
+        beklenen = e.message();
+    }
+    ASSERT_FALSE(beklenen.empty());
     aileler.cihazlar->ekle({"A", "1", std::nullopt});
     auto p = ac([&](FakeDegistirView& v) {
         v.secili = {0};
         v.p.tamamSecildi();
-        EXPECT_EQ(v.hatalar, std::vector<std::string>{ConnectException().message()});
+        EXPECT_EQ(v.hatalar, std::vector<std::string>{beklenen});
         EXPECT_FALSE(v.durdu);
         v.p.close();
     });

@@ -36,6 +36,12 @@ void Tarti2View::setFisNo(const std::string& fisNo)
         Layout();
 }
 
+std::string Tarti2View::izFisNo() const
+{
+    wxWindow* w = FindWindow(ID_FIS_NO);
+    return w ? utf8(w->GetLabel()) : std::string();
+}
+
 void Tarti2View::setTarihSaat(const std::string& metin) { panelview::etiketYaz(FindWindow(ID_TARIH), metin); }
 void Tarti2View::setAgirlik(const std::string& metin) { panelview::etiketYaz(FindWindow(ID_AGIRLIK), metin); }
 void Tarti2View::setPlakaFilterFunc(PlakaFiltre f) { plaka_->setFilterFunc(std::move(f)); }

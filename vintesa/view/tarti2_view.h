@@ -26,6 +26,9 @@ public:
     void setPlakaFilterFunc(PlakaFiltre f) override;
     void setBirinciTartiSilGoster(bool goster) override;
 
+protected:
+    std::string izFisNo() const override;
+
 private:
     MyComboBox* plaka_ = nullptr;
     std::unique_ptr<Tarti2Interactor> interactor_;

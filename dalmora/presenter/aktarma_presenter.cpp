@@ -1,0 +1,305 @@
+#include "dalmora/presenter/aktarma_presenter.h"
+
+#include <filesystem>
+
+#include "dalmora/presenter/kur_dosya.h"
+#include "model/database.h"
+#include "model/fisformat.h"
+#include "model/log.h"
+#include "model/secenekler.h"
+#include "model/translation.h"
+#include "model/util.h"
+#include "model/zozereapp.h"
+#include "model/zozereexception.h"
+#include "presenter/viewfactory.h"
+
+namespace zozere {
+
+namespace fs = std::filesystem;
+
+namespace aktarma {
+
+std::optional<std::string> yolHatasi(const std::string& yol, const char* bosMesaj)
+{
+    if (yol.empty())
+        return tr(bosMesaj);
+    std::error_code ec;
+    if (!fs::exists(fs::path(yol), ec))
+        return format(_("File does not exist: %s."), yol);
+    return std::nullopt;
+}
+
+}  // namespace aktarma
+
+// ---------------------------------------------------------------------------
+// Program options
+
+CfgImportPresenter::CfgImportPresenter(Presenter& parent) : DialogPresenter(&parent)
+{
+    view_ = ViewFactory<ICfgImportView, CfgImportPresenter&>::make(*this);
+    goster();
+}
+
+void CfgImportPresenter::tamamSecildi()
+{
+    if (!view_ || bitti_)
+        return;
+    const std::string yol = view_->dosya();
+    if (auto hata = aktarma::yolHatasi(yol, N_("Please select a program options file."))) {
+        view_->showError(*hata);
+        return;
+    }
+    const bool yazici = view_->yaziciSecenekleri();
+    const bool indikator = view_->indikatorSecenekleri();
+    if (!yazici && !indikator) {
+        close();
+        return;
+    }
+    const std::string gecersiz = format(_("%s is not a valid program options file."), yol);
+    std::shared_ptr<IndikatorSecenekleri> ind;
+    std::shared_ptr<YaziciSecenekleri> yaz;
+    try {
+        std::error_code ec;
+        const fs::path p(yol);
+        if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) > aktarma::MAX_SECENEK_DOSYASI || ec)
+            throw std::runtime_error("seçenekler dosyası değil ya da çok büyük: " + yol);
+        ZozereConfig cfg(p);
+        if (!cfg.ok())
+            throw std::runtime_error("seçenekler dosyası okunamadı: " + yol);
+        // Both parts must read, whichever is wanted.
+        ind = IndikatorSecenekleri::cfgDenGetir(cfg);
+        yaz = YaziciSecenekleri::cfgDenGetir(cfg);
+    } catch (const std::exception& e) {
+        util::logException(e, "Seçenekler dosyası alınamadı");
+        view_->showError(gecersiz);
+        return;
+    }
+    if (indikator)
+        IndikatorSecenekleri::setInstance(ind);
+    if (yazici)
+        YaziciSecenekleri::setInstance(yaz);
+    bitir();
+}
+
+// ---------------------------------------------------------------------------
+// Ticket format
+
+FisFormatImportPresenter::FisFormatImportPresenter(Presenter& parent) : DialogPresenter(&parent)
+{
+    view_ = ViewFactory<IFisFormatImportView, FisFormatImportPresenter&>::make(*this);
+    goster();
+}
+
+void FisFormatImportPresenter::tamamSecildi()
+{
+    if (!view_ || bitti_)
+        return;
+    const std::string yol = view_->dosya();
+    if (auto hata = aktarma::yolHatasi(yol, N_("Please select a ticket format file."))) {
+        view_->showError(*hata);
+        return;
+    }
+    const bool giris = view_->girisFisiFormati();
+    const bool cikis = view_->cikisFisiFormati();
+    const bool degiskenler = view_->degiskenler();
+    if (!giris && !cikis && !degiskenler) {
+        close();
+        return;
+    }
+    std::optional<FisFormat> okunan;
+    try {
+        okunan = FisFormat::dosyadanGetir(yol);
+    } catch (const FisFormatException& e) {
+        util::logException(e, "Fiş format hatası");
+        view_->showError(e.what());
+        return;
+    } catch (const std::exception& e) {
+        util::logException(e, "Fiş format hatası");
+        view_->showError(_("Ticket format file is not valid."));
+        return;
+    }
+    std::shared_ptr<FisFormat> f = FisFormat::getInstance();
+    if (giris)
+        f->girisTartiFisiFormati = okunan->girisTartiFisiFormati;
+    if (cikis)
+        f->cikisTartiFisiFormati = okunan->cikisTartiFisiFormati;
+    if (degiskenler) {
+        f->degiskenler.clear();
+        for (const TextDegisken& d : okunan->degiskenler)
+            f->degiskenler.push_back(d.kopyala());
+    }
+    bitir();
+}
+
+// ---------------------------------------------------------------------------
+// Another database
+
+DbImportPresenter::DbImportPresenter(Presenter& parent, const std::vector<KodAlan>& kodAlanlar,
+                                     const std::map<std::string, SabitDara>& sabitDaralar)
+    : DialogPresenter(&parent), kodAlanlar_(kodAlanlar), sabitDaralar_(sabitDaralar)
+{
+    view_ = ViewFactory<IDbImportView, DbImportPresenter&>::make(*this);
+    goster();
+}
+
+void DbImportPresenter::temizle()
+{
+    plakalar.reset();
+    operatorler.reset();
+    kodlar.reset();
+    yoneticiSifresi.reset();
+    baslik.reset();
+    siradakiFisNo.reset();
+    importedSabitDaralar.reset();
+    degisenSabitDaralar.clear();
+    eklenenSabitDaralar.clear();
+    eskiSabitDaralariKoru.reset();
+    importedTartiKacirmaKontrol.reset();
+    importedTartiKacirmalar.reset();
+}
+
+void DbImportPresenter::tamamSecildi()
+{
+    if (!view_ || bitti_)
+        return;
+    const std::string yol = view_->dosya();
+    if (auto hata = aktarma::yolHatasi(yol, N_("Please select a database file."))) {
+        view_->showError(*hata);
+        return;
+    }
+    temizle();
+    if (!oku(yol)) {
+        // Nothing goes back from a dialog that stays open.
+        temizle();
+        return;
+    }
+    bitir();
+}
+
+bool DbImportPresenter::oku(const std::string& yol)
+{
+    const bool plakaSec = view_->plakalar();
+    const bool operatorSec = view_->operatorler();
+    const bool kodSec = view_->kodAlanDegerleri();
+    const bool sifreSec = view_->yoneticiSifresi();
+    const bool baslikSec = view_->baslik();
+    const bool fisNoSec = view_->siradakiFisNo();
+    const bool daraSec = view_->sabitDaralar();
+    const bool kacirmaSec = view_->tartiKacirma();
+
+    // Weights are read in this installation's division; a source whose division
+    // differs cannot give its weights.
+    bool daraUyumsuz = false;
+    bool kacirmaUyumsuz = false;
+    std::vector<SabitDara> daralar;
+    try {
+        kur::GeciciDosya kopya;  // an older file's upgraded copy, removed on every path
+        fs::path okunacak(yol);
+        bool eski;
+        {
+            SQLiteDatabase kaynak(okunacak, Database::Kip::Yabanci);
+            DatabaseOturumu oturum(kaynak);
+            eski = kaynak.eski();
+        }
+        if (eski) {
+            try {
+                kopya.yeniden(util::getTempFileName(".dat"));
+                util::dosyaKopyala(okunacak, kopya.yol());
+            } catch (const std::exception& e) {
+                util::logException(e, "Geçici dosya yaratılamadı");
+                throw;
+            }
+            {
+                SQLiteDatabase yukselt(kopya.yol());
+                DatabaseOturumu oturum(yukselt);
+                yukselt.enSonSurumeDonustur();
+            }
+            okunacak = kopya.yol();
+        }
+        SQLiteDatabase kaynak(okunacak, Database::Kip::Yabanci);
+        DatabaseOturumu oturum(kaynak);
+        const DatabaseBilgi bilgi = kaynak.get_DatabaseBilgi();
+        const std::optional<Agirlik> taksimat = util::TAKSIMAT();
+        const bool uyumlu = taksimat && bilgi.taksimat() && bilgi.taksimat()->uyumlumu(*taksimat);
+
+        if (plakaSec)
+            plakalar = kaynak.getAll_Plaka();
+        if (operatorSec)
+            operatorler = kaynak.getAll_KOperator();
+        if (kodSec) {
+            const Translation& t = Translation::getInstance();
+            const std::vector<KodAlan> kaynakAlanlar = kaynak.getAll_KodAlan();
+            std::vector<std::vector<Kod>> liste;
+            for (const KodAlan& alan : kodAlanlar_) {
+                std::vector<Kod> kodlarim;
+                const std::string ad = t.upper(alan.ad().value_or(std::string()));
+                for (const KodAlan& k : kaynakAlanlar) {
+                    if (t.upper(k.ad().value_or(std::string())) != ad)
+                        continue;
+                    for (Kod kod : kaynak.getAll_Kod(k)) {
+                        kod.setKodAlan(alan);
+                        kodlarim.push_back(std::move(kod));
+                    }
+                    break;
+                }
+                liste.push_back(std::move(kodlarim));
+            }
+            kodlar = std::move(liste);
+        }
+        if (sifreSec)
+            yoneticiSifresi = bilgi.yoneticiSifresi().value_or(std::string());
+        if (baslikSec)
+            baslik = kaynak.get_FisBaslik();
+        if (fisNoSec)
+            siradakiFisNo = bilgi.siradakiFisNo().value_or(1);
+        if (daraSec) {
+            daraUyumsuz = !uyumlu;
+            if (uyumlu)
+                daralar = kaynak.getAll_SabitDara();
+        }
+        if (kacirmaSec) {
+            kacirmaUyumsuz = !uyumlu;
+            if (uyumlu) {
+                importedTartiKacirmaKontrol = kaynak.get_TartiKacirmaKontrol();
+                importedTartiKacirmalar = kaynak.getAll_TartiKacirma();
+            }
+        }
+    } catch (const std::exception& e) {
+        util::logException(e, "Alınacak veritabanı geçersiz");
+        view_->showError(format(_("%s is not a valid database file."), yol));
+        return false;
+    }
+
+    if (daraUyumsuz) {
+        view_->showError(_("The database you import is not compatible with your database. So you cannot import "
+                           "constant tares."));
+        return false;
+    }
+    if (kacirmaUyumsuz) {
+        view_->showError(_("The database you import is not compatible with your database. So you cannot import "
+                           "unsaved weighings settings."));
+        return false;
+    }
+    if (daraSec) {
+        for (SabitDara& s : daralar) {
+            if (!s.plaka())
+                continue;
+            const std::string plaka = s.plaka()->str();
+            (sabitDaralar_.count(plaka) ? degisenSabitDaralar : eklenenSabitDaralar).insert_or_assign(plaka, s);
+        }
+        importedSabitDaralar = std::move(daralar);
+        if (!degisenSabitDaralar.empty()) {
+            eskiSabitDaralariKoru = view_->showYesNoCancel(
+                _("There are constant tares that you try to import but are already in your database. Do you want "
+                  "to keep old constant tares? If you say Yes here, only constant tares that are not in your "
+                  "database will be imported. If you say No here, your old constant tares will be overwritten."));
+            if (!eskiSabitDaralariKoru)
+                return false;
+            if (*eskiSabitDaralariKoru)
+                degisenSabitDaralar.clear();
+        }
+    }
+    return true;
+}
+
+}  // namespace zozere

@@ -1,0 +1,106 @@
+// The three import dialogs of the Information Import/Export page: program
+// options, another database and a ticket format. Each checks the chosen file
+// and the ticked boxes on OK and hands back only what was read completely.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dalmora/presenter/dialog_presenter.h"
+#include "model/fisbaslik.h"
+#include "model/kod.h"
+#include "model/kodalan.h"
+#include "model/koperator.h"
+#include "model/plaka.h"
+#include "model/sabitdara.h"
+#include "model/tartikacirma.h"
+
+namespace zozere {
+
+class ICfgImportView : public IView {
+public:
+    virtual std::string dosya() const = 0;
+    virtual bool yaziciSecenekleri() const = 0;
+    virtual bool indikatorSecenekleri() const = 0;
+};
+
+class IDbImportView : public IView {
+public:
+    virtual std::string dosya() const = 0;
+    virtual bool plakalar() const = 0;
+    virtual bool operatorler() const = 0;
+    virtual bool kodAlanDegerleri() const = 0;
+    virtual bool yoneticiSifresi() const = 0;
+    virtual bool baslik() const = 0;
+    virtual bool siradakiFisNo() const = 0;
+    virtual bool sabitDaralar() const = 0;
+    virtual bool tartiKacirma() const = 0;
+};
+
+class IFisFormatImportView : public IView {
+public:
+    virtual std::string dosya() const = 0;
+    virtual bool girisFisiFormati() const = 0;
+    virtual bool cikisFisiFormati() const = 0;
+    virtual bool degiskenler() const = 0;
+};
+
+namespace aktarma {
+
+// Options files are small; anything larger is refused before it is read.
+inline constexpr std::uintmax_t MAX_SECENEK_DOSYASI = 1024 * 1024;
+
+// The error text for an empty or missing path, or nothing when the file exists.
+std::optional<std::string> yolHatasi(const std::string& yol, const char* bosMesaj);
+
+}  // namespace aktarma
+
+// On OK installs the chosen option objects as the singletons.
+class CfgImportPresenter : public DialogPresenter<ICfgImportView> {
+public:
+    explicit CfgImportPresenter(Presenter& parent);
+    void tamamSecildi();
+};
+
+// On OK takes the ticked parts of the file into the working ticket format.
+class FisFormatImportPresenter : public DialogPresenter<IFisFormatImportView> {
+public:
+    explicit FisFormatImportPresenter(Presenter& parent);
+    void tamamSecildi();
+};
+
+// On OK reads the ticked parts of another database; each item stays empty when
+// its box was not ticked. The chosen file is never changed.
+class DbImportPresenter : public DialogPresenter<IDbImportView> {
+public:
+    DbImportPresenter(Presenter& parent, const std::vector<KodAlan>& kodAlanlar,
+                      const std::map<std::string, SabitDara>& sabitDaralar);
+    void tamamSecildi();
+
+    std::optional<std::vector<Plaka>> plakalar;
+    std::optional<std::vector<KOperator>> operatorler;
+    // One list per code field of this installation, in its order.
+    std::optional<std::vector<std::vector<Kod>>> kodlar;
+    std::optional<std::string> yoneticiSifresi;
+    std::optional<FisBaslik> baslik;
+    std::optional<int> siradakiFisNo;
+    std::optional<std::vector<SabitDara>> importedSabitDaralar;
+    std::map<std::string, SabitDara> degisenSabitDaralar;
+    std::map<std::string, SabitDara> eklenenSabitDaralar;
+    // Answer to the question about stored constant tares: true keeps them.
+    std::optional<bool> eskiSabitDaralariKoru;
+    std::optional<TartiKacirmaKontrol> importedTartiKacirmaKontrol;
+    std::optional<std::vector<TartiKacirma>> importedTartiKacirmalar;
+
+private:
+    // False when the dialog stays open (a message has been shown).
+    bool oku(const std::string& yol);
+    void temizle();
+
+    const std::vector<KodAlan>& kodAlanlar_;
+    const std::map<std::string, SabitDara>& sabitDaralar_;
+};
+
+}  // namespace zozere
