@@ -2,6 +2,7 @@
 
 #include <wx/listctrl.h>
 
+#include "dalmora/interactor/sayfa_interactor.h"
 #include "dalmora/presenter/dalmora_presenter.h"
 #include "dalmora/view/dalmora_view.h"
 #include "dalmora/wdr/dalmora_wdr.h"
@@ -61,6 +62,7 @@ void DalmoraInteractor::install(DalmoraPresenter& p, DalmoraView& view)
         *view.sayfa(S::TARTI_KACIRMA), wxEVT_LIST_ITEM_ACTIVATED, &view,
         [pr](wxListEvent& e) { pr->supheliDurumGoster(static_cast<int>(e.GetIndex())); },
         dalmora_wdr::ID_SUPHELI_LIST);
+    sayfalariBagla(p, view);
 }
 
 }  // namespace zozere

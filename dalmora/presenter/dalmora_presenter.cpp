@@ -370,14 +370,22 @@ void DalmoraPresenter::fisFormatGuncelle()
 std::shared_ptr<YaziciSecenekleri> DalmoraPresenter::viewDanYaziciSecenekleriGetir()
 {
     std::shared_ptr<YaziciSecenekleri> s = YaziciSecenekleri::getInstance();
+    const Printer* eskiFis = s->fisYazicisi().get();
+    const Printer* eskiRapor = s->raporYazicisi().get();
     s->setFisYazicisi(etikettenYazici(view_->fisYazicisi()));
     s->setRaporYazicisi(etikettenYazici(view_->raporYazicisi()));
+    // A printer of a new kind gets the port and the paper length in force.
+    const bool yeniYazici = s->fisYazicisi().get() != eskiFis || s->raporYazicisi().get() != eskiRapor;
     const std::string port = view_->epsonPort();
     if (!port.empty() && portMetni(s->epsonPort()) != port)
         s->setEpsonPort(metindenPort(port));
+    else if (yeniYazici)
+        s->setEpsonPort(s->epsonPort());
     const std::string kagit = view_->epsonKagitBoyu();
     if (!kagit.empty() && s->epsonKagitBoyu() != kagit)
         s->setEpsonKagitBoyu(kagit);
+    else if (yeniYazici)
+        s->setEpsonKagitBoyu(s->epsonKagitBoyu());
     return s;
 }
 

@@ -101,6 +101,9 @@ public:
     void setGirisTartiFisiFormati(const std::string& s) override;
     std::string cikisTartiFisiFormati() const override;
     void setCikisTartiFisiFormati(const std::string& s) override;
+    std::string exportDbYolGetir(const std::string& file, const std::string& ext) override;
+    std::string exportCfgYolGetir(const std::string& file, const std::string& ext) override;
+    std::string exportFisFormatYolGetir(const std::string& file, const std::string& ext) override;
 
 private:
     struct Satir {

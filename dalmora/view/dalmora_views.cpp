@@ -2,6 +2,7 @@
 #include "dalmora/interactor/dalmora_interactor.h"
 #include "dalmora/interactor/dialog_interactors.h"
 #include "dalmora/presenter/dalmora_presenter.h"
+#include "dalmora/view/aktarma_view.h"
 #include "dalmora/view/dalmora_view.h"
 #include "dalmora/view/dialog_views.h"
 #include "model/zozereapp.h"
@@ -64,6 +65,7 @@ void installDalmoraViews()
               DegiskenDuzenlePresenter>();
     dialogKur<ITartiKacirmaBilgiView, TartiKacirmaBilgiView, CloseInteractor<TartiKacirmaBilgiPresenter>,
               TartiKacirmaBilgiPresenter>();
+    installAktarmaViews();
     DalmoraPresenter::setHakkindaGosterici([](Presenter& p) { HakkindaPresenter hakkinda(&p); });
 }
 

@@ -34,3 +34,13 @@ if(TARGET Dalmora AND TARGET e2e_harness)
 endif()
 endfunction()
 cmake_language(DEFER CALL dalmora_e2e_tests)
+
+# bench/ is added after tests/: the administration benchmark gets the program's
+# library and the test fakes once both exist.
+function(dalmora_link_bench)
+  if(TARGET bench_dalmora AND TARGET dalmora_core)
+    target_include_directories(bench_dalmora PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(bench_dalmora PRIVATE dalmora_core test_support)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dalmora_link_bench)

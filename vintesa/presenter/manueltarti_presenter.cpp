@@ -47,9 +47,10 @@ std::variant<Agirlik, std::string> ManuelTartiPresenter::daraOku(const std::stri
 
 void ManuelTartiPresenter::seceBasildi()
 {
-    if (closed() || !v())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici || !v())
+        return;
     Plaka plaka(v()->plaka());
     try {
         plaka.validate();

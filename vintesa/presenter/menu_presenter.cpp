@@ -102,9 +102,10 @@ void TartiPresenter::onTartiYapilamaz(bool)
 
 void TartiPresenter::fisliTartiYap()
 {
-    if (closed())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici)
+        return;
     try {
         auto printer = YaziciSecenekleri::getInstance()->fisYazicisi();
         if (!printer)
@@ -125,9 +126,10 @@ void TartiPresenter::fisliTartiYap()
 
 void TartiPresenter::fissizTartiYap()
 {
-    if (closed())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici)
+        return;
     if (!tartiYap())
         return;
     vintesa().tartiYapildi();

@@ -64,6 +64,30 @@ public:
     virtual void butonlariGizle() = 0;
 
 protected:
+    // Held by a handler for its whole run: another handler of the panel that
+    // arrives meanwhile (a second click while a dialog runs its own loop) does
+    // nothing, and neither does one after the panel closed.
+    class Isleyici {
+    public:
+        explicit Isleyici(MenuPresenter& p) : p_(p), gecerli_(!p.closed_ && !p.mesgul_)
+        {
+            if (gecerli_)
+                p_.mesgul_ = true;
+        }
+        ~Isleyici()
+        {
+            if (gecerli_)
+                p_.mesgul_ = false;
+        }
+        Isleyici(const Isleyici&) = delete;
+        Isleyici& operator=(const Isleyici&) = delete;
+        explicit operator bool() const noexcept { return gecerli_; }
+
+    private:
+        MenuPresenter& p_;
+        bool gecerli_;
+    };
+
     virtual void initData() {}
     // Makes the view (setView) and fills it.
     virtual void initView() = 0;
@@ -78,6 +102,7 @@ private:
     VintesaPresenter& parent_;
     IMenuView* view_ = nullptr;  // the main window destroys it
     bool closed_ = false;
+    bool mesgul_ = false;
     std::optional<std::string> error_;
 };
 

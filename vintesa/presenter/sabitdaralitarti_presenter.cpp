@@ -108,9 +108,10 @@ void SabitDaraliTartiPresenter::sabitDaralariYenile()
 
 void SabitDaraliTartiPresenter::sabitDaraKaydet()
 {
-    if (closed() || !v())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici || !v())
+        return;
     auto& p = vintesa();
     Plaka plaka(v()->plaka());
     try {
@@ -179,9 +180,10 @@ void SabitDaraliTartiPresenter::sabitDaraKaydet()
 
 void SabitDaraliTartiPresenter::sabitDaraSil()
 {
-    if (closed() || !v())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici || !v())
+        return;
     auto it = sabitDaraDict_.find(Plaka::normalize(v()->plaka()));
     if (it == sabitDaraDict_.end())
         return;
@@ -210,9 +212,10 @@ void SabitDaraliTartiPresenter::sabitDaraSil()
 
 void SabitDaraliTartiPresenter::tumSabitDaralariSil()
 {
-    if (closed() || !v() || sabitDaraDict_.empty())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici || !v() || sabitDaraDict_.empty())
+        return;
     if (!yesNo(_(TUMUNU_SIL_SORUSU)))
         return;
     std::vector<SabitDara> hepsi;
@@ -240,9 +243,10 @@ void SabitDaraliTartiPresenter::tumSabitDaralariSil()
 
 void SabitDaraliTartiPresenter::seceBasildi()
 {
-    if (closed() || !v())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici || !v())
+        return;
     auto it = sabitDaraDict_.find(Plaka::normalize(v()->plaka()));
     if (it == sabitDaraDict_.end())
         return;

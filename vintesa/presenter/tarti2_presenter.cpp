@@ -100,9 +100,10 @@ void Tarti2Presenter::plakaSecildi()
 
 void Tarti2Presenter::seceBasildi()
 {
-    if (closed())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici)
+        return;
     const CiftTarti* c = secili();
     if (!c)
         return;
@@ -151,9 +152,10 @@ bool Tarti2Presenter::degistir(const CiftTarti& c, const std::function<void(Data
 
 void Tarti2Presenter::birinciTartiSil()
 {
-    if (closed())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici)
+        return;
     const CiftTarti* secilen = secili();
     if (!silebilir() || !secilen)
         return;
@@ -173,9 +175,10 @@ void Tarti2Presenter::birinciTartiSil()
 
 void Tarti2Presenter::birinciTartiTamamla()
 {
-    if (closed())
-        return;
     auto self = shared_from_this();
+    Isleyici isleyici(*this);
+    if (!isleyici)
+        return;
     const CiftTarti* secilen = secili();
     if (!secilen)
         return;

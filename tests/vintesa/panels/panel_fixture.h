@@ -74,6 +74,14 @@ protected:
 class FakeMainView : public FakeView<IVintesaView> {
 public:
     using FakeView::FakeView;
+    // Runs while an error is "on screen", as a modal dialog's own loop would.
+    void showError(const std::string& m) override
+    {
+        FakeView::showError(m);
+        if (hataKancasi)
+            hataKancasi();
+    }
+    std::function<void()> hataKancasi;
     void setGosterge(int, const Gosterge&) override {}
     void setIndikator(int i, const std::string& a, IndikatorModu m, const std::string& u) override
     {

@@ -280,5 +280,31 @@ TEST_F(Tarti1Test, AFailedTransactionLeavesMemoryAsItWas)
     EXPECT_EQ(t1->plakaMetni, "34 ABC 12") << "what the operator typed stays";
 }
 
+// A second press that arrives while the first one's dialog runs its own loop
+// (here: the error of the printer check) saves nothing twice.
+TEST_F(Tarti1Test, ASecondPressDuringTheFirstDoesNothing)
+{
+    vintesa->showTarti1();
+    t1->plakaMetni = "34 ABC 12";
+    auto* p = panel<Tarti1Presenter>();
+    // The ticket printer is off: its error dialog is where the second press comes.
+    auto yazicilar = std::make_shared<YaziciSecenekleri>();
+    dynamic_cast<EpsonUyumluPrinter&>(*yazicilar->fisYazicisi()).setComm(nullptr);
+    YaziciSecenekleri::setInstance(yazicilar);
+    int ikinci = 0;
+    anaView->hataKancasi = [&] {
+        ++ikinci;
+        p->fissizTartiYap();
+    };
+    p->fisliTartiYap();
+    EXPECT_EQ(ikinci, 1);
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0") << "the inner press did nothing";
+    anaView->hataKancasi = nullptr;
+    p->fissizTartiYap();
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "1");
+    p->fissizTartiYap();  // the panel has closed
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "1");
+}
+
 }  // namespace
 }  // namespace zozere::test
