@@ -60,7 +60,7 @@ bool hazir()
 }
 
 // An installation around the benchmark database (linked, not copied), with the
-// fake views installed; the clock stands at the end of 2023.
+// fake views installed; the clock stands at the end of 2024, the last year of weighings.
 struct Ortam {
     fs::path root = fs::temp_directory_path() / ("quenbar-bench-" + std::to_string(::getpid()));
     bool ok = false;
@@ -82,7 +82,7 @@ struct Ortam {
         cfg.kaydet();
         FisFormat().dosyayaKaydet();
         ZozereConfig::resetInstance();
-        quenbar::setSaat([] { return DateTime{2023, 12, 31, 23, 59, 0}; });
+        quenbar::setSaat([] { return DateTime{2024, 12, 31, 23, 59, 0}; });
         ok = true;
     }
     ~Ortam()

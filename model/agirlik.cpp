@@ -3,7 +3,6 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
-#include <vector>
 
 #include "log.h"
 #include "util.h"
@@ -28,20 +27,28 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::vector<std::string_view> words(std::string_view s)
+// The first two blank-separated words and how many there are (3 stands for more).
+struct Words {
+    std::string_view first, second;
+    int count = 0;
+};
+
+Words words(std::string_view s)
 {
-    std::vector<std::string_view> out;
+    Words w;
     std::size_t i = 0;
-    while (i < s.size()) {
+    while (i < s.size() && w.count < 3) {
         while (i < s.size() && isBlank(s[i]))
             ++i;
         std::size_t start = i;
         while (i < s.size() && !isBlank(s[i]))
             ++i;
-        if (i > start)
-            out.push_back(s.substr(start, i - start));
+        if (i > start) {
+            (w.count == 0 ? w.first : w.second) = s.substr(start, i - start);
+            ++w.count;
+        }
     }
-    return out;
+    return w;
 }
 
 bool mul10(std::int64_t& v)
@@ -71,10 +78,10 @@ Parsed parse(std::string_view text)
 {
     if (!util::isValidUtf8(text))
         fail("metin UTF-8 değil");
-    auto w = words(text);
-    if (w.empty())
+    Words w = words(text);
+    if (w.count == 0)
         fail("boş metin");
-    std::string_view num = w[0];
+    std::string_view num = w.first;
     std::size_t i = 0;
     bool negative = false;
     if (i < num.size() && (num[i] == '+' || num[i] == '-')) {
@@ -111,8 +118,8 @@ Parsed parse(std::string_view text)
         acc = -acc;
     }
     Parsed p{acc, digitsAfter, std::nullopt};
-    if (w.size() == 2)
-        p.birim = std::string(w[1]);
+    if (w.count == 2)
+        p.birim = std::string(w.second);
     return p;
 }
 
@@ -152,7 +159,10 @@ Agirlik::Agirlik(Raw, std::int64_t deger, std::optional<std::string> birim,
 Agirlik Agirlik::make(std::optional<std::int64_t> deger, std::optional<std::string> birim,
                       std::optional<int> noktaninYeri, std::string_view string, bool kontrolEt)
 {
-    std::shared_ptr<const Agirlik> div = util::taksimatPtr();
+    // a text without kontrolEt does not look at the division
+    std::shared_ptr<const Agirlik> div;
+    if (string.empty() || kontrolEt)
+        div = util::taksimatPtr();
     if (!string.empty()) {
         Parsed p = parse(string);
         deger = p.deger;

@@ -163,10 +163,17 @@ int SerialComm::attempts(double timeout)
         return 0;
     if (timeout > 1000)
         return static_cast<int>(std::min(timeout / TIMEOUT, 1e9)) + 1;
+    // A driver reads with the same time-out byte after byte: the last count is kept.
+    thread_local double lastTimeout = -1;
+    thread_local int lastCount = 0;
+    if (timeout == lastTimeout)
+        return lastCount;
     // the running total of the attempt loop, summed as it is
     int n = 0;
     for (double total = 0; !(total > timeout); total += TIMEOUT)
         ++n;
+    lastTimeout = timeout;
+    lastCount = n;
     return n;
 }
 

@@ -76,9 +76,9 @@ IndikatorStatus::IndikatorStatus(const Indikator* ind, bool n, bool s, bool z, b
     tartiYapilabilir = !div || enAzBirTaksimat(*agirlik, *div);
 }
 
-IndikatorStatus::IndikatorStatus(const Indikator* ind, const IndikatorOkuma& o)
-    : IndikatorStatus(ind, o.net, o.stability, o.zero, o.yukariAsim, o.asagiAsim, o.agirlik,
-                      o.tartiYapilabilir, o.testModu)
+IndikatorStatus::IndikatorStatus(const Indikator* ind, IndikatorOkuma o)
+    : IndikatorStatus(ind, o.net, o.stability, o.zero, o.yukariAsim, o.asagiAsim,
+                      std::move(o.agirlik), o.tartiYapilabilir, o.testModu)
 {
 }
 

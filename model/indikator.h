@@ -34,7 +34,7 @@ public:
                     bool zero = false, bool yukariAsim = false, bool asagiAsim = false,
                     std::optional<Agirlik> agirlik = std::nullopt,
                     std::optional<bool> tartiYapilabilir = std::nullopt, bool testModu = false);
-    IndikatorStatus(const Indikator* indikator, const IndikatorOkuma& okuma);
+    IndikatorStatus(const Indikator* indikator, IndikatorOkuma okuma);
 
     const Indikator* indikator = nullptr;
     bool net = false;

@@ -89,8 +89,8 @@ IndikatorStatus BaykonIndikator::surekliOku()
         logDebug("Çerçeve çözülemedi (" + c.hata + "): " + hexDump(frame + chk));
         throw IndikatorException();
     }
-    setTaksimat(c.taksimat);
-    return IndikatorStatus(this, *c.okuma);
+    setTaksimat(std::move(c.taksimat));
+    return IndikatorStatus(this, std::move(*c.okuma));
 }
 
 IndikatorStatus BaykonIndikator::sorguOku()
@@ -115,7 +115,7 @@ IndikatorStatus BaykonIndikator::sorguOku()
         throw IndikatorException();
     }
     setTaksimat(std::nullopt);
-    return IndikatorStatus(this, *c.okuma);
+    return IndikatorStatus(this, std::move(*c.okuma));
 }
 
 }  // namespace zozere

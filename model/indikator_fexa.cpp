@@ -7,9 +7,10 @@ namespace zozere {
 
 namespace {
 
-// Reads bytes into `t` until it gives a frame; IndikatorException otherwise.
+// Reads bytes into `t` until it gives a frame (then in t.cerceve());
+// IndikatorException otherwise.
 template <typename Oku>
-std::string cerceveOku(codec::SatirToplayici t, Oku oku)
+void cerceveOku(codec::SatirToplayici& t, Oku oku)
 {
     for (;;) {
         std::string b = oku();
@@ -19,7 +20,7 @@ std::string cerceveOku(codec::SatirToplayici t, Oku oku)
         }
         switch (t.ekle(b[0])) {
         case Adim::Devam: break;
-        case Adim::Cerceve: return std::string(t.cerceve());
+        case Adim::Cerceve: return;
         case Adim::Hata:
             logDebug("Çerçeve eksik");
             throw IndikatorException();
@@ -77,13 +78,14 @@ IndikatorStatus FEXAR310Indikator::_getStatus()
 {
     SerialComm& p = port();
     p.flushInput();
-    std::string frame = cerceveOku(codec::r310::toplayici(), [this] { return oku(1, 0.4); });
-    Cozum c = codec::r310::coz(frame);
+    codec::SatirToplayici t = codec::r310::toplayici();
+    cerceveOku(t, [this] { return oku(1, 0.4); });
+    Cozum c = codec::r310::coz(t.cerceve());
     if (!c)
-        cozumHatasi(c, frame);
+        cozumHatasi(c, t.cerceve());
     if (c.taksimat)
-        setTaksimat(c.taksimat);
-    return IndikatorStatus(this, *c.okuma);
+        setTaksimat(std::move(c.taksimat));
+    return IndikatorStatus(this, std::move(*c.okuma));
 }
 
 // ---- Q5 --------------------------------------------------------------------------
@@ -116,13 +118,14 @@ IndikatorStatus FEXAQ5Indikator::_getStatus()
 {
     SerialComm& p = port();
     p.flushInput();
-    std::string frame = cerceveOku(codec::q5::toplayici(), [this] { return oku(1, 3); });
+    codec::SatirToplayici t = codec::q5::toplayici();
+    cerceveOku(t, [this] { return oku(1, 3); });
     bool eksi = enSonAgirlikEksi_;
-    Cozum c = codec::q5::coz(frame, lastStatus() != nullptr, eksi);
+    Cozum c = codec::q5::coz(t.cerceve(), lastStatus() != nullptr, eksi);
     if (!c)
-        cozumHatasi(c, frame);
+        cozumHatasi(c, t.cerceve());
     enSonAgirlikEksi_ = eksi;
-    return IndikatorStatus(this, *c.okuma);
+    return IndikatorStatus(this, std::move(*c.okuma));
 }
 
 }  // namespace zozere

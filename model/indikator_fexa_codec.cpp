@@ -1,34 +1,56 @@
 #include "indikator_fexa_codec.h"
 
-#include "util.h"
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
 #include "zozereexception.h"
 
 namespace zozere::codec {
 
+SatirToplayici::SatirToplayici(char son, std::size_t uzunluk, std::size_t enFazla)
+    : son_(son), uzunluk_(uzunluk), enFazla_(enFazla)
+{
+    if (enFazla == 0 || enFazla > KAPASITE)
+        throw std::invalid_argument("çerçeve toplayıcı sınırı geçersiz");
+}
+
 Adim SatirToplayici::ekle(char c)
 {
     if (c == son_) {
-        if (buf_.size() < uzunluk_) {
+        if (boy_ < uzunluk_) {
             if (atildi_)
                 return Adim::Hata;
             atildi_ = true;
-            buf_.clear();
+            boy_ = 0;
             return Adim::Devam;
         }
-        cerceve_ = buf_.substr(buf_.size() - uzunluk_);
-        buf_.clear();
+        std::copy_n(buf_.data() + (boy_ - uzunluk_), uzunluk_, cerceve_.data());
+        cerceveBoyu_ = uzunluk_;
+        boy_ = 0;
         return Adim::Cerceve;
     }
-    buf_.push_back(c);
-    if (buf_.size() >= enFazla_) {
-        cerceve_ = buf_;
-        buf_.clear();
+    buf_[boy_++] = c;
+    if (boy_ >= enFazla_) {
+        std::copy_n(buf_.data(), boy_, cerceve_.data());
+        cerceveBoyu_ = boy_;
+        boy_ = 0;
         return Adim::Cerceve;
     }
     return Adim::Devam;
 }
 
 namespace {
+
+// The blanks util::trim drops, without making a string.
+std::string_view kirp(std::string_view s)
+{
+    constexpr std::string_view BOS = " \t\r\n\f\v";
+    auto b = s.find_first_not_of(BOS);
+    if (b == std::string_view::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(BOS) - b + 1);
+}
 
 bool sayiMi(std::string_view s)
 {
@@ -64,18 +86,27 @@ Cozum coz(std::string_view f)
     o.testModu = f[3] == 'T';
 
     Cozum c;
-    std::string field(f.substr(5, 8));
+    std::string_view field = f.substr(5, 8);
     if (field == "HHHHHHHH") {
         o.yukariAsim = true;
     } else if (field == "LLLLLLLL") {
         o.asagiAsim = true;
     } else {
-        if (field.find('.') == std::string::npos)
-            field.erase(1, 1);
-        std::string digits = util::trim(std::string_view(field).substr(1));
+        // without a decimal point the field's second character goes
+        std::string_view rest = field.substr(field.find('.') == std::string_view::npos ? 2 : 1);
+        std::string_view digits = kirp(rest);
         if (!sayiMi(digits))
             return Cozum::fail("ağırlık hatalı");
-        std::string text = (field[0] == '-' ? "-" : "") + digits + " " + util::trim(f.substr(14, 2));
+        std::string_view unit = kirp(f.substr(14, 2));
+        // sign, digits, a blank and the unit: at most 1 + 7 + 1 + 2 characters
+        std::array<char, 16> buf;
+        std::size_t n = 0;
+        if (field[0] == '-')
+            buf[n++] = '-';
+        n += digits.copy(buf.data() + n, digits.size());
+        buf[n++] = ' ';
+        n += unit.copy(buf.data() + n, unit.size());
+        std::string_view text(buf.data(), n);
         try {
             Agirlik w = Agirlik::fromString(text);
             c.taksimat = Agirlik::withoutDivision(1, w.birim(), w.noktaninYeri());
@@ -112,7 +143,7 @@ Cozum coz(std::string_view f, bool oncekiOkuma, bool& enSonEksi)
         return Cozum{o, std::nullopt, {}};
     default: return Cozum::fail("Durum hatalı - s=" + std::string(f));
     }
-    auto v = tamSayi(util::trim(f.substr(1)));
+    auto v = tamSayi(kirp(f.substr(1)));
     if (!v)
         return Cozum::fail("ağırlık hatalı");
     try {

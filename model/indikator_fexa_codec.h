@@ -14,6 +14,7 @@
 //   does not tell under from over range: the sign of the last in-range reading does.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,22 +26,25 @@ namespace zozere::codec {
 // Collects one frame up to its terminator. A terminator after fewer than
 // `uzunluk` bytes drops them, once; `enFazla` bytes without one end the frame
 // as it stands.
+// The bytes are held in the collector itself: a frame costs no allocation.
 class SatirToplayici {
 public:
-    SatirToplayici(char son, std::size_t uzunluk, std::size_t enFazla)
-        : son_(son), uzunluk_(uzunluk), enFazla_(enFazla)
-    {
-    }
+    static constexpr std::size_t KAPASITE = 32;  // the largest `enFazla`
+
+    // std::invalid_argument when `enFazla` is 0 or above KAPASITE.
+    SatirToplayici(char son, std::size_t uzunluk, std::size_t enFazla);
     Adim ekle(char c);
     // The frame after Cerceve: the last `uzunluk` bytes before the terminator,
     // or the `enFazla` bytes collected.
-    std::string_view cerceve() const { return cerceve_; }
+    std::string_view cerceve() const { return {cerceve_.data(), cerceveBoyu_}; }
 
 private:
     char son_;
     std::size_t uzunluk_, enFazla_;
-    std::string buf_;
-    std::string cerceve_;
+    std::array<char, KAPASITE> buf_{};
+    std::size_t boy_ = 0;
+    std::array<char, KAPASITE> cerceve_{};
+    std::size_t cerceveBoyu_ = 0;
     bool atildi_ = false;
 };
 

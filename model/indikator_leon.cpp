@@ -41,7 +41,7 @@ IndikatorStatus LeonIndikator::_getStatus()
             continue;
         Cozum c = cl::coz(t.cerceve());
         if (c)
-            return IndikatorStatus(this, *c.okuma);
+            return IndikatorStatus(this, std::move(*c.okuma));
         logDebug("Çerçeve çözülemedi (" + c.hata + "): " + hexDump(t.cerceve()));
         if (birHata)
             throw IndikatorException();

@@ -5,6 +5,7 @@
 #include "dalmora/view/aktarma_view.h"
 #include "dalmora/view/dalmora_view.h"
 #include "dalmora/view/dialog_views.h"
+#include "dalmora/view/kur_views.h"
 #include "model/zozereapp.h"
 #include "presenter/hakkinda_presenter.h"
 #include "presenter/viewfactory.h"
@@ -28,6 +29,7 @@ void dialogKur(Args... args)
 
 void installDalmoraViews()
 {
+    installKurViews();
     ViewFactory<IDalmoraView, DalmoraPresenter&>::install([](DalmoraPresenter& p) -> IDalmoraView* {
         auto* v = new DalmoraView(ZozereApp::getInstance().programIsmi());
         v->interactor().install(p, *v);

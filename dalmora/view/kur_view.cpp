@@ -23,7 +23,7 @@ Sayfa::Sayfa(wxWizard* parent, int index, Duzen layout) : wxWizardPageSimple(par
 std::string Sayfa::baslik() const
 {
     if (auto* t = dynamic_cast<StaticWrapText*>(FindWindow(ID_METIN)))
-        return utf8(t->GetLabel());
+        return utf8(t->wxControl::GetLabel());
     return {};
 }
 
@@ -71,11 +71,32 @@ int KurView::aktifSayfa() const
 
 void KurView::sayfaGosterildi(int index)
 {
-    if (!uitrace::enabled())
-        return;
-    // The first page changes before the wizard itself is on the screen.
-    view::windowtrace::whenOnScreen(this, [this, index] {
-        uitrace::write("page", {{"index", index}, {"title", sayfa(index)->baslik()}});
+    // The keyboard goes to the page's field, else to Next, so that Return
+    // moves on and a choice's mnemonic only selects it. The trace names the
+    // page once it is ready for keys.
+    CallAfter([this, index] {
+        wxWizardPage* s = GetCurrentPage();
+        if (wxWindow* geri = FindWindow(wxID_BACKWARD))
+            geri->Enable(s && s->GetPrev());
+        wxWindow* odak = nullptr;
+        if (index == 2)
+            odak = sayfa(2)->FindWindow(ID_INDIKATORLER);
+        else if (index == 3)
+            odak = sayfa(3)->FindWindow(ID_SIFRE);
+        else if (index == 4 && !kodSatirlari_.empty())
+            odak = kodSatirlari_.front().second;
+        else if (index == 8 || index == 10)
+            odak = sayfa(index)->FindWindow(ID_DOSYA);
+        if (!odak)
+            odak = FindWindow(wxID_FORWARD);
+        if (odak)
+            odak->SetFocus();
+        if (uitrace::enabled()) {
+            // The first page changes before the wizard itself is on the screen.
+            view::windowtrace::whenOnScreen(this, [this, index] {
+                uitrace::write("page", {{"index", index}, {"title", sayfa(index)->baslik()}});
+            });
+        }
     });
 }
 
@@ -85,8 +106,10 @@ void KurView::setOnceki(int s, int o) { sayfa(s)->SetPrev(o == YOK ? nullptr : s
 
 void KurView::setHosgeldin(const std::string& metin)
 {
-    if (auto* t = bul<StaticWrapText>(0, ID_METIN))
+    if (auto* t = bul<StaticWrapText>(0, ID_METIN)) {
         t->SetLabel(wxs(metin));
+        t->wxControl::SetLabel(wxs(metin));
+    }
 }
 
 bool KurView::sayfa1Yeni() { return bul<wxRadioButton>(1, ID_YENI)->GetValue(); }

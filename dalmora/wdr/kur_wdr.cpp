@@ -66,7 +66,10 @@ wxSizer* sayfa(wxWindow* parent, wxSizer* icerik, bool call_fit, bool set_sizer)
 wxSizer* metinli(wxWindow* parent, const char* metin)
 {
     auto* col = new wxBoxSizer(wxVERTICAL);
-    col->Add(new StaticWrapText(parent, ID_METIN, wxs(tr(metin))), 0, wxGROW | wxALL, 5);
+    auto* t = new StaticWrapText(parent, ID_METIN, wxs(tr(metin)));
+    // The unwrapped text, for whoever names the page.
+    t->wxControl::SetLabel(wxs(tr(metin)));
+    col->Add(t, 0, wxGROW | wxALL, 5);
     return col;
 }
 

@@ -44,3 +44,12 @@ function(dalmora_link_bench)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dalmora_link_bench)
+
+# dalmora_screenshots OUTPUT_FOLDER (under xvfb-run): the login, pages 0 to 6 and
+# the dialogs of the operator, code, weighing-edit and variable commands.
+if(TARGET dalmora_ui)
+  add_executable(dalmora_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/screenshots.cpp)
+  target_include_directories(dalmora_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(dalmora_screenshots PRIVATE dalmora_ui test_support)
+  add_dependencies(dalmora_screenshots catalogue dist_files)
+endif()

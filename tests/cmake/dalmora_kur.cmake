@@ -52,3 +52,36 @@ if(TARGET dalmora_core AND TARGET ui)
   endif()
   set_tests_properties(dalmora_kur_gui_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The harness's fragment comes later in the folder: decided once all are read.
+function(dalmora_kur_e2e_tests)
+if(TARGET Dalmora AND TARGET e2e_harness AND TARGET indicator_sim)
+  file(GLOB DALMORA_KUR_E2E CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/kur_*_e2e.cpp)
+  add_executable(dalmora_kur_e2e_tests ${DALMORA_KUR_E2E} ${CMAKE_CURRENT_SOURCE_DIR}/support/main.cpp)
+  target_include_directories(dalmora_kur_e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(dalmora_kur_e2e_tests PRIVATE e2e_harness test_support indicator_sim)
+  add_dependencies(dalmora_kur_e2e_tests Dalmora catalogue dist_files)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME dalmora_kur_e2e_tests COMMAND ${XVFB_RUN} -a $<TARGET_FILE:dalmora_kur_e2e_tests>)
+  else()
+    add_test(NAME dalmora_kur_e2e_tests COMMAND dalmora_kur_e2e_tests)
+  endif()
+  set(DALMORA_KUR_E2E_ENV "ASAN_OPTIONS=detect_leaks=0")
+  if(ZOZERE_SANITIZE OR ZOZERE_TSAN)
+    list(APPEND DALMORA_KUR_E2E_ENV "E2E_TIME_SCALE=3")
+  endif()
+  set_tests_properties(dalmora_kur_e2e_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "${DALMORA_KUR_E2E_ENV}")
+endif()
+endfunction()
+cmake_language(DEFER CALL dalmora_kur_e2e_tests)
+
+# Pictures of the wizard's pages and the indicator dialogs:
+#   cmake --build <build> --target dalmora_kur_screenshots
+#   ZOZERE_DIR=<empty folder> xvfb-run -a -s "-screen 0 1280x1024x24" \
+#     <build>/tests/dalmora_kur_screenshots <output folder>
+if(TARGET kur_ui_test)
+  add_executable(dalmora_kur_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/kur_screenshots.cpp)
+  target_link_libraries(dalmora_kur_screenshots PRIVATE kur_ui_test)
+  add_dependencies(dalmora_kur_screenshots catalogue)
+endif()

@@ -20,3 +20,43 @@ if(TARGET vintesa_core)
   add_dependencies(vintesa_tests catalogue dist_files)
   gtest_discover_tests(vintesa_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS "tsan")
 endif()
+
+# vintesa_e2e_tests: the real program under Xvfb with simulated indicators.
+if(TARGET Vintesa AND TARGET e2e_harness)
+  add_executable(vintesa_e2e_tests ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_e2e_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/main.cpp)
+  target_include_directories(vintesa_e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(vintesa_e2e_tests PRIVATE e2e_harness indicator_sim test_support)
+  add_dependencies(vintesa_e2e_tests Vintesa zozere_demo catalogue dist_files)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME vintesa_e2e_tests COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+      $<TARGET_FILE:vintesa_e2e_tests>)
+  else()
+    add_test(NAME vintesa_e2e_tests COMMAND vintesa_e2e_tests)
+  endif()
+  set_tests_properties(vintesa_e2e_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
+# vintesa_ui_tests: the main window and its controls under Xvfb.
+if(TARGET vintesa_ui)
+  add_executable(vintesa_ui_tests ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_view_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp)
+  target_include_directories(vintesa_ui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(vintesa_ui_tests PRIVATE vintesa_ui test_support)
+  add_dependencies(vintesa_ui_tests catalogue)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME vintesa_ui_tests COMMAND ${XVFB_RUN} -a $<TARGET_FILE:vintesa_ui_tests>)
+  else()
+    add_test(NAME vintesa_ui_tests COMMAND vintesa_ui_tests)
+  endif()
+  set_tests_properties(vintesa_ui_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
+# vintesa_screenshots: the login dialog and the main window in each overlay mode
+# (run: xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/tests/vintesa_screenshots OUT).
+if(TARGET vintesa_ui)
+  add_executable(vintesa_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_screenshots.cpp)
+  target_link_libraries(vintesa_screenshots PRIVATE vintesa_ui)
+endif()

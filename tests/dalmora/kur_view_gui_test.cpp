@@ -145,6 +145,7 @@ TEST_F(KurGui, NewSetupThroughTheRealPages)
         ad<wxTextCtrl>(*s4, "kodAlan4")->SetValue("Depo");
         tikla(*w, wxID_FORWARD);
         ASSERT_EQ(aktif(*w), 5);
+        EXPECT_EQ(w->GetCurrentPage()->GetPrev(), nullptr);
         EXPECT_FALSE(w->FindWindow(wxID_BACKWARD)->IsEnabled());
         EXPECT_EQ(utf8(ad<wxTextCtrl>(*w, "sifre")->GetValue()), "");
         bitti = true;
@@ -241,7 +242,7 @@ TEST_F(KurGui, IndicatorInformationDialogEditsTheNickname)
     driver.then([&](wxDialog& d) {
         EXPECT_EQ(utf8(d.GetTitle()), "Indicator Information");
         EXPECT_EQ(utf8(ad<wxStaticText>(d, "indikatorNo")->GetLabel()), "2");
-        EXPECT_EQ(utf8(ad<wxStaticText>(d, "indikator")->GetLabel()), "FEXA Q5");
+        EXPECT_EQ(utf8(ad<wxStaticText>(d, "indikator")->GetLabel()), "FEXA " + ind->model());
         auto* alan = ad<wxTextCtrl>(d, "indikatorTakmaIsim");
         EXPECT_EQ(utf8(alan->GetValue()), "ESKI");
         alan->SetValue("  Kantar 1 ");

@@ -3,7 +3,7 @@
 // stored and waiting weighings), the options file and the ticket format.
 //
 // Usage: zozere_demo ROOT [--weighings N] [--plates N] [--waiting N]
-//                         [--indicator-port NAME] [--printer-port NAME]
+//                         [--indicators N] [--printer-port NAME]
 // The operator is DEMO with the password 1234.
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ struct Ayarlar {
     long weighings = 300;
     int plates = 40;
     int waiting = 8;
-    std::string indikatorPortu = "/dev/ttyUSB0";
+    int indicators = 1;
     std::string yaziciPortu = "/dev/ttyUSB1";
 };
 
@@ -118,8 +118,10 @@ void secenekler(const Ayarlar& a)
 {
     ZozereConfig cfg(ZozereConfig::PATH());
     cfg.set("genel", "dil", "en");
-    auto ind = std::make_shared<BaykonIndikator>();
-    IndikatorSecenekleri(std::vector<std::shared_ptr<Indikator>>{ind}, true).cfgYeKaydet(cfg);
+    std::vector<std::shared_ptr<Indikator>> indikatorler;
+    for (int i = 0; i < a.indicators; ++i)
+        indikatorler.push_back(std::make_shared<BaykonIndikator>());
+    IndikatorSecenekleri(indikatorler, true).cfgYeKaydet(cfg);
     YaziciSecenekleri yazici;
     yazici.setFisYazicisi(std::make_shared<EpsonUyumluPrinter>());
     yazici.setEpsonPort(EpsonPort(a.yaziciPortu));
@@ -147,8 +149,8 @@ int main(int argc, char** argv)
             a.plates = std::max(1, std::stoi(sonraki()));
         else if (s == "--waiting")
             a.waiting = std::stoi(sonraki());
-        else if (s == "--indicator-port")
-            a.indikatorPortu = sonraki();
+        else if (s == "--indicators")
+            a.indicators = std::max(1, std::stoi(sonraki()));
         else if (s == "--printer-port")
             a.yaziciPortu = sonraki();
         else if (a.kok.empty())

@@ -151,7 +151,7 @@ KOperator VintesaTest::op(const std::string& ad, const std::string& sifre, bool 
     return KOperator(ad, util::u_checksum(sifre), silindi, false);
 }
 
-void VintesaTest::kurulumYap(const std::vector<KOperator>& operatorler)
+void VintesaTest::kurulumYap(const std::vector<KOperator>& operatorler, bool tartiKacirmaAktif)
 {
     Database::resetInstance();
     ZozereConfig::resetInstance();
@@ -166,7 +166,7 @@ void VintesaTest::kurulumYap(const std::vector<KOperator>& operatorler)
         for (const KOperator& o : operatorler)
             db.insert_KOperator(o);
         db.insert_FisBaslik(FisBaslik({Satir("TEST")}));
-        db.insert_TartiKacirmaKontrol(TartiKacirmaKontrol(false, Agirlik::fromString("400 kg")));
+        db.insert_TartiKacirmaKontrol(TartiKacirmaKontrol(tartiKacirmaAktif, Agirlik::fromString("400 kg")));
         KodAlan alan(1, std::string("Malzeme"));
         db.insert_KodAlan(alan);
         for (const char* k : {"KUM", "CAKIL"})

@@ -166,7 +166,7 @@ public:
     void TearDown() override;
 
     // The database, the options file and the ticket format, with these operators.
-    void kurulumYap(const std::vector<KOperator>& operatorler);
+    void kurulumYap(const std::vector<KOperator>& operatorler, bool tartiKacirmaAktif = false);
     static KOperator op(const std::string& ad, const std::string& sifre, bool silindi = false);
 
     // Logs in with `sifre` after putting `indikatorler` in place of the configured ones.

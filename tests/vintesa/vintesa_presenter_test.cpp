@@ -428,6 +428,68 @@ TEST_F(VintesaTest, ClosingStopsEveryCallbackFromChangingTheScreen)
     EXPECT_FALSE(a->running());
 }
 
+// ---------------------------------------------------------------- missed weighings
+
+TEST_F(VintesaTest, SavedWeighingShowsTheWaitingMessageUntilTheVehicleLeaves)
+{
+    kurulumYap({op("DEMO", "1234")}, true);
+    auto a = std::make_shared<AileA>();
+    a->setTakmaIsim("KANTAR");
+    girisYapacak({a});
+    calistir([&](VintesaPresenter& p) {
+        p.indikatorBaglantilariniDurdur();
+        auto okuma = [&](const char* w) {
+            p.onIndikatorStatus(*a, IndikatorStatus(a.get(), false, true, false, false, false,
+                                                    Agirlik::fromString(w), true));
+        };
+        okuma("500 kg");
+        p.tartiYapildi();
+        ana->temizle();
+        okuma("800 kg");
+        auto cagrilar = ana->indikatorKopya();
+        ASSERT_EQ(cagrilar.size(), 1u);
+        EXPECT_EQ(cagrilar[0].mod, IndikatorModu::mesaj);
+        EXPECT_EQ(cagrilar[0].aciklama, "KANTAR - Waiting for the vehicle to exit the platform");
+        EXPECT_EQ(cagrilar[0].uzunAciklama, "KANTAR\nWaiting for the vehicle to exit the platform");
+        auto g = ana->gostergeKopya();
+        ASSERT_EQ(g.size(), 1u);
+        EXPECT_TRUE(bos(g[0].second));
+
+        ana->temizle();
+        okuma("100 kg");
+        cagrilar = ana->indikatorKopya();
+        ASSERT_EQ(cagrilar.size(), 1u);
+        EXPECT_EQ(cagrilar[0].mod, IndikatorModu::calisiyor);
+        g = ana->gostergeKopya();
+        ASSERT_EQ(g.size(), 1u);
+        EXPECT_EQ(g[0].second.agirlik, "    100");
+        p.close();
+    });
+}
+
+TEST_F(VintesaTest, SuspicionThatCannotBeStoredTakesTheFatalPath)
+{
+    kurulumYap({op("DEMO", "1234")}, true);
+    auto a = std::make_shared<AileA>();
+    girisYapacak({a});
+    EXPECT_EQ(calistir([&](VintesaPresenter& p) {
+                  p.indikatorBaglantilariniDurdur();
+                  ana->temizle();
+                  fs::remove(root / "data/veritabani.dat");
+                  p.onIndikatorStatus(*a, IndikatorStatus(a.get(), false, true, false, false, false,
+                                                          Agirlik::fromString("500 kg"), true));
+                  EXPECT_TRUE(p.kapaniyor.load());
+                  {
+                      std::lock_guard l(ana->m);
+                      EXPECT_EQ(ana->olumculler, std::vector<std::string>{DatabaseException().what()});
+                  }
+                  EXPECT_TRUE(ana->gostergeKopya().empty());
+                  // What the view does after the dialog: the close box.
+                  p.close();
+              }),
+              1);
+}
+
 // ---------------------------------------------------------------- search and commands
 
 TEST_F(VintesaTest, SearchStartsTheFirstOfEachFamilyAndTheChainTheNext)

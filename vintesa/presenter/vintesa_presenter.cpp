@@ -575,6 +575,9 @@ void VintesaPresenter::_indikatorAra()
 void VintesaPresenter::indikatorBaglantilariniDurdur()
 {
     ara = false;
+    // A search pass still starting indicators would start them again after the stop.
+    while (indikatorAraniyor)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (auto& ind : indikatorler)
         ind->setKeepGoing(false);
     for (auto& ind : indikatorler)

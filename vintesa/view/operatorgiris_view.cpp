@@ -7,7 +7,7 @@ namespace zozere {
 
 using namespace vintesa_wdr;
 
-OperatorGirisView::OperatorGirisView(OperatorGirisPresenter& presenter, const std::string& programIsmi)
+OperatorGirisView::OperatorGirisView(OperatorGirisPresenter* presenter, const std::string& programIsmi)
     : DialogView(nullptr, (view::getLocale(), _(TITLE))), MyComboBoxDialog(this)
 {
     OperatorGirisDialogFunc(this, true, true);
@@ -17,7 +17,8 @@ OperatorGirisView::OperatorGirisView(OperatorGirisPresenter& presenter, const st
         program->SetLabel(wxs(format(_("%s Software"), programIsmi)));
     Layout();
     GetSizer()->SetSizeHints(this);
-    interactor_.install(presenter, *this);
+    if (presenter)
+        interactor_.install(*presenter, *this);
 }
 
 void OperatorGirisView::setAdlar(const std::vector<std::string>& adlar)

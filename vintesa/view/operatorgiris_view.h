@@ -17,7 +17,8 @@ class OperatorGirisView : public view::DialogView<IOperatorGirisView>, public My
 public:
     static constexpr const char* TITLE = N_("Operator Login");
 
-    OperatorGirisView(OperatorGirisPresenter& presenter, const std::string& programIsmi);
+    // Without a presenter (screenshots) nothing is bound.
+    OperatorGirisView(OperatorGirisPresenter* presenter, const std::string& programIsmi);
 
     void setAdlar(const std::vector<std::string>& adlar) override;
     std::string ad() const override;

@@ -45,19 +45,19 @@ void installVintesaViews()
 {
     ViewFactory<IVintesaView, VintesaPresenter&>::install([](VintesaPresenter& p) -> IVintesaView* {
         view::initApp();
-        return new VintesaView(p);
+        return new VintesaView(&p);
     });
     ViewFactory<IOperatorGirisView, OperatorGirisPresenter&, std::string>::install(
         [](OperatorGirisPresenter& p, std::string programIsmi) -> IOperatorGirisView* {
             view::initApp();
             view::getLocale();
-            return new OperatorGirisView(p, programIsmi);
+            return new OperatorGirisView(&p, programIsmi);
         });
     // panels: the weighing panels' views.
     installVintesaPanelViews();
 }
 
-VintesaView::VintesaView(VintesaPresenter& presenter)
+VintesaView::VintesaView(VintesaPresenter* presenter)
     : FrameView(nullptr, TITLE, wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX))
 {
     SetIcon(image::catalog().at("zozereicon_16").getIcon());
@@ -107,8 +107,10 @@ VintesaView::VintesaView(VintesaPresenter& presenter)
     mainPanel_->SetFocus();
 
     olumculZamanlayici_.is = [this] { olumculGoster(olumculMesaj_); };
-    interactor_ = std::make_unique<VintesaInteractor>();
-    interactor_->install(presenter, *this);
+    if (presenter) {
+        interactor_ = std::make_unique<VintesaInteractor>();
+        interactor_->install(*presenter, *this);
+    }
     escapeHook_ = std::make_unique<EscapeHook>(this, [this](wxKeyEvent&) {
         if (onEscapeFunc)
             onEscapeFunc();

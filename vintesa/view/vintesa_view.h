@@ -35,7 +35,8 @@ public:
     static constexpr const char* TITLE = "FEXA Vintesa 1.3";
     static constexpr const char* HAKKINDA = "FEXA Vintesa Hakkında";
 
-    explicit VintesaView(VintesaPresenter& presenter);
+    // Without a presenter (tests) nothing is bound.
+    explicit VintesaView(VintesaPresenter* presenter);
     ~VintesaView() override;
 
     // IVintesaView

@@ -286,6 +286,7 @@ TEST_F(Tarti1Test, ASecondPressDuringTheFirstDoesNothing)
 {
     vintesa->showTarti1();
     t1->plakaMetni = "34 ABC 12";
+    auto acik = vintesa->menu;  // kept for the press after the close
     auto* p = panel<Tarti1Presenter>();
     // The ticket printer is off: its error dialog is where the second press comes.
     auto yazicilar = std::make_shared<YaziciSecenekleri>();

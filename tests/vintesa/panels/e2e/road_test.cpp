@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "database_fixture.h"
 #include "e2e/harness.h"
@@ -112,6 +113,12 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
 {
     auto s = baslat();
 
+    // F1, then Escape closes the panel again.
+    keys::send({"F1"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}});
+    keys::send({"Escape"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}});
+
     // First weighing with ticket.
     sim.set(gosterge(12340));
     keys::send({"F1"});
@@ -174,7 +181,9 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     aracIndi(*s);
     keys::send({"F2"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
-    // Plate entry, the combo's list button, Select, Delete, then "Tamamla".
+    // Plate entry, the combo's list button, Select, Delete, then "Tamamla"; the
+    // toolkit settles the new panel's focus first.
+    std::this_thread::sleep_for(scaled(300ms));
     keys::send({"Tab", "Tab", "Tab", "Tab", "space"});
     EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesno"}}).str("text"),
               "'06 XY 1234' plaka nolu aracın tartısını tamamlamak istediğinize emin misiniz?");

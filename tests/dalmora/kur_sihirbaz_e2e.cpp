@@ -1,0 +1,126 @@
+// The real administration program under Xvfb: the setup wizard of an empty
+// installation with a simulated indicator, driven from the keyboard, and the
+// wizard again with -s on the installation it made.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "e2e/harness.h"
+#include "indicator_sim.h"
+#include "support/testenv.h"
+
+namespace zozere::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zozere::e2e;
+
+const std::string BASLIK = "FEXA Truck Scale Setup Wizard";
+
+std::string sorgu(const fs::path& db, const std::string& sql)
+{
+    sqlite3* h = nullptr;
+    std::string out = "<none>";
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            out = t ? reinterpret_cast<const char*>(t) : "NULL";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+Event sayfa(Session& s, int index) { return s.trace().waitFor({{"ev", "page"}, {"index", std::to_string(index)}}); }
+
+TEST(KurSihirbazi, NewSetupFromTheKeyboardThenSetupAgainWithLogin)
+{
+    TempDir root;
+    sim::Simulator r310(sim::Aile::R310);
+    {
+        Session s(programPath("Dalmora"), {.root = root.path(), .args = {"-l", "en"},
+                                           .ports = {{"/dev/ttyS0", r310.path()}}});
+        s.trace().waitFor({{"ev", "window"}, {"title", BASLIK}, {"shown", "true"}});
+        EXPECT_EQ(sayfa(s, 0).str("title"),
+                  "Welcome to the FEXA Truck Scale Setup Wizard. This wizard will guide you through setup.");
+        s.waitForFocus(BASLIK);
+        keys::send({"Return"});
+        sayfa(s, 1);
+        keys::send({"Return"});
+        sayfa(s, 2);
+        s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Searching indicators. Please wait..."}});
+        s.trace().waitFor({{"ev", "window"}, {"shown", "false"}}, 60s);
+        s.waitForFocus(BASLIK);
+        // The list has the keyboard: the first row, then Next.
+        keys::send({"Down", "space"});
+        keys::send({"alt+n"});
+        Event e = s.trace().waitFor(
+            [](const Event& ev) { return ev.ev() == "page" || ev.ev() == "dialog"; }, "page 3 or an error");
+        ASSERT_EQ(e.ev(), "page") << e.line();
+        ASSERT_EQ(e.str("index"), "3") << e.line();
+        keys::type("gizli");
+        keys::send({"Tab"});
+        keys::type("gizli");
+        keys::send({"Return"});
+        sayfa(s, 4);
+        keys::send({"Return"});
+        sayfa(s, 5);
+        keys::send({"alt+f"});
+        s.trace().waitFor({{"ev", "window"}, {"title", BASLIK}, {"shown", "false"}});
+        // No login after a new password: the main window comes next.
+        s.trace().waitFor({{"ev", "ready"}}, 30s);
+        EXPECT_TRUE(s.trace().all({{"ev", "window"}, {"title", "Admin Login"}}).empty());
+        keys::send({"ctrl+q"});
+        EXPECT_EQ(s.waitExit(), 0);
+        for (const Event& ev : s.trace().all({}))
+            EXPECT_EQ(ev.line().find("gizli"), std::string::npos) << ev.line();
+    }
+    const fs::path db = root.path() / "data/veritabani.dat";
+    EXPECT_EQ(sorgu(db, "SELECT siradaki_fis_no FROM database_bilgi"), "1");
+    EXPECT_EQ(sorgu(db, "SELECT COUNT(*) FROM kod_alan"), "5");
+    EXPECT_NE(readFile(root.path() / "data/secenekler.ini").find("R310"), std::string::npos);
+    ASSERT_TRUE(fs::exists(root.path() / "data/fis.dat"));
+    const std::string dbOnce = readFile(db);
+    const std::string fisOnce = readFile(root.path() / "data/fis.dat");
+
+    {
+        Session s(programPath("Dalmora"), {.root = root.path(), .args = {"-s", "-l", "en"},
+                                           .ports = {{"/dev/ttyS0", r310.path()}}});
+        // A valid installation asks for the administrator first.
+        s.trace().waitFor({{"ev", "window"}, {"title", "Admin Login"}, {"shown", "true"}}, 30s);
+        s.waitForFocus("Admin Login");
+        keys::type("gizli");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "window"}, {"title", BASLIK}, {"shown", "true"}});
+        s.waitForFocus(BASLIK);
+        keys::send({"Return"});
+        sayfa(s, 6);
+        keys::send({"Return"});
+        sayfa(s, 5);
+        keys::send({"alt+f"});
+        s.trace().waitFor({{"ev", "ready"}}, 30s);
+        keys::send({"ctrl+q"});
+        EXPECT_EQ(s.waitExit(), 0);
+    }
+    EXPECT_EQ(readFile(db), dbOnce);
+    EXPECT_EQ(readFile(root.path() / "data/fis.dat"), fisOnce);
+}
+
+TEST(KurSihirbazi, CancelAsksAndEndsTheProgram)
+{
+    TempDir root;
+    Session s(programPath("Dalmora"), {.root = root.path(), .args = {"-l", "en"}});
+    s.trace().waitFor({{"ev", "window"}, {"title", BASLIK}, {"shown", "true"}});
+    s.waitForFocus(BASLIK);
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "dialog"}, {"kind", "yesno"}, {"text", "Are you sure you want to end setup wizard?"}});
+    keys::send({"alt+y"});
+    s.trace().waitFor({{"ev", "answer"}, {"value", "yes"}});
+    s.waitExit();
+    EXPECT_FALSE(fs::exists(root.path() / "data/veritabani.dat"));
+}
+
+}  // namespace
+}  // namespace zozere::test

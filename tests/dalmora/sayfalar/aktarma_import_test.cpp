@@ -1,0 +1,502 @@
+// The three imports of the Information Import/Export page over source files made
+// by this system's own code and by the older-layout fixtures.
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "model/indikator_baykon.h"
+#include "model/printer.h"
+#include "sayfa_fixture.h"
+
+namespace zozere::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+Agirlik kg(long long v) { return Agirlik::withoutDivision(v, "kg", 0); }
+
+class AktarmaImportTest : public SayfaTest {
+protected:
+    void SetUp() override
+    {
+        SayfaTest::SetUp();
+        const char* t = std::getenv("TMPDIR");
+        eskiTmp = t ? std::optional<std::string>(t) : std::nullopt;
+        ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (eskiTmp)
+            ::setenv("TMPDIR", eskiTmp->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        SayfaTest::TearDown();
+    }
+
+    // A database of another installation, made by the creation code. Call after
+    // the program started (the weights use the division in force).
+    fs::path kaynakYap(const std::string& ad, const std::string& taksimat = "1 kg",
+                       const std::vector<std::string>& alanlar = {"Firma", "Yer"})
+    {
+        fs::path yol = kaynaklar.path() / ad;
+        SQLiteDatabase db(yol);
+        db.create();
+        DatabaseOturumu o(db);
+        DatabaseIslemi t(db);
+        db.insert_DatabaseBilgi(DatabaseBilgi(util::u_checksum("kaynak"), DateTime::parse("2023-05-01 09:00:00"), 555,
+                                              ZozereApp::VERSION, Agirlik::fromString(taksimat)));
+        for (const std::string& a : alanlar)
+            db.insert_KodAlan(KodAlan(std::nullopt, a));
+        std::vector<KodAlan> k = db.getAll_KodAlan();
+        db.insert_Kod(Kod(k.at(0), "ACME"));
+        db.insert_Kod(Kod(k.at(0), "BETA", false));
+        if (k.size() > 1)
+            db.insert_Kod(Kod(k[1], "IZMIR"));
+        db.insert_FisBaslik(FisBaslik({Satir("KAYNAK KANTAR", true, true)}));
+        db.insert_TartiKacirmaKontrol(TartiKacirmaKontrol(true, kg(750)));
+        db.insert_KOperator(KOperator("ZEKI", util::u_checksum("z"), false, true));
+        db.insert_KOperator(KOperator("ALI", util::u_checksum("kaynak-ali"), false, false));
+        db.insert_KOperator(KOperator("VELI", util::u_checksum("kaynak-veli"), false, true));
+        db.insert_KOperator(KOperator("SILINEN", util::u_checksum("s"), true, false));
+        db.insert_Plaka(Plaka("06 ABC 12"));
+        db.insert_Plaka(Plaka("34 XY 99"));
+        for (const auto& [plaka, deger] : {std::pair{"06 ABC 12", 8000LL}, std::pair{"34 XY 99", 9000LL}})
+            db.insert_SabitDara(SabitDara(Plaka(plaka), TekTarti(kg(deger), DateTime::parse("2023-06-01 10:00:00"),
+                                                                 std::nullopt, KOperator("TARACI"),
+                                                                 TekTarti::FLAG_NORMAL)));
+        db.insert_TartiKacirma(TartiKacirma(KOperator("KACIRAN"), DateTime::parse("2023-06-02 11:00:00"),
+                                            TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, Plaka("35 A 1"), kg(900)));
+        t.commit();
+        return yol;
+    }
+
+    // A constant tare of this installation for the plate.
+    void buradaSabitDara(const std::string& plaka, long long deger)
+    {
+        util::setTaksimat(Agirlik::fromString("1 kg"));
+        Database& db = Database::getInstance();
+        DatabaseOturumu o(db);
+        DatabaseIslemi t(db);
+        db.insert_SabitDara(SabitDara(Plaka(plaka), TekTarti(kg(deger), DateTime::parse("2024-01-03 10:00:00"),
+                                                             std::nullopt, KOperator("ALI"), TekTarti::FLAG_NORMAL)));
+        t.commit();
+    }
+
+    // Opens the dialog once; `ayarla` ticks the boxes, then OK is pressed once.
+    FakeDbImport& ice(const fs::path& yol, std::function<void(FakeDbImport&)> ayarla = {})
+    {
+        DbImportDialog::betik = [yol, ayarla](FakeDbImport& v, DbImportPresenter& d) {
+            v.yol = yol.string();
+            if (ayarla)
+                ayarla(v);
+            d.tamamSecildi();
+        };
+        p->importDb();
+        return DbImportDialog::son();
+    }
+
+    std::vector<std::string> tmpIcerik() const
+    {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(tmp.path()))
+            v.push_back(e.path().filename().string());
+        return v;
+    }
+
+    TempDir tmp;
+    TempDir kaynaklar;
+    std::optional<std::string> eskiTmp;
+};
+
+TEST_F(AktarmaImportTest, EveryBoxMergesByItsRuleAndTheSaveStoresIt)
+{
+    buradaSabitDara("06 ABC 12", 7000);
+    sqlCalistir("UPDATE koperator SET silindi = 1 WHERE ad = 'VELI'");
+    sifirla();
+    baslat();
+    const fs::path kaynak = kaynakYap("kaynak.dat");
+    const std::string bytes = readFile(kaynak);
+    ekran().cevaplar.push_back(false);  // overwrite the stored constant tare
+
+    FakeDbImport& d = ice(kaynak);
+    EXPECT_TRUE(d.durdu);
+    EXPECT_EQ(mesajlar("yesnocancel").size(), 1u);
+    EXPECT_EQ(ekran().son(), "Information has been imported successfully.");
+
+    ASSERT_TRUE(p->importedPlakalar);
+    EXPECT_EQ(std::to_string(p->importedPlakalar->size()), rawScalar(kaynak, "SELECT COUNT(*) FROM plaka"));
+    EXPECT_EQ(p->kOperatorler.at("ZEKI").sifre(), util::u_checksum("z"));
+    EXPECT_EQ(p->kOperatorler.at("ZEKI").silindi(), false);
+    EXPECT_EQ(p->kOperatorler.at("ALI").sifre(), util::u_checksum("a"));  // active here: unchanged
+    EXPECT_EQ(p->kOperatorler.at("VELI").silindi(), false);                // revived with its own password
+    EXPECT_EQ(p->kOperatorler.at("VELI").sifre(), util::u_checksum("v"));
+    EXPECT_EQ(p->kOperatorler.count("SILINEN"), 0u);
+    // The source's own operators of its constant tares and missed weighings are active there.
+    for (const char* ad : {"TARACI", "KACIRAN"})
+        EXPECT_EQ(p->kOperatorler.at(ad).silindi(), false) << ad;
+    EXPECT_TRUE(p->kOperatorlerDegisti);
+    EXPECT_EQ(view->operatorler.size(), 5u);
+
+    ASSERT_TRUE(p->importedKodlar);
+    ASSERT_EQ(p->importedKodlar->size(), 2u);
+    ASSERT_EQ((*p->importedKodlar)[0].size(), 2u);
+    EXPECT_EQ((*p->importedKodlar)[0][1].str(), "BETA");
+    EXPECT_FALSE((*p->importedKodlar)[0][1].gorunur());
+    EXPECT_EQ((*p->importedKodlar)[0][0].kodAlan(), p->kodAlanlar[0]);
+    EXPECT_EQ((*p->importedKodlar)[1].size(), 1u);
+
+    EXPECT_EQ(p->databaseBilgi.yoneticiSifresi(), util::u_checksum("kaynak"));
+    EXPECT_TRUE(p->databaseBilgiDegisti);
+    ASSERT_EQ(view->baslik.size(), 1u);
+    EXPECT_EQ(view->baslik[0], (IDalmoraView::BaslikSatiri{"KAYNAK KANTAR", true, true}));
+    EXPECT_EQ(view->fisno, 555);
+    EXPECT_EQ(p->degisenSabitDaralar.count("06 ABC 12"), 1u);
+    EXPECT_EQ(p->eklenenSabitDaralar.count("34 XY 99"), 1u);
+    EXPECT_TRUE(p->sabitDaralarDegisti);
+    EXPECT_TRUE(view->aktif);
+    EXPECT_EQ(view->belirleyici, 750);
+    ASSERT_EQ(view->supheli.size(), 1u);
+    EXPECT_EQ(view->supheli[0][1], "KACIRAN");
+
+    // The source is untouched and no temporary copy is left.
+    EXPECT_EQ(readFile(kaynak), bytes);
+    EXPECT_TRUE(tmpIcerik().empty());
+
+    p->ayarlariKaydet();
+    ASSERT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM plaka WHERE ad IN ('06 ABC 12', '34 XY 99')"), "2");
+    EXPECT_EQ(sql("SELECT silindi FROM koperator WHERE ad = 'VELI'"), "0");
+    EXPECT_EQ(sql("SELECT silindi FROM koperator WHERE ad = 'TARACI'"), "0");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad = 'SILINEN'"), "0");
+    EXPECT_EQ(sql("SELECT siradaki_fis_no FROM database_bilgi"), "555");
+    EXPECT_EQ(sql("SELECT yonetici_sifresi FROM database_bilgi"), util::u_checksum("kaynak"));
+    EXPECT_EQ(sql("SELECT t.agirlik FROM sabit_dara s JOIN plaka p ON p.id = s.plaka_id "
+                  "JOIN tek_tarti t ON t.id = s.tek_tarti_id WHERE p.ad = '06 ABC 12'"),
+              "8000");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM sabit_dara"), "2");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM kod WHERE ad = 'BETA'"), "1");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM tarti_kacirma"), "1");
+    EXPECT_EQ(sql("SELECT aktif FROM tarti_kacirma_kontrol"), "1");
+}
+
+TEST_F(AktarmaImportTest, OperatorsNamedByImportedTaresAndMissedWeighingsJoinDeleted)
+{
+    baslat();
+    const fs::path kaynak = kaynakYap("operatorsuz.dat");
+    ice(kaynak, [](FakeDbImport& v) {
+        v.yalniz(6);
+        v.kutu[7] = true;
+    });
+    ASSERT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    for (const char* ad : {"TARACI", "KACIRAN"}) {
+        ASSERT_EQ(p->kOperatorler.count(ad), 1u) << ad;
+        EXPECT_EQ(p->kOperatorler.at(ad).silindi(), true) << ad;
+    }
+    EXPECT_EQ(p->kOperatorler.count("ZEKI"), 0u);
+    EXPECT_TRUE(p->kOperatorlerDegisti);
+    EXPECT_EQ(view->operatorler.size(), 2u);
+    p->ayarlariKaydet();
+    ASSERT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    EXPECT_EQ(sql("SELECT silindi FROM koperator WHERE ad = 'TARACI'"), "1");
+    EXPECT_EQ(sql("SELECT silindi FROM koperator WHERE ad = 'KACIRAN'"), "1");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM sabit_dara"), "2");
+    // A later save finds them again and stores nothing twice.
+    view->fisno = 9;
+    p->ayarlariKaydet();
+    ASSERT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad IN ('TARACI', 'KACIRAN')"), "2");
+}
+
+TEST_F(AktarmaImportTest, TheConstantTareQuestionKeepsOverwritesOrLeavesTheDialogOpen)
+{
+    buradaSabitDara("06 ABC 12", 7000);
+    sifirla();
+    struct Durum {
+        const char* ad;
+        std::optional<bool> cevap;
+        bool kapandi;
+        std::size_t degisen, eklenen;
+    };
+    const Durum durumlar[] = {
+        {"Yes keeps the stored one", true, true, 0, 1},
+        {"No overwrites it", false, true, 1, 1},
+        {"Cancel imports nothing", std::nullopt, false, 0, 0},
+    };
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        p.reset();
+        sifirla();
+        baslat();
+        const fs::path kaynak = kaynakYap(std::string("tare") + std::to_string(c.degisen) + c.ad[0] + ".dat");
+        ekran() = Ekran{};
+        ekran().cevaplar.push_back(c.cevap);
+        FakeDbImport& d = ice(kaynak, [](FakeDbImport& v) { v.yalniz(6); });
+        EXPECT_EQ(mesajlar("yesnocancel").size(), 1u);
+        EXPECT_EQ(d.durdu, true);  // the fake's script has ended either way
+        EXPECT_EQ(mesajlar("info").size(), c.kapandi ? 1u : 0u);
+        EXPECT_EQ(p->degisenSabitDaralar.size(), c.degisen);
+        EXPECT_EQ(p->eklenenSabitDaralar.size(), c.eklenen);
+        EXPECT_EQ(p->sabitDaralarDegisti, c.kapandi);
+        EXPECT_FALSE(p->importedPlakalar);
+    }
+}
+
+TEST_F(AktarmaImportTest, AnIncompatibleDivisionRefusesTaresAndMissedWeighingsOnly)
+{
+    baslat();
+    const fs::path kaynak = kaynakYap("ondalik.dat", "0.1 kg");
+    struct Durum {
+        int kutu;
+        const char* hata;  // none: imported
+    };
+    const Durum durumlar[] = {
+        {6, "The database you import is not compatible with your database. So you cannot import constant tares."},
+        {7, "The database you import is not compatible with your database. So you cannot import unsaved weighings "
+            "settings."},
+        {0, nullptr},
+        {5, nullptr},
+    };
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.kutu);
+        ekran() = Ekran{};
+        ice(kaynak, [&](FakeDbImport& v) { v.yalniz(c.kutu); });
+        if (c.hata) {
+            EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{c.hata});
+            EXPECT_TRUE(mesajlar("info").empty());
+        } else {
+            EXPECT_TRUE(ekran().hatalar().empty()) << ekran().son();
+        }
+    }
+    EXPECT_FALSE(p->sabitDaralarDegisti);
+    EXPECT_FALSE(p->tartiKacirmalarDegisti);
+    EXPECT_TRUE(p->eklenenSabitDaralar.empty());
+    EXPECT_EQ(view->supheli.size(), 0u);
+    EXPECT_EQ(view->fisno, 555);
+    ASSERT_TRUE(p->importedPlakalar);
+}
+
+TEST_F(AktarmaImportTest, TheSameDatabaseTwiceAddsNothingTwice)
+{
+    baslat();
+    const fs::path kaynak = kaynakYap("iki.dat");
+    ice(kaynak);
+    ice(kaynak);
+    EXPECT_EQ(std::to_string(p->importedPlakalar->size()), rawScalar(kaynak, "SELECT COUNT(*) FROM plaka"));
+    EXPECT_EQ((*p->importedKodlar)[0].size(), 2u);
+    EXPECT_EQ((*p->importedKodlar)[1].size(), 1u);
+    EXPECT_EQ(p->eklenenSabitDaralar.size(), 2u);
+    EXPECT_EQ(p->tartiKacirmalar.size(), 2u);  // appended again
+    p->ayarlariKaydet();
+    ASSERT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM tarti_kacirma"), "1");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM kod"), "3");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM sabit_dara"), "2");
+}
+
+TEST_F(AktarmaImportTest, CodeFieldsMatchByTheLanguagesUpperCase)
+{
+    struct Durum {
+        const char* dil;
+        const char* kaynakAdi;  // matched against "Firma"
+        bool eslesir;
+    };
+    const Durum durumlar[] = {
+        {"en", "FIRMA", true},  {"tr", "FIRMA", false}, {"tr", "FİRMA", true},
+        {"tr", "fırma", false}, {"tr", "fİrma", true},  {"en", "firma", true},
+    };
+    int n = 0;
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(std::string(c.dil) + " " + c.kaynakAdi);
+        p.reset();
+        sifirla();
+        useLanguage(c.dil);
+        baslat();
+        const fs::path kaynak = kaynakYap("alan" + std::to_string(n++) + ".dat", "1 kg", {c.kaynakAdi});
+        ice(kaynak, [](FakeDbImport& v) { v.yalniz(2); });
+        ASSERT_TRUE(p->importedKodlar);
+        ASSERT_EQ(p->importedKodlar->size(), 2u);
+        EXPECT_EQ((*p->importedKodlar)[0].size(), c.eslesir ? 2u : 0u);
+        EXPECT_TRUE((*p->importedKodlar)[1].empty());  // "Yer" has no source field
+    }
+    useLanguage("en");
+}
+
+void sqlYap(const fs::path& yol, const std::string& sql)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(yol.c_str(), &h), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err);
+    std::string m = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(h);
+    ASSERT_EQ(rc, SQLITE_OK) << m;
+}
+
+TEST_F(AktarmaImportTest, DamagedForeignAndMissingFilesAreRefusedAndLeftUnchanged)
+{
+    baslat();
+    const fs::path iyi = kaynakYap("iyi.dat");
+    const std::string iyiBytes = readFile(iyi);
+    const fs::path bozuk = kaynaklar.path() / "bozuk.dat";
+    writeFile(bozuk, iyiBytes.substr(0, iyiBytes.size() / 2) + std::string(4096, '\x5a'));
+    const fs::path metin = kaynaklar.path() / "metin.dat";
+    writeFile(metin, "not a database at all\n");
+    const fs::path tetik = kaynakYap("tetik.dat");
+    sqlYap(tetik, "CREATE TRIGGER t AFTER INSERT ON plaka BEGIN DELETE FROM koperator; END;");
+    const fs::path gorunum = kaynakYap("gorunum.dat");
+    sqlYap(gorunum, "CREATE VIEW v AS SELECT * FROM plaka;");
+    const fs::path yok = kaynaklar.path() / "yok.dat";
+
+    struct Durum {
+        fs::path yol;
+        std::string hata;
+    };
+    const Durum durumlar[] = {
+        {bozuk, bozuk.string() + " is not a valid database file."},
+        {metin, metin.string() + " is not a valid database file."},
+        {tetik, tetik.string() + " is not a valid database file."},
+        {gorunum, gorunum.string() + " is not a valid database file."},
+        {yok, "File does not exist: " + yok.string() + "."},
+        {fs::path(), "Please select a database file."},
+    };
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.yol.string());
+        const std::string once = fs::exists(c.yol) ? readFile(c.yol) : std::string();
+        ekran() = Ekran{};
+        ice(c.yol);
+        EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{c.hata});
+        EXPECT_TRUE(mesajlar("info").empty());
+        if (fs::exists(c.yol)) {
+            EXPECT_EQ(readFile(c.yol), once);
+        }
+    }
+    EXPECT_FALSE(p->importedPlakalar);
+    EXPECT_FALSE(p->kOperatorlerDegisti);
+    EXPECT_TRUE(tmpIcerik().empty());
+}
+
+TEST_F(AktarmaImportTest, AnOlderLayoutIsReadThroughAnUpgradedCopyThatIsRemoved)
+{
+    baslat();
+    const fs::path eski = kaynaklar.path() / "v1.0.0.dat";
+    const fs::path veri = fs::path(ZOZERE_TEST_DATA) / "database";
+    sqlYap(eski, readFile(veri / "v1.0.0.sql") + readFile(veri / "veriler.sql"));
+    const std::string bytes = readFile(eski);
+    ice(eski, [](FakeDbImport& v) {
+        v.yalniz(0);
+        v.kutu[2] = true;
+    });
+    EXPECT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    ASSERT_TRUE(p->importedPlakalar);
+    EXPECT_EQ(p->importedPlakalar->size(), 2u);
+    ASSERT_TRUE(p->importedKodlar);
+    EXPECT_FALSE((*p->importedKodlar)[0].empty());
+    EXPECT_EQ(readFile(eski), bytes);
+    EXPECT_TRUE(tmpIcerik().empty());
+}
+
+TEST_F(AktarmaImportTest, OptionsImportTakesTheTickedPartsAndRefusesBadFiles)
+{
+    const fs::path dosya = kaynaklar.path() / "baska.ini";
+    {
+        ZozereConfig cfg(dosya);
+        IndikatorSecenekleri({std::make_shared<BaykonIndikator>()}, false, {SerialComm::PORTS().at(1)}).cfgYeKaydet(cfg);
+        YaziciSecenekleri y;
+        y.setFisYazicisi(std::make_shared<HTMLPrinter>());
+        y.cfgYeKaydet(cfg);
+        cfg.set("genel", "dil", "tr");
+        cfg.kaydet();
+    }
+    struct Durum {
+        bool yazici, indikator;
+    };
+    for (const Durum& c : {Durum{true, true}, Durum{true, false}, Durum{false, true}, Durum{false, false}}) {
+        SCOPED_TRACE(std::to_string(c.yazici) + std::to_string(c.indikator));
+        p.reset();
+        sifirla();
+        baslat();
+        view->surekli = false;  // an unsaved page value that survives when indicators are not imported
+        ekran() = Ekran{};
+        CfgImportDialog::betik = [&](FakeCfgImport& v, CfgImportPresenter& d) {
+            v.yol = dosya.string();
+            v.yazici = c.yazici;
+            v.indikator = c.indikator;
+            d.tamamSecildi();
+        };
+        p->importCfg();
+        const bool herhangi = c.yazici || c.indikator;
+        EXPECT_EQ(mesajlar("info"), herhangi ? std::vector<std::string>{"Program options have been imported successfully."}
+                                              : std::vector<std::string>{});
+        EXPECT_EQ(view->fisYazici, c.yazici ? YAZICI_HTML : YAZICI_KULLANILMIYOR);
+        EXPECT_EQ(view->indikatorler.size(), 1u);
+        EXPECT_EQ(view->indikatorler[0][1], c.indikator ? "Baykon" : view->indikatorler[0][1]);
+        EXPECT_EQ(view->aranmayacak.size(), c.indikator ? 1u : 0u);
+        EXPECT_FALSE(view->surekli);
+        EXPECT_EQ(Translation::getInstance().language()->kod(), "en");  // the language is not imported
+    }
+
+    const fs::path bozuk = kaynaklar.path() / "bozuk.ini";
+    writeFile(bozuk, "[genel]\ndil = tr\n");  // no indicator or printer sections
+    const fs::path buyuk = kaynaklar.path() / "buyuk.ini";
+    writeFile(buyuk, readFile(dosya) + "\n[dolgu]\n" + std::string(1024 * 1024, ';'));
+    for (const fs::path& f : {bozuk, buyuk}) {
+        SCOPED_TRACE(f.string());
+        ekran() = Ekran{};
+        CfgImportDialog::betik = [&](FakeCfgImport& v, CfgImportPresenter& d) {
+            v.yol = f.string();
+            v.indikator = false;  // the other part must read too
+            d.tamamSecildi();
+        };
+        p->importCfg();
+        EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{f.string() + " is not a valid program options file."});
+    }
+}
+
+TEST_F(AktarmaImportTest, TicketFormatImportTakesTheTickedPartsAndRefusesATamperedFile)
+{
+    const fs::path dosya = kaynaklar.path() / "fis_baska.dat";
+    FisFormat kaynak("%(START)sBASKA GIRIS", "%(START)sBASKA CIKIS", {TextDegisken("FIRMA", "ACME")});
+    kaynak.dosyayaKaydet(dosya);
+    for (int maske = 0; maske < 8; ++maske) {
+        SCOPED_TRACE(maske);
+        p.reset();
+        sifirla();
+        baslat();
+        const std::string giris = view->giris;
+        view->cikis = "%(START)sYAZILAN";  // typed, not saved
+        ekran() = Ekran{};
+        FisFormatImportDialog::betik = [&](FakeFisFormatImport& v, FisFormatImportPresenter& d) {
+            v.yol = dosya.string();
+            v.giris = maske & 1;
+            v.cikis = maske & 2;
+            v.degisken = maske & 4;
+            d.tamamSecildi();
+        };
+        p->importFisFormat();
+        EXPECT_EQ(mesajlar("info").size(), maske ? 1u : 0u);
+        EXPECT_EQ(view->giris, (maske & 1) ? kaynak.girisTartiFisiFormati : giris);
+        EXPECT_EQ(view->cikis, (maske & 2) ? kaynak.cikisTartiFisiFormati : "%(START)sYAZILAN");
+        EXPECT_EQ(view->degiskenler.size(), (maske & 4) ? 1u : 0u);
+    }
+
+    std::string bytes = readFile(dosya);
+    const auto yer = bytes.find("BASKA GIRIS");
+    ASSERT_NE(yer, std::string::npos);
+    bytes[yer] = 'X';
+    const fs::path bozuk = kaynaklar.path() / "bozuk_fis.dat";
+    writeFile(bozuk, bytes);
+    ekran() = Ekran{};
+    FisFormatImportDialog::betik = [&](FakeFisFormatImport& v, FisFormatImportPresenter& d) {
+        v.yol = bozuk.string();
+        d.tamamSecildi();
+    };
+    p->importFisFormat();
+    ASSERT_EQ(ekran().hatalar().size(), 1u);
+    EXPECT_TRUE(mesajlar("info").empty());
+    EXPECT_NE(view->giris, "%(START)sXASKA GIRIS");
+}
+
+}  // namespace
+}  // namespace zozere::test

@@ -1,0 +1,191 @@
+// Renders the administration program's login, pages 0 to 6 and the operator,
+// code, weighing-edit, variable and missed-weighing dialogs to PNG files in the
+// folder named on the command line. Run under Xvfb (see dalmora_screenshots).
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <wx/modalhook.h>
+#include <wx/treebook.h>
+
+#include "dalmora/interactor/dalmora_interactor.h"
+#include "dalmora/interactor/dialog_interactors.h"
+#include "dalmora/presenter/degisken_presenter.h"
+#include "dalmora/presenter/tartiduzenle_presenter.h"
+#include "dalmora/kurulum.h"
+#include "dalmora/presenter/dalmora_presenter.h"
+#include "dalmora/view/dalmora_view.h"
+#include "model/database_fixture.h"
+#include "model/zozereapp.h"
+#include "presenter/viewfactory.h"
+#include "testenv.h"
+#include "view/util.h"
+
+namespace fs = std::filesystem;
+using namespace zozere;
+
+namespace {
+
+fs::path outDir;
+
+void capture(wxTopLevelWindow& w, const std::string& name)
+{
+    w.Raise();
+    w.Update();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    const wxSize r = w.GetClientSize();
+    wxBitmap shot(r.x, r.y);
+    {
+        wxClientDC window(&w);
+        wxMemoryDC mem(shot);
+        mem.Blit(0, 0, r.x, r.y, &window, 0, 0);
+    }
+    const fs::path file = outDir / (name + ".png");
+    shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
+    std::printf("%s\n", file.c_str());
+}
+
+void tikla(wxWindow& w, int id)
+{
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(&w);
+    w.GetEventHandler()->ProcessEvent(e);
+}
+
+void yaz(wxWindow& w, const char* ad, const std::string& metin)
+{
+    if (auto* t = dynamic_cast<wxTextCtrl*>(w.FindWindow(ad)))
+        t->ChangeValue(wxs(metin));
+}
+
+// Photographs each modal dialog as it opens, then runs what the script says for
+// its title (by default Cancel). Titles met twice get "_2" appended to the name.
+class Camera : public wxModalDialogHook {
+public:
+    std::map<std::string, std::function<void(wxDialog&)>> betik;
+    std::map<std::string, std::string> adlar;
+    std::map<std::string, int> sayac;
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        d->CallAfter([this, d] {
+            const std::string baslik = utf8(d->GetTitle());
+            const int n = ++sayac[baslik];
+            std::string ad = adlar.count(baslik) ? adlar[baslik] : baslik;
+            if (n > 1)
+                ad += "_" + std::to_string(n);
+            capture(*d, ad);
+            auto it = betik.find(n > 1 ? baslik + "#" + std::to_string(n) : baslik);
+            if (it != betik.end())
+                it->second(*d);
+            else
+                tikla(*d, d->FindWindow(wxID_CANCEL) ? wxID_CANCEL : wxID_CLOSE);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// What the dialogs show: a waiting weighing with ticket number 7, codes, a record.
+void ornekVeri()
+{
+    test::dalmoraKurulumu();
+    util::setTaksimat(Agirlik::fromString("1 kg"));
+    Database& db = Database::getInstance();
+    db.connect();
+    db.startTransaction();
+    CiftTarti c = test::bekleyen(7, "06 ABC 12", 12340, "2026-03-05 07:04:00", "ACME", "ANKARA");
+    db.insert_CiftTarti(c);
+    db.bekleyenEkle(c);
+    db.insert_Kod(Kod(KodAlan(1, "Firma"), "BETA", false));
+    db.insert_TartiKacirma(TartiKacirma(KOperator("ALI"), DateTime::parse("2026-03-05 08:00:00"),
+                                        TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, std::nullopt, Agirlik(15200)));
+    db.commitTransaction();
+    db.close();
+    test::tekilleriSifirla();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    outDir = fs::absolute(argv[1]);
+    fs::create_directories(outDir);
+    test::TempDir root;
+    test::useInstallationRoot(root.path());
+    const char* args[] = {argv[0], "-l", "en"};
+    ZozereApp::getInstance().initialize(3, args);
+    ornekVeri();
+
+    view::GuiSession gui;
+    installDalmoraViews();
+    DalmoraPresenter* ana = nullptr;
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&ana](DalmoraPresenter& p) -> IDalmoraView* {
+        ana = &p;
+        auto* v = new DalmoraView(ZozereApp::getInstance().programIsmi());
+        v->interactor().install(p, *v);
+        v->CallAfter([&ana, v] {
+            std::fprintf(stderr, "DEBUG start no=%d\n", v->siradakiFisno());
+            for (int i = 0; i <= IDalmoraView::TARTI_KACIRMA; ++i) {
+                v->book()->SetSelection(static_cast<std::size_t>(i));
+                capture(*v, "sayfa" + std::to_string(i));
+            }
+            DalmoraPresenter& p = *ana;
+            p.operatorEkle();
+            p.operatorDuzenle(0);
+            p.operatorSifreDegistir(0);
+            p.kodDuzenle();
+            p.tartiDuzenle();
+            { DegiskenEklePresenter ekle(p); }
+            TextDegisken d("FIRMA", "ACME KANTAR");
+            { DegiskenDuzenlePresenter duzenle(p, d); }
+            p.supheliDurumGoster(0);
+            std::fprintf(stderr, "DEBUG db=%d any=%d op=%d bilgi=%d no=%d/%d kontrol=%lld/%lld\n", p.databaseDegisti(), p.degistimi(), p.kOperatorlerDegisti, p.databaseBilgiDegisti, p.view()->siradakiFisno(), p.databaseBilgi.siradakiFisNo().value_or(-1), (long long)p.view()->belirleyiciAgirlik(), (long long)p.tartiKacirmaKontrol.belirleyiciAgirlik().deger());
+            p.close();
+        });
+        return v;
+    });
+
+    Camera camera;
+    camera.adlar = {{"Admin Login", "giris"},
+                    {"Add Operator", "operator_ekle"},
+                    {"Edit Operator", "operator_duzenle"},
+                    {"Change Password", "sifre_degistir"},
+                    {"Edit Codes", "kod_duzenle"},
+                    {"Add Code", "kod_ekle"},
+                    {"Edit Code", "kod_ad_duzenle"},
+                    {TARTI_DUZENLE_BASLIK, "tarti_duzenle"},
+                    {"Add Variable", "degisken_ekle"},
+                    {"Edit Variable", "degisken_duzenle"},
+                    {"Unsaved Weighing Information", "tarti_kacirma_bilgisi"}};
+    camera.betik["Admin Login"] = [](wxDialog& d) {
+        yaz(d, "sifre", test::YONETICI_SIFRESI);
+        tikla(d, wxID_OK);
+    };
+    camera.betik["Edit Codes"] = [](wxDialog& d) {
+        tikla(d, KodDuzenleInteractor::ID_EKLE);
+        if (auto* kodlar = dynamic_cast<wxCheckListBox*>(d.FindWindow(KodDuzenleInteractor::ID_KODLAR)))
+            kodlar->SetSelection(0);
+        tikla(d, KodDuzenleInteractor::ID_DUZENLE);
+        tikla(d, wxID_CLOSE);
+    };
+    // The ticket-number prompt first, then the weighing edit for number 7.
+    camera.betik[TARTI_DUZENLE_BASLIK] = [](wxDialog& d) {
+        yaz(d, "fisno", "7");
+        tikla(d, wxID_OK);
+    };
+    camera.Register();
+    DalmoraPresenter program;
+    camera.Unregister();
+    (void)ana;
+    ZozereApp::getInstance().finalize();
+    return program.exitStatus();
+}

@@ -1,0 +1,174 @@
+// The operator program end to end: the real Vintesa under Xvfb on a
+// demonstration installation, with Baykon indicators simulated on
+// pseudo-terminals, driven by keys and followed through its UI trace.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "e2e/harness.h"
+#include "indicator_sim.h"
+#include "support/testenv.h"
+
+namespace zozere::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::Aile;
+using sim::Simulator;
+
+std::string dosya(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class VintesaE2E : public testing::Test {
+protected:
+    // The installation and `n` simulated indicators on /dev/ttyUSB0, 2, 3, ...
+    void kur(int n = 1)
+    {
+        std::string out;
+        ASSERT_EQ(run({programPath("zozere_demo").string(), root.path().string(), "--weighings", "20",
+                       "--indicators", std::to_string(n)},
+                      &out),
+                  0)
+            << out;
+        for (int i = 0; i < n; ++i) {
+            simler.push_back(std::make_unique<Simulator>(Aile::BaykonSorgu));
+            portlar[i == 0 ? "/dev/ttyUSB0" : "/dev/ttyUSB" + std::to_string(i + 1)] = simler.back()->path();
+        }
+        portlar["/dev/ttyUSB1"] = yazici.path();
+    }
+
+    std::unique_ptr<Session> baslat()
+    {
+        return std::make_unique<Session>(programPath("Vintesa"),
+                                         SessionOptions{.root = root.path(), .args = {}, .ports = portlar});
+    }
+
+    // Logs in as the demo operator and waits for the main window.
+    void girisYap(Session& s)
+    {
+        s.trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
+        s.waitForFocus("Operator Login");
+        keys::send({"Tab"});
+        keys::type("1234");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "ready"}});
+        s.waitForFocus("FEXA Vintesa 1.3");
+    }
+
+    void agirlik(Simulator& sim, long long brut, bool stable)
+    {
+        sim::Gosterge g = sim.gosterge();
+        g.brut = brut;
+        g.stable = stable;
+        sim.set(g);
+    }
+
+    test::TempDir root;
+    PtyPrinter yazici;
+    std::vector<std::unique_ptr<Simulator>> simler;
+    std::map<std::string, std::string> portlar;
+};
+
+TEST_F(VintesaE2E, DisplayFollowsTheWeightAndCtrlQEndsTheProgram)
+{
+    kur();
+    agirlik(*simler[0], 15340, true);
+    auto s = baslat();
+    girisYap(*s);
+    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"text", "/dev/ttyUSB0 - Baykon"},
+                        {"mode", "calisiyor"}});
+    s->trace().waitFor({{"ev", "display"}, {"value", "  15340"}, {"colour", "green"}, {"unit", "kg"},
+                        {"stable", "true"}});
+    agirlik(*simler[0], 2050, false);
+    s->trace().waitFor({{"ev", "display"}, {"value", "   2050"}, {"colour", "red"}, {"stable", "false"}});
+
+    const auto once = std::chrono::steady_clock::now();
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(3s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - once, 2500ms);
+    // The port is free again: a program of this test can take it.
+    EXPECT_FALSE(s->program().running());
+}
+
+TEST_F(VintesaE2E, LostConnectionIsSearchedAgain)
+{
+    kur();
+    auto s = baslat();
+    girisYap(*s);
+    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}});
+    simler[0]->setSilent(true);
+    s->trace().waitFor({{"ev", "display"}, {"value", "       "}, {"colour", "red"}, {"unit", ""}});
+    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"text", "Searching Baykon"}, {"mode", "ariyor"}});
+    simler[0]->setSilent(false);
+    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}}, 20s);
+    s->trace().waitFor({{"ev", "display"}, {"value", "   1250"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
+TEST_F(VintesaE2E, CtrlDigitSwitchesTheActiveIndicator)
+{
+    kur(2);
+    agirlik(*simler[0], 1111, true);
+    agirlik(*simler[1], 2222, true);
+    auto s = baslat();
+    girisYap(*s);
+    s->trace().waitFor({{"ev", "display"}, {"value", "   1111"}});
+    // The second of the family starts once the first is found.
+    s->trace().waitFor({{"ev", "indicator"}, {"index", "1"}, {"mode", "calisiyor"}}, 20s);
+    keys::send({"ctrl+3"});  // beyond the indicators: nothing
+    keys::send({"ctrl+2"});
+    s->trace().waitFor({{"ev", "active"}, {"index", "1"}});
+    s->trace().waitFor({{"ev", "display"}, {"value", "   2222"}});
+    EXPECT_TRUE(s->trace().all({{"ev", "active"}, {"index", "2"}}).empty());
+    keys::send({"ctrl+KP_1"});
+    s->trace().waitFor({{"ev", "active"}, {"index", "0"}});
+    s->trace().waitFor({{"ev", "display"}, {"value", "   1111"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
+TEST_F(VintesaE2E, CancelledLoginLeavesTheDatabaseUntouched)
+{
+    kur();
+    const fs::path db = root.path() / "data/veritabani.dat";
+    const std::string once = dosya(db);
+    auto s = baslat();
+    s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
+    s->waitForFocus("Operator Login");
+    keys::send({"Escape"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_TRUE(s->trace().all({{"ev", "window"}, {"title", "FEXA Vintesa 1.3"}}).empty());
+    EXPECT_EQ(dosya(db), once);
+}
+
+TEST_F(VintesaE2E, WrongPasswordIsRefusedAndTheDialogStays)
+{
+    kur();
+    auto s = baslat();
+    s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
+    s->waitForFocus("Operator Login");
+    keys::send({"Tab"});
+    keys::type("999");
+    keys::send({"Return"});
+    Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
+    EXPECT_EQ(e.str("text"), "Wrong password.");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    s->waitForFocus("Operator Login");
+    keys::send({"Escape"});
+    EXPECT_EQ(s->waitExit(), 0);
+    const std::string iz = s->trace().dump();
+    EXPECT_EQ(iz.find("999"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zozere::e2e

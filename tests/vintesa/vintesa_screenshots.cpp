@@ -1,0 +1,105 @@
+// Renders the operator login dialog and the main window in each overlay mode to
+// PNG files in the folder named on the command line (run under Xvfb).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/zozereapp.h"
+#include "view/util.h"
+#include "vintesa/view/operatorgiris_view.h"
+#include "vintesa/view/vintesa_view.h"
+
+namespace fs = std::filesystem;
+using namespace zozere;
+
+namespace {
+
+fs::path outDir;
+
+void bekle(int n = 30)
+{
+    for (int i = 0; i < n; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+// The window with its frame and menu bar, as the screen shows it.
+void capture(wxTopLevelWindow& w, const std::string& name)
+{
+    w.Raise();
+    w.Refresh();
+    w.Update();
+    bekle(60);
+    const wxRect r = w.GetScreenRect();
+    wxBitmap shot(r.width, r.height);
+    {
+        wxScreenDC screen;
+        wxMemoryDC mem(shot);
+        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    }
+    const fs::path file = outDir / (name + ".png");
+    shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
+    std::printf("%s\n", file.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Usage: vintesa_screenshots OUT [-l CODE]
+    outDir = argc > 1 ? fs::path(argv[1]) : fs::path("screenshots");
+    fs::create_directories(outDir);
+    std::vector<const char*> args{"Vintesa"};
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    ZozereApp::getInstance().initialize(static_cast<int>(args.size()), args.data());
+    {
+        view::GuiSession gui;
+        auto* giris = new OperatorGirisView(nullptr, ZozereApp::getInstance().programIsmi());
+        giris->setAdlar({"AHMET", "DEMO"});
+        giris->setAd("DEMO");
+        view::sizeWindow(giris);
+        giris->CentreOnScreen();
+        giris->Show();
+        capture(*giris, "vintesa_login");
+        giris->Hide();
+        giris->Destroy();
+        bekle();
+
+        auto* v = new VintesaView(nullptr);
+        v->indikatorEkle("COM1 - Baykon", IndikatorModu::calisiyor);
+        v->setAktifIndikator(0);
+        v->CentreOnScreen();
+        v->Show();
+        Gosterge g;
+        g.agirlik = "  15340";
+        g.birim = "kg";
+        g.stability = true;
+        g.yesil = true;
+        v->setGosterge(0, g);
+        bekle();
+        capture(*v, "vintesa_main_working");
+        const struct {
+            const char* ad;
+            const char* kisa;
+            IndikatorModu mod;
+            const char* uzun;
+        } modlar[] = {
+            {"searching", "Searching Baykon", IndikatorModu::ariyor, ""},
+            {"not_found", "Baykon not found", IndikatorModu::bulunamadi, ""},
+            {"message", "COM1 - Waiting for the vehicle to exit the platform", IndikatorModu::mesaj,
+             "COM1\nWaiting for the vehicle to exit the platform"},
+        };
+        for (const auto& m : modlar) {
+            v->setIndikator(0, m.kisa, m.mod, m.uzun);
+            bekle();
+            capture(*v, std::string("vintesa_main_") + m.ad);
+        }
+        v->Destroy();
+        bekle();
+    }
+    ZozereApp::getInstance().finalize();
+    return 0;
+}
