@@ -191,8 +191,9 @@ void BM_YillikRapor(benchmark::State& state)
 }
 BENCHMARK(BM_YillikRapor)->Unit(benchmark::kMillisecond);
 
-// The year's detail dialog: opened and its first screen painted (from "Show
-// Details..." on); then one page scrolled, and the jump to the last row.
+// The year's detail dialog: opened and its first screen painted; then one page
+// scrolled, and the jump to the last row. The report is built once; before each
+// timed step the list's window is moved elsewhere (untimed), so every step loads.
 void BM_Detay(benchmark::State& state)
 {
     if (!hazirla(state))
@@ -201,30 +202,34 @@ void BM_Detay(benchmark::State& state)
     QuenbarPresenter p;
     s.yil("");
     const int adim = static_cast<int>(state.range(0));
-    s.ozetScript = [&](FakeOzetView&, OzetPresenter& o) {
-        if (adim == 0)
-            state.ResumeTiming();
-        o.detayGoster();
-    };
     double satir = 0;
-    s.detayScript = [&](FakeDetayliView& v, DetayliPresenter&) {
-        satir = v.satirSayisi;
-        boya(v, 0);
-        if (adim == 0) {
-            state.PauseTiming();
+    s.ozetScript = [&](FakeOzetView&, OzetPresenter& o) {
+        if (adim != 0) {
+            o.detayGoster();
             return;
         }
-        state.ResumeTiming();
-        boya(v, adim == 1 ? EKRAN : v.satirSayisi - EKRAN);
-        state.PauseTiming();
+        s.detayScript = [&](FakeDetayliView& v, DetayliPresenter&) { boya(v, 0); };
+        for (auto _ : state) {
+            state.PauseTiming();
+            s.detay.clear();
+            const std::shared_ptr<LazyCiftTartiList>& l = o.rapor().raporSonuc()->ciftTartilar();
+            benchmark::DoNotOptimize(l->at(l->size() - 1));
+            state.ResumeTiming();
+            DetayliPresenter d(nullptr, o.rapor(), p.kodAlanlar());
+        }
+        satir = s.detay.back()->satirSayisi;
     };
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.cabukBitmisRaporuVer();
-        s.ozet.clear();
-        s.detay.clear();
-        state.ResumeTiming();
-    }
+    s.detayScript = [&](FakeDetayliView& v, DetayliPresenter&) {
+        satir = v.satirSayisi;
+        const int hedef = adim == 1 ? EKRAN : v.satirSayisi - EKRAN;
+        for (auto _ : state) {
+            state.PauseTiming();
+            boya(v, adim == 1 ? v.satirSayisi / 2 : 0);
+            state.ResumeTiming();
+            boya(v, hedef);
+        }
+    };
+    p.cabukBitmisRaporuVer();
     state.counters["satir"] = satir;
 }
 // 0: open and first paint; 1: one page down; 2: the last row.

@@ -29,6 +29,16 @@ namespace {
 
 constexpr int ATTEMPT_MS = 10;
 
+long long ticks() noexcept
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+constexpr long long FRESH_TICKS =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::milliseconds(SerialComm::FRESH_MS))
+        .count();
+
 // The one lock of all serial ports: guards acquired and owner.
 std::mutex& ownershipLock()
 {
@@ -263,7 +273,7 @@ void SerialComm::openDevice()
     }
     std::lock_guard l(io_);
     fd_ = fd;
-    rxPos_ = rxEnd_ = 0;
+    rxClear();
 }
 
 int SerialComm::detachDevice(bool discardOutput)
@@ -271,7 +281,7 @@ int SerialComm::detachDevice(bool discardOutput)
     std::lock_guard l(io_);
     int fd = fd_;
     fd_ = -1;
-    rxPos_ = rxEnd_ = 0;
+    rxClear();
     if (fd >= 0) {
         // The kernel's close waits for unsent output: a stalled device would hold
         // it. Only output the driver still holds is discarded (a pseudo-terminal
@@ -379,6 +389,27 @@ void SerialComm::write(std::string_view data)
     }
 }
 
+bool SerialComm::rxEmpty() const noexcept
+{
+    return rxPos_.load(std::memory_order_relaxed) >= rxEnd_.load(std::memory_order_relaxed);
+}
+
+void SerialComm::rxClear() noexcept
+{
+    rxEnd_.store(0, std::memory_order_relaxed);
+    rxPos_.store(0, std::memory_order_relaxed);
+    drainedAt_.store(NEVER, std::memory_order_relaxed);
+}
+
+int SerialComm::rxTake() noexcept
+{
+    std::size_t p = rxPos_.load(std::memory_order_relaxed);
+    if (p >= rxEnd_.load(std::memory_order_relaxed))
+        return -1;
+    rxPos_.store(p + 1, std::memory_order_relaxed);
+    return static_cast<unsigned char>(rx_[p]);
+}
+
 int SerialComm::waitInput(int left)
 {
     using clock = std::chrono::steady_clock;
@@ -404,8 +435,11 @@ int SerialComm::waitInput(int left)
     if (p[0].revents != 0) {
         ssize_t n = ::read(fd_, rx_.data(), rx_.size());
         if (n > 0) {
-            rxPos_ = 0;
-            rxEnd_ = static_cast<std::size_t>(n);
+            rxPos_.store(0, std::memory_order_relaxed);
+            rxEnd_.store(static_cast<std::size_t>(n), std::memory_order_relaxed);
+            // less than asked for: the device's queue is empty now
+            drainedAt_.store(static_cast<std::size_t>(n) < rx_.size() ? ticks() : NEVER,
+                             std::memory_order_relaxed);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             util::logException(sysError("read"), "Okuma hatası " + port_);
             throw CommException();
@@ -432,9 +466,9 @@ std::string SerialComm::readAttempts(double timeout, std::size_t maxSize, Done d
         std::lock_guard l(io_);
         if (fd_ < 0 || !open_)
             throw CommException();
-        if (rxPos_ == rxEnd_) {
+        if (rxEmpty()) {
             left -= waitInput(left);
-            if (rxPos_ == rxEnd_) {
+            if (rxEmpty()) {
                 if (interrupted_ || !open_)
                     continue;  // seen at the top of the next attempt
                 if (left <= 0)
@@ -443,7 +477,10 @@ std::string SerialComm::readAttempts(double timeout, std::size_t maxSize, Done d
             }
         }
         --left;
-        result.push_back(rx_[rxPos_++]);
+        int b = rxTake();
+        if (b < 0)
+            continue;  // emptied by a close: seen at the next attempt
+        result.push_back(static_cast<char>(b));
         if (done(result) || result.size() >= maxSize)
             break;
     }
@@ -457,6 +494,25 @@ std::string SerialComm::read(std::size_t size, double timeout)
     return readAttempts(timeout, size, [size](const std::string& r) { return r.size() >= size; });
 }
 
+int SerialComm::readByte(double timeout)
+{
+    if (!(timeout >= 0))
+        return -1;  // no attempt at all
+    // the first attempt, when the buffer holds a byte
+    if (interrupted_) {
+        logDebug("Interrupt");
+        throw InterruptException();
+    }
+    // open_ goes false before a close takes the descriptor away
+    if (!open_)
+        throw CommException();
+    if (int b = rxTake(); b >= 0)
+        return b;
+    // nothing spent yet: the whole budget is waited for
+    std::string r = read(1, timeout);
+    return r.empty() ? -1 : static_cast<unsigned char>(r[0]);
+}
+
 std::string SerialComm::readline(double timeout, std::size_t maxSize)
 {
     return readAttempts(timeout, maxSize,
@@ -466,12 +522,23 @@ std::string SerialComm::readline(double timeout, std::size_t maxSize)
 void SerialComm::flushInput()
 {
     std::lock_guard l(io_);
-    rxPos_ = rxEnd_ = 0;
+    rxClear();
     if (fd_ < 0 || ::tcflush(fd_, TCIFLUSH) != 0) {
         if (fd_ >= 0)
             util::logException(sysError("tcflush"), "Flush hatası " + port_);
         throw CommException();
     }
+    drainedAt_.store(ticks(), std::memory_order_relaxed);
+}
+
+void SerialComm::flushStaleInput()
+{
+    if (open_ && rxEmpty()) {
+        long long at = drainedAt_.load(std::memory_order_relaxed);
+        if (at != NEVER && ticks() - at < FRESH_TICKS)
+            return;
+    }
+    flushInput();
 }
 
 void SerialComm::flushOutput()

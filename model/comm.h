@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,11 +86,20 @@ public:
     // poll for the whole remaining budget, and what the device has is taken in
     // one read into the port's input buffer.
     std::string read(std::size_t size, double timeout) override;
+    // read(1, timeout) as a byte value 0-255, or -1 when none came; a byte
+    // already in the input buffer is handed out without a string.
+    int readByte(double timeout);
     // Like read, up to and including the first line feed (at most `maxSize` bytes).
     std::string readline(double timeout, std::size_t maxSize = 4096);
     void flush();
     // Also empties the port's input buffer.
     void flushInput() override;
+    // flushInput without a system call when the input buffer is empty and the
+    // last read emptied the device's queue less than FRESH_MS ago: what came in
+    // since then is as new as what a flush at that moment would have let through.
+    // For a driver that flushes before each frame it reads.
+    void flushStaleInput();
+    static constexpr int FRESH_MS = 1;
     void flushOutput() override;
     std::size_t outputPending() override;
     // False when the port is already held, by anybody (not re-entrant).
@@ -170,12 +180,22 @@ private:
     bool acquired_ = false;
     const void* owner_ = nullptr;
 
-    // The descriptor and the input buffer; io_ lets a close from another thread
-    // wait for a read attempt.
+    // The descriptor; io_ lets a close from another thread wait for a read attempt.
     mutable std::mutex io_;
     int fd_ = -1;
+    // The input buffer: the bytes [rxPos_, rxEnd_) are not yet handed out. Only
+    // the holder fills it and takes from it; a close from another thread only
+    // empties it, so a buffered byte is taken without the lock.
     std::array<char, 4096> rx_{};
-    std::size_t rxPos_ = 0, rxEnd_ = 0;  // bytes not yet handed out: [rxPos_, rxEnd_)
+    std::atomic<std::size_t> rxPos_{0}, rxEnd_{0};
+    // When a read or flush last left the device's queue empty (steady clock
+    // ticks), or NEVER.
+    static constexpr long long NEVER = std::numeric_limits<long long>::min();
+    std::atomic<long long> drainedAt_{NEVER};
+    bool rxEmpty() const noexcept;
+    void rxClear() noexcept;
+    // The next buffered byte (0-255), or -1.
+    int rxTake() noexcept;
     // eventfd signalled by interrupt and close; made at the first connect.
     std::atomic<int> wake_{-1};
 };

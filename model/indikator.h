@@ -165,6 +165,8 @@ protected:
     SerialComm& port() const;
     // A stop check, then a read from the held port.
     std::string oku(std::size_t size, double timeout);
+    // oku(1, timeout) as a byte value, or -1 when none came.
+    int okuBayt(double timeout);
     void yaz(std::string_view data);
 
     void setMarka(std::string m) { marka_ = std::move(m); }

@@ -62,15 +62,15 @@ IndikatorStatus BaykonIndikator::_getStatus()
 IndikatorStatus BaykonIndikator::surekliOku()
 {
     SerialComm& p = port();
-    p.flushInput();
+    p.flushStaleInput();
     cb::Toplayici t;
     for (;;) {
-        std::string b = oku(1, 0.3);
-        if (b.empty()) {
+        int b = okuBayt(0.3);
+        if (b < 0) {
             logDebug("Yanıt yok");
             throw IndikatorException();
         }
-        Adim a = t.ekle(b[0]);
+        Adim a = t.ekle(static_cast<char>(b));
         if (a == Adim::Hata) {
             logDebug("Çerçeve bulunamadı");
             throw IndikatorException();

@@ -13,12 +13,12 @@ template <typename Oku>
 void cerceveOku(codec::SatirToplayici& t, Oku oku)
 {
     for (;;) {
-        std::string b = oku();
-        if (b.empty()) {
+        int b = oku();
+        if (b < 0) {
             logDebug("Yanıt yok");
             throw IndikatorException();
         }
-        switch (t.ekle(b[0])) {
+        switch (t.ekle(static_cast<char>(b))) {
         case Adim::Devam: break;
         case Adim::Cerceve: return;
         case Adim::Hata:
@@ -77,15 +77,20 @@ IndikatorKayit FEXAR310Indikator::kaydet()
 IndikatorStatus FEXAR310Indikator::_getStatus()
 {
     SerialComm& p = port();
-    p.flushInput();
+    p.flushStaleInput();
     codec::SatirToplayici t = codec::r310::toplayici();
-    cerceveOku(t, [this] { return oku(1, 0.4); });
-    Cozum c = codec::r310::coz(t.cerceve());
-    if (!c)
-        cozumHatasi(c, t.cerceve());
-    if (c.taksimat)
-        setTaksimat(std::move(c.taksimat));
-    return IndikatorStatus(this, std::move(*c.okuma));
+    cerceveOku(t, [this] { return okuBayt(0.4); });
+    std::string_view frame = t.cerceve();
+    if (!sonCozum_ || frame != sonCerceve_) {
+        Cozum c = codec::r310::coz(frame);
+        if (!c)
+            cozumHatasi(c, frame);
+        sonCerceve_.assign(frame);
+        sonCozum_ = std::move(c);
+    }
+    if (sonCozum_.taksimat)
+        setTaksimat(sonCozum_.taksimat);
+    return IndikatorStatus(this, *sonCozum_.okuma);
 }
 
 // ---- Q5 --------------------------------------------------------------------------
@@ -117,9 +122,9 @@ IndikatorStatus FEXAQ5Indikator::getStatus()
 IndikatorStatus FEXAQ5Indikator::_getStatus()
 {
     SerialComm& p = port();
-    p.flushInput();
+    p.flushStaleInput();
     codec::SatirToplayici t = codec::q5::toplayici();
-    cerceveOku(t, [this] { return oku(1, 3); });
+    cerceveOku(t, [this] { return okuBayt(3); });
     bool eksi = enSonAgirlikEksi_;
     Cozum c = codec::q5::coz(t.cerceve(), lastStatus() != nullptr, eksi);
     if (!c)

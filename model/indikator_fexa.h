@@ -28,6 +28,12 @@ protected:
 
 private:
     void komutReddet();
+
+    // The last frame decoded and what it gave: a steady scale sends the same
+    // frame over and over, and the decoding depends on the bytes alone.
+    // Only touched within an exchange.
+    std::string sonCerceve_;
+    Cozum sonCozum_;
 };
 
 class FEXAQ5Indikator : public FEXAIndikator {

@@ -23,16 +23,16 @@ bool LeonIndikator::ara()
 IndikatorStatus LeonIndikator::_getStatus()
 {
     SerialComm& p = port();
-    p.flushInput();
+    p.flushStaleInput();
     cl::Toplayici t;
     bool birHata = false;
     for (;;) {
-        std::string b = oku(1, 0.3);
-        if (b.empty()) {
+        int b = okuBayt(0.3);
+        if (b < 0) {
             logDebug("Yanıt yok");
             throw IndikatorException();
         }
-        Adim a = t.ekle(b[0]);
+        Adim a = t.ekle(static_cast<char>(b));
         if (a == Adim::Hata) {
             logDebug("Çerçeve eksik");
             throw IndikatorException();

@@ -1,3 +1,8 @@
+// Quenbar, the report program.
+#include <cstdio>
+#include <exception>
+
+#include "model/util.h"
 #include "model/zozereapp.h"
 #include "presenter/uitrace.h"
 #include "quenbar/presenter/quenbar_presenter.h"
@@ -8,18 +13,22 @@ int main(int argc, char** argv)
 {
     using namespace zozere;
     uitrace::start("Quenbar");
-    ZozereApp::getInstance().initialize(argc, argv);
-    int status = 0;
+    ZozereApp& app = ZozereApp::getInstance();
+    app.initialize(argc, argv);
+    int status = 1;
     try {
         view::GuiSession gui;
         installQuenbarViews();
         QuenbarPresenter presenter;
+        // A failed installation check or load has been shown; the program ends with 1.
         status = presenter.basladi() ? 0 : 1;
     } catch (const std::exception& e) {
-        view::showException(nullptr, e);
-        status = 1;
+        // No display, or a failure the windows could not show: the log and stderr tell.
+        util::logException(e, "Quenbar");
+        std::fprintf(stderr, "Quenbar: %s\n", e.what());
     }
-    ZozereApp::getInstance().finalize();
+    app.finalize();
     uitrace::write("exit", {{"status", status}});
+    uitrace::stop();
     return status;
 }

@@ -53,12 +53,6 @@ T* bul(wxWindow* parent, int id)
     return dynamic_cast<T*>(parent->FindWindow(id));
 }
 
-void spinYaz(wxSpinCtrl* spin, int n)
-{
-    spin->SetValue(n);
-    spin->SetValue(wxString::Format("%d", n));
-}
-
 wxPanel* sayfaPaneli(wxWindow* parent, wxSizer* (*layout)(wxWindow*, bool, bool))
 {
     auto* panel = new wxPanel(parent);
@@ -178,12 +172,7 @@ void DalmoraView::start()
     basladi_ = true;
     view::sizeWindow(this, 700);
     Centre(wxBOTH);
-    // GTK puts a spin field back to its first value when it is first shown.
-    const int fisno = fisno_->GetValue();
-    const int belirleyici = belirleyici_->GetValue();
     Show();
-    spinYaz(fisno_, fisno);
-    spinYaz(belirleyici_, belirleyici);
     book_->GetTreeCtrl()->SetFocus();
     CallAfter([this] {
         hazir_ = true;
@@ -289,12 +278,12 @@ void DalmoraView::setYoneticiSifresi(const std::string& s) { sifre1_->ChangeValu
 std::string DalmoraView::yoneticiSifresiTekrar() const { return utf8(sifre2_->GetValue()); }
 void DalmoraView::setYoneticiSifresiTekrar(const std::string& s) { sifre2_->ChangeValue(wxs(s)); }
 int DalmoraView::siradakiFisno() const { return fisno_->GetValue(); }
-void DalmoraView::setSiradakiFisno(int n) { spinYaz(fisno_, n); }
+void DalmoraView::setSiradakiFisno(int n) { fisno_->SetValue(n); }
 std::string DalmoraView::hafizaNo() const { return utf8(hafizaNo_->GetValue()); }
 bool DalmoraView::tartiKacirmaAktif() const { return aktif_->GetValue(); }
 void DalmoraView::setTartiKacirmaAktif(bool a) { aktif_->SetValue(a); }
 long long DalmoraView::belirleyiciAgirlik() const { return belirleyici_->GetValue(); }
-void DalmoraView::setBelirleyiciAgirlik(long long d) { spinYaz(belirleyici_, static_cast<int>(d)); }
+void DalmoraView::setBelirleyiciAgirlik(long long d) { belirleyici_->SetValue(static_cast<int>(d)); }
 void DalmoraView::setBelirleyiciAgirlikBirim(const std::string& b)
 {
     birim_->SetLabel(wxs(b));

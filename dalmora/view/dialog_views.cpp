@@ -71,7 +71,7 @@ void YoneticiGirisView::start()
     DialogView::start();
 }
 
-OperatorEkleView::OperatorEkleView(wxWindow* parent) : DialogView(parent, _("Add Operator"), 400)
+OperatorEkleView::OperatorEkleView(wxWindow* parent) : OzelBoyutluDialog(parent, _("Add Operator"), 400)
 {
     dalmora_wdr::OperatorEkleFunc(this, true, true);
     resim(this, dalmora_wdr::ID_OP_RESIM, "operator_ekle");
@@ -85,10 +85,11 @@ std::string OperatorEkleView::birinciTartiSilebilir() const { return secim(this)
 void OperatorEkleView::start()
 {
     odakla(this, dalmora_wdr::ID_OP_AD);
-    DialogView::start();
+    genislikleGoster(400);
 }
 
-OperatorDuzenleView::OperatorDuzenleView(wxWindow* parent) : DialogView(parent, _("Edit Operator"), 400)
+OperatorDuzenleView::OperatorDuzenleView(wxWindow* parent)
+    : OzelBoyutluDialog(parent, _("Edit Operator"), 400)
 {
     dalmora_wdr::OperatorDuzenleFunc(this, true, true);
     resim(this, dalmora_wdr::ID_OP_RESIM, "operator_ekle");
@@ -109,7 +110,7 @@ void OperatorDuzenleView::setBirinciTartiSilebilir(const std::string& s)
 void OperatorDuzenleView::start()
 {
     odakla(this, dalmora_wdr::ID_OP_HAK);
-    DialogView::start();
+    genislikleGoster(400);
 }
 
 SifreDegistirView::SifreDegistirView(wxWindow* parent) : DialogView(parent, _("Change Password"))
@@ -275,7 +276,7 @@ void TartiDuzenleFisNoSorView::start()
     modalGoster();
 }
 
-TartiDuzenleView::TartiDuzenleView(wxWindow* parent) : DialogView(parent, TARTI_DUZENLE_BASLIK, 400)
+TartiDuzenleView::TartiDuzenleView(wxWindow* parent) : OzelBoyutluDialog(parent, TARTI_DUZENLE_BASLIK, 400)
 {
     dalmora_wdr::TartiDuzenleFunc(this, true, true);
 }
@@ -294,7 +295,7 @@ void TartiDuzenleView::setKod(int i, const std::string& k) { yaz(this, dalmora_w
 void TartiDuzenleView::start()
 {
     odakla(this, dalmora_wdr::ID_TD_PLAKA);
-    DialogView::start();
+    genislikleGoster(400);
 }
 
 DegiskenEkleView::DegiskenEkleView(wxWindow* parent) : DialogView(parent, _("Add Variable"), 400, BUYUTULEBILIR)

@@ -33,6 +33,17 @@ public:
     }
 
 protected:
+    // `genislik` wide by the 4:3 rule, taller when the content needs it.
+    void genislikleGoster(int genislik)
+    {
+        this->Fit();
+        const int gereken = this->GetSize().GetHeight();
+        view::sizeWindow(this, genislik);
+        if (this->GetSize().GetHeight() < gereken)
+            this->SetSize(genislik, gereken);
+        view::centreDialog(this);
+        modalGoster();
+    }
     void modalGoster()
     {
         this->ShowModal();
@@ -51,7 +62,7 @@ public:
     void start() override;
 };
 
-class OperatorEkleView : public view::DialogView<IOperatorEkleView> {
+class OperatorEkleView : public OzelBoyutluDialog<IOperatorEkleView> {
 public:
     explicit OperatorEkleView(wxWindow* parent);
     std::string ad() const override;
@@ -61,7 +72,7 @@ public:
     void start() override;
 };
 
-class OperatorDuzenleView : public view::DialogView<IOperatorDuzenleView> {
+class OperatorDuzenleView : public OzelBoyutluDialog<IOperatorDuzenleView> {
 public:
     explicit OperatorDuzenleView(wxWindow* parent);
     void setAd(const std::string& ad) override;
@@ -116,7 +127,7 @@ private:
     wxTextCtrl* fisno_;
 };
 
-class TartiDuzenleView : public view::DialogView<ITartiDuzenleView> {
+class TartiDuzenleView : public OzelBoyutluDialog<ITartiDuzenleView> {
 public:
     explicit TartiDuzenleView(wxWindow* parent);
     void setFisNo(const std::string& fisNo) override;

@@ -6,8 +6,13 @@ MyCheckListCtrl::MyCheckListCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
                                  long style)
     : MyListCtrl(parent, id, pos, size, style)
 {
-    Bind(wxEVT_LEFT_DOWN, &MyCheckListCtrl::onLeftDown, this);
-    Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
+    // The generic list draws its rows in a child window, which gets the mouse.
+    wxWindow* satirlar = this;
+    for (wxWindow* c : GetChildren())
+        if (wxString(c->GetClassInfo()->GetClassName()) == "wxListMainWindow")
+            satirlar = c;
+    satirlar->Bind(wxEVT_LEFT_DOWN, &MyCheckListCtrl::onLeftDown, this);
+    satirlar->Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
 }
 
 void MyCheckListCtrl::satirDegistir(long satir)
@@ -29,6 +34,7 @@ std::vector<int> MyCheckListCtrl::seciliSatirlar() const
 
 void MyCheckListCtrl::onLeftDown(wxMouseEvent& e)
 {
+    // Rows and hits share the rows window's coordinates.
     int flags = 0;
     const long satir = HitTest(e.GetPosition(), flags);
     if (satir < 0 || !(flags & wxLIST_HITTEST_ONITEM)) {

@@ -141,6 +141,8 @@ wxListCtrl* indikatorListesi(wxWindow* parent, wxWindowID id, const wxSize& size
     wxListCtrl* liste = new SecimListesi(parent, id, size);
 #endif
     liste->SetName("indikatorler");
+    // The columns may be wider than the window; the list scrolls.
+    liste->SetMinSize(wxSize(100, size.y));
     return liste;
 }
 

@@ -34,13 +34,6 @@ std::string tekTartiMetni(const std::optional<TekTarti>& t, std::size_t alan)
     }
 }
 
-template <class Liste>
-void baglantiyiBirak(Liste& l)
-{
-    if constexpr (requires { l.baglantiyiBirak(); })
-        l.baglantiyiBirak();
-}
-
 std::string kodMetni(const CiftTarti& c, const KodAlan& alan)
 {
     if (!c.kodlar())
@@ -194,7 +187,7 @@ void DetayliPresenter::baglantiBirak()
     if (!raporSonuc_ || !rapor_.coklu())
         return;
     if (auto* cache = dynamic_cast<CiftTartiCache*>(raporSonuc_->ciftTartilar().get()))
-        baglantiyiBirak(*cache);
+        cache->baglantiyiBirak();
 }
 
 void DetayliPresenter::sonucGoster()

@@ -138,7 +138,7 @@ std::optional<std::pair<std::string, std::string>> QuenbarPresenter::tarihParame
     if (!baslangic && !bitis)
         return std::nullopt;
     auto yaz = [](const std::optional<DateTime>& t) { return t ? util::tarihSaatStr(*t) : std::string("..."); };
-    return std::pair{_(util::TARIH_ARALIK), format("%s - %s", yaz(baslangic), yaz(bitis))};
+    return std::pair{_(util::TARIH_ARALIK), format(_("%s - %s"), yaz(baslangic), yaz(bitis))};
 }
 
 void QuenbarPresenter::raporGoster(Rapor& rapor)

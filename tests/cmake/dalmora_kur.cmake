@@ -85,3 +85,13 @@ if(TARGET kur_ui_test)
   target_link_libraries(dalmora_kur_screenshots PRIVATE kur_ui_test)
   add_dependencies(dalmora_kur_screenshots catalogue)
 endif()
+
+# The wizard's benchmark (bench/ is added after tests/) drives the presenter with
+# the fakes of these tests and the simulator.
+function(dalmora_kur_link_bench)
+  if(TARGET bench_kur)
+    target_link_libraries(bench_kur PRIVATE dalmora_core indicator_sim test_support)
+    target_include_directories(bench_kur PRIVATE ${CMAKE_SOURCE_DIR}/tests/dalmora)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dalmora_kur_link_bench)

@@ -60,3 +60,16 @@ if(TARGET vintesa_ui)
   add_executable(vintesa_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_screenshots.cpp)
   target_link_libraries(vintesa_screenshots PRIVATE vintesa_ui)
 endif()
+
+# bench_vintesa drives the presenter with the fixture's fakes and the simulator;
+# bench/ is added after tests/.
+function(vintesa_link_bench)
+  if(TARGET bench_vintesa AND TARGET vintesa_core)
+    target_sources(bench_vintesa PRIVATE ${CMAKE_SOURCE_DIR}/tests/vintesa/vintesa_fixture.cpp)
+    target_include_directories(bench_vintesa PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(bench_vintesa PRIVATE vintesa_core indicator_sim test_support)
+    target_compile_definitions(bench_vintesa PRIVATE ZOZERE_DEMO_PROGRAM="$<TARGET_FILE:zozere_demo>")
+    add_dependencies(bench_vintesa zozere_demo)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vintesa_link_bench)

@@ -47,3 +47,21 @@ if(TARGET vintesa_ui)
   target_link_libraries(vintesa_panels_screenshots PRIVATE vintesa_ui test_support)
   add_dependencies(vintesa_panels_screenshots catalogue dist_files)
 endif()
+
+# vintesa_panels_gui_tests: the real panel views under Xvfb (GTK keeps caches to
+# the end, so leak checking is off as for the shared user interface's suite).
+if(TARGET vintesa_ui AND TARGET e2e_harness)
+  add_executable(vintesa_panels_gui_tests ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/panels/gui/panel_view_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp)
+  target_include_directories(vintesa_panels_gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/model)
+  target_link_libraries(vintesa_panels_gui_tests PRIVATE vintesa_ui e2e_harness test_support)
+  add_dependencies(vintesa_panels_gui_tests catalogue dist_files)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME vintesa_panels_gui_tests COMMAND ${XVFB_RUN} -a $<TARGET_FILE:vintesa_panels_gui_tests>)
+  else()
+    add_test(NAME vintesa_panels_gui_tests COMMAND vintesa_panels_gui_tests)
+  endif()
+  set_tests_properties(vintesa_panels_gui_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

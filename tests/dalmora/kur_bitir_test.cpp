@@ -203,49 +203,60 @@ struct KopyaDurumu {
     std::string sabitDara;
 };
 
-TEST_F(KurBitir, CopyRouteTakesTheWholeDatabaseAndReplacesWhatIsUnchecked)
+TEST_F(KurBitir, CopyAndMergeRoutesOverEveryOlderLayout)
 {
-    const fs::path al = root.path() / "dis/eski.dat";
-    eskiVeritabani(al, "1.0.3");
-    const std::string once = readFile(al);
-    const std::string kaynakFisNo = sqlDeger(al, "SELECT siradaki_fis_no FROM database_bilgi");
-    const std::string kaynakBaslik = sqlDeger(al, "SELECT COUNT(*) FROM fis_baslik");
     Sayfa8Secimi hepsi;
     Sayfa8Secimi sagBos = hepsi;
     sagBos.yoneticiSifresi = sagBos.baslik = sagBos.siradakiFisNo = sagBos.sabitDaralar = sagBos.tartiKacirma = false;
-    const std::vector<KopyaDurumu> durumlar = {
-        {"every box", hepsi, false, kaynakFisNo, kaynakBaslik, "1"},
-        {"right-hand boxes unchecked", sagBos, true, "1", "2", "0"},
-    };
-    for (const KopyaDurumu& d : durumlar) {
-        SCOPED_TRACE(d.ad);
-        TempDir temiz;
-        kokDegistir(temiz.path());
-        auto p = calistir([&](FakeKurView& v) {
-            dbAl(v, al, d.secim);
-            indikatorler(v);
-            if (!d.secim.yoneticiSifresi) {
-                ASSERT_TRUE(v.ileri());
-                ASSERT_EQ(v.sayfa, P::SAYFA3);
-                v.sifre1 = v.sifre2 = "yeni";
-            }
-            bitir(v);
-        });
-        ASSERT_TRUE(p->result());
-        EXPECT_EQ(p->yeniYoneticiSifresi(), d.yeniSifre);
-        EXPECT_EQ(readFile(al), once);
-        EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
-        DatabaseBilgi b = bilgi(vt());
-        EXPECT_EQ(b.version(), ZozereApp::VERSION);
-        EXPECT_EQ(std::to_string(b.siradakiFisNo().value_or(-1)), d.fisNo);
-        if (d.yeniSifre)
-            EXPECT_EQ(b.yoneticiSifresi(), util::u_checksum("yeni"));
-        else
-            EXPECT_EQ(b.yoneticiSifresi(), std::optional<std::string>(sqlDeger(al, "SELECT yonetici_sifresi FROM database_bilgi")));
-        EXPECT_EQ(say(vt(), "fis_baslik"), d.baslik);
-        EXPECT_EQ(say(vt(), "sabit_dara"), d.sabitDara);
-        for (const char* t : {"cift_tarti", "tek_tarti", "plaka", "bekleyen", "koperator", "kod_alan", "kod"})
-            EXPECT_EQ(say(vt(), t), say(al, t)) << t;
+    Sayfa8Secimi birlestir = hepsi;
+    birlestir.tartilar = false;
+    Sayfa8Secimi birlestirSagBos = sagBos;
+    birlestirSagBos.tartilar = false;
+    for (const std::string katman : {"1.0.0", "1.0.2", "1.0.3", "1.0.5"}) {
+        const fs::path al = root.path() / ("dis/eski-" + katman + ".dat");
+        eskiVeritabani(al, katman);
+        const std::string once = readFile(al);
+        const std::string kaynakFisNo = sqlDeger(al, "SELECT siradaki_fis_no FROM database_bilgi");
+        const std::string kaynakBaslik = sqlDeger(al, "SELECT COUNT(*) FROM fis_baslik");
+        const std::string kaynakSabit = sqlDeger(al, "SELECT COUNT(*) FROM sabit_dara");
+        const std::string kaynakSifre = sqlDeger(al, "SELECT yonetici_sifresi FROM database_bilgi");
+        const std::vector<KopyaDurumu> durumlar = {
+            {"copy, every box", hepsi, false, kaynakFisNo, kaynakBaslik, kaynakSabit},
+            {"copy, right-hand boxes unchecked", sagBos, true, "1", "2", "0"},
+            {"merge, every box", birlestir, false, kaynakFisNo, kaynakBaslik, kaynakSabit},
+            {"merge, right-hand boxes unchecked", birlestirSagBos, true, "1", "2", "0"},
+        };
+        for (const KopyaDurumu& d : durumlar) {
+            SCOPED_TRACE(katman + " " + d.ad);
+            TempDir temiz;
+            kokDegistir(temiz.path());
+            auto p = calistir([&](FakeKurView& v) {
+                dbAl(v, al, d.secim);
+                indikatorler(v);
+                if (!d.secim.yoneticiSifresi) {
+                    ASSERT_TRUE(v.ileri());
+                    ASSERT_EQ(v.sayfa, P::SAYFA3);
+                    v.sifre1 = v.sifre2 = "yeni";
+                }
+                bitir(v);
+            });
+            ASSERT_TRUE(p->result());
+            EXPECT_EQ(p->yeniYoneticiSifresi(), d.yeniSifre);
+            EXPECT_EQ(readFile(al), once);
+            EXPECT_EQ(klasorIcerigi(data()), kurulumDosyalari());
+            DatabaseBilgi b = bilgi(vt());
+            EXPECT_EQ(b.version(), ZozereApp::VERSION);
+            EXPECT_EQ(std::to_string(b.siradakiFisNo().value_or(-1)), d.fisNo);
+            EXPECT_EQ(b.yoneticiSifresi(),
+                      std::optional<std::string>(d.yeniSifre ? util::u_checksum("yeni") : kaynakSifre));
+            EXPECT_EQ(say(vt(), "fis_baslik"), d.baslik);
+            EXPECT_EQ(say(vt(), "sabit_dara"), d.sabitDara);
+            // Copy keeps every weighing; merge takes none, but all the rest.
+            for (const char* t : {"cift_tarti", "bekleyen", "cift_tarti_kod"})
+                EXPECT_EQ(say(vt(), t), d.secim.tartilar ? say(al, t) : "0") << t;
+            for (const char* t : {"plaka", "koperator", "kod_alan", "kod"})
+                EXPECT_EQ(say(vt(), t), say(al, t)) << t;
+        }
     }
     kokDegistir(root.path());
 }

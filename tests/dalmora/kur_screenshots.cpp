@@ -124,7 +124,10 @@ int main(int argc, char** argv)
         auto* view = dynamic_cast<KurView*>(&w);
         for (int i = 0; i < IKurView::SAYFA_SAYISI; ++i) {
             serbestBirak(false);
-            w.ShowPage(view->sayfa(i));
+            // Backward moves run no page checks; page 2 is entered forward so
+            // that its search runs.
+            if (i > 0)
+                w.ShowPage(view->sayfa(i), i == 2);
             bekle();
             if (i == 2)
                 while (bulunan.load() < 2)

@@ -33,8 +33,10 @@ fs::path outDir;
 void capture(wxTopLevelWindow& w, const std::string& name)
 {
     w.Raise();
+    w.Layout();
+    w.Refresh();
     w.Update();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 50; ++i)
         wxTheApp->Yield(true);
     const wxSize r = w.GetClientSize();
     wxBitmap shot(r.x, r.y);
@@ -72,7 +74,16 @@ public:
 protected:
     int Enter(wxDialog* d) override
     {
-        d->CallAfter([this, d] {
+        // Twice: the dialog may still resize itself in its first idle.
+        d->CallAfter([this, d] { d->CallAfter([this, d] { cek(d); }); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    void cek(wxDialog* d)
+    {
+        {
             const std::string baslik = utf8(d->GetTitle());
             const int n = ++sayac[baslik];
             std::string ad = adlar.count(baslik) ? adlar[baslik] : baslik;
@@ -84,10 +95,8 @@ protected:
                 it->second(*d);
             else
                 tikla(*d, d->FindWindow(wxID_CANCEL) ? wxID_CANCEL : wxID_CLOSE);
-        });
-        return wxID_NONE;
+        }
     }
-    void Exit(wxDialog*) override {}
 };
 
 // What the dialogs show: a waiting weighing with ticket number 7, codes, a record.
@@ -132,8 +141,12 @@ int main(int argc, char** argv)
         ana = &p;
         auto* v = new DalmoraView(ZozereApp::getInstance().programIsmi());
         v->interactor().install(p, *v);
-        v->CallAfter([&ana, v] {
-            std::fprintf(stderr, "DEBUG start no=%d\n", v->siradakiFisno());
+        // Once the window is on screen (the login's loop runs before it).
+        v->Bind(wxEVT_SHOW, [&ana, v](wxShowEvent& e) {
+            e.Skip();
+            if (!e.IsShown())
+                return;
+            v->CallAfter([&ana, v] {
             for (int i = 0; i <= IDalmoraView::TARTI_KACIRMA; ++i) {
                 v->book()->SetSelection(static_cast<std::size_t>(i));
                 capture(*v, "sayfa" + std::to_string(i));
@@ -148,8 +161,8 @@ int main(int argc, char** argv)
             TextDegisken d("FIRMA", "ACME KANTAR");
             { DegiskenDuzenlePresenter duzenle(p, d); }
             p.supheliDurumGoster(0);
-            std::fprintf(stderr, "DEBUG db=%d any=%d op=%d bilgi=%d no=%d/%d kontrol=%lld/%lld\n", p.databaseDegisti(), p.degistimi(), p.kOperatorlerDegisti, p.databaseBilgiDegisti, p.view()->siradakiFisno(), p.databaseBilgi.siradakiFisNo().value_or(-1), (long long)p.view()->belirleyiciAgirlik(), (long long)p.tartiKacirmaKontrol.belirleyiciAgirlik().deger());
             p.close();
+            });
         });
         return v;
     });

@@ -10,6 +10,7 @@
 
 #include "e2e/harness.h"
 #include "indicator_sim.h"
+#include "model/util.h"
 #include "support/testenv.h"
 
 namespace zozere::e2e {
@@ -104,6 +105,7 @@ TEST_F(VintesaE2E, LostConnectionIsSearchedAgain)
     auto s = baslat();
     girisYap(*s);
     s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}});
+    s->trace().waitFor({{"ev", "display"}, {"value", "   1250"}});
     simler[0]->setSilent(true);
     s->trace().waitFor({{"ev", "display"}, {"value", "       "}, {"colour", "red"}, {"unit", ""}});
     s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"text", "Searching Baykon"}, {"mode", "ariyor"}});
@@ -168,6 +170,35 @@ TEST_F(VintesaE2E, WrongPasswordIsRefusedAndTheDialogStays)
     EXPECT_EQ(s->waitExit(), 0);
     const std::string iz = s->trace().dump();
     EXPECT_EQ(iz.find("999"), std::string::npos);
+}
+
+TEST_F(VintesaE2E, DebugLogHoldsNeitherPasswordNorDigest)
+{
+    kur();
+    const fs::path log = programPath("Vintesa").string() + ".log";
+    auto s = std::make_unique<Session>(programPath("Vintesa"),
+                                       SessionOptions{.root = root.path(), .args = {"-d"}, .ports = portlar});
+    s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
+    s->waitForFocus("Operator Login");
+    keys::send({"Tab"});
+    keys::type("x9q7z");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}, {"text", "Wrong password."}});
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    s->waitForFocus("Operator Login");
+    keys::send({"ctrl+a", "BackSpace"});
+    keys::type("1234");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "ready"}});
+    s->waitForFocus("FEXA Vintesa 1.3");
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    const std::string kayit = dosya(log);
+    EXPECT_NE(kayit.find("Giriş yapıldı"), std::string::npos) << "no debug log at " << log;
+    for (const std::string& gizli : {std::string("x9q7z"), util::u_checksum("x9q7z"), util::u_checksum("1234")})
+        EXPECT_EQ(kayit.find(gizli), std::string::npos) << gizli;
+    EXPECT_EQ(s->trace().dump().find("x9q7z"), std::string::npos);
 }
 
 }  // namespace

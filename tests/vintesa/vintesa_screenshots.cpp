@@ -1,6 +1,7 @@
 // Renders the operator login dialog and the main window in each overlay mode to
 // PNG files in the folder named on the command line (run under Xvfb).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,22 +26,29 @@ void bekle(int n = 30)
     }
 }
 
-// The window with its frame and menu bar, as the screen shows it.
+// The window as the screen shows it, menu bar included (ImageMagick's import
+// reads the X screen); without import, the client area drawn by the toolkit.
 void capture(wxTopLevelWindow& w, const std::string& name)
 {
     w.Raise();
     w.Refresh();
     w.Update();
     bekle(60);
-    const wxRect r = w.GetScreenRect();
-    wxBitmap shot(r.width, r.height);
-    {
-        wxScreenDC screen;
-        wxMemoryDC mem(shot);
-        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-    }
     const fs::path file = outDir / (name + ".png");
-    shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
+    const wxRect r = w.GetScreenRect();
+    const std::string komut = "import -window root -crop " + std::to_string(r.width) + "x" +
+                              std::to_string(r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y) +
+                              " +repage '" + file.string() + "' 2>/dev/null";
+    if (std::system(komut.c_str()) != 0) {
+        const wxSize c = w.GetClientSize();
+        wxBitmap shot(c.x, c.y);
+        {
+            wxClientDC window(&w);
+            wxMemoryDC mem(shot);
+            mem.Blit(0, 0, c.x, c.y, &window, 0, 0);
+        }
+        shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
+    }
     std::printf("%s\n", file.c_str());
 }
 
@@ -87,8 +95,8 @@ int main(int argc, char** argv)
             IndikatorModu mod;
             const char* uzun;
         } modlar[] = {
-            {"searching", "Searching Baykon", IndikatorModu::ariyor, ""},
             {"not_found", "Baykon not found", IndikatorModu::bulunamadi, ""},
+            {"searching", "Searching Baykon", IndikatorModu::ariyor, ""},
             {"message", "COM1 - Waiting for the vehicle to exit the platform", IndikatorModu::mesaj,
              "COM1\nWaiting for the vehicle to exit the platform"},
         };

@@ -201,6 +201,12 @@ TEST_F(VintesaViewTest, OverlayFollowsTheModeOfTheShownRecord)
     EXPECT_FALSE(v->araButonu()->IsShown());
     EXPECT_TRUE(v->animasyon()->IsShown());
     EXPECT_TRUE(v->animasyon()->IsRunning());
+    // The whole text fits.
+    const wxSize yazi = v->overlayText()->GetSize();
+    const wxSize gereken = v->overlayText()->GetBestSize();
+    EXPECT_GE(yazi.x, gereken.x);
+    EXPECT_GE(yazi.y, gereken.y);
+    EXPECT_EQ(utf8(v->overlayText()->GetLabel()), "Searching A");
 
     v->setIndikator(0, "COM1 - A", IndikatorModu::calisiyor);
     isle();

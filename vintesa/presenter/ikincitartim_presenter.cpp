@@ -19,9 +19,12 @@ void IkinciTartimPresenter::initData() { kOperator_ = KOperator::getInstance(); 
 
 void IkinciTartimPresenter::start()
 {
-    TartiPresenter::start();
-    if (view() && !closed() && tarti_.tekTarti1())
+    // Set before the panel listens, so no reading equal to it is offered.
+    if (tarti_.tekTarti1())
         vintesa().setBirinciAgirlik(tarti_.tekTarti1()->agirlik());
+    TartiPresenter::start();
+    if (!view())
+        vintesa().setBirinciAgirlik(std::nullopt);
 }
 
 void IkinciTartimPresenter::closeOthers()

@@ -107,6 +107,7 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
     mainPanel_->SetFocus();
 
     olumculZamanlayici_.is = [this] { olumculGoster(olumculMesaj_); };
+    gosterge_.agirlik = segment_->value();
     if (presenter) {
         interactor_ = std::make_unique<VintesaInteractor>();
         interactor_->install(*presenter, *this);
@@ -237,6 +238,9 @@ void VintesaView::refreshIndikator()
         return;
     const IndikatorGosterimi& k = kayitlar_[gosterilen_];
     const wxString uzun = wxs(k.uzunAciklama.empty() ? k.aciklama : k.uzunAciklama);
+    // The overlay is on screen before its text changes, so the text is measured.
+    if (k.mod != IndikatorModu::calisiyor)
+        overlay_->Show();
     switch (k.mod) {
     case IndikatorModu::calisiyor:
         animasyon_->Stop();
@@ -248,7 +252,6 @@ void VintesaView::refreshIndikator()
         overlayText_->SetLabel(uzun);
         araButonu_->Hide();
         animasyon_->Show();
-        overlay_->Show();
         animasyon_->Start();
         break;
     case IndikatorModu::bulunamadi:
@@ -257,7 +260,6 @@ void VintesaView::refreshIndikator()
         animasyon_->Hide();
         overlayText_->SetLabel(uzun);
         araButonu_->Show();
-        overlay_->Show();
         break;
     case IndikatorModu::mesaj:
         segment_->Hide();
@@ -265,11 +267,12 @@ void VintesaView::refreshIndikator()
         animasyon_->Hide();
         overlayText_->SetLabel(uzun);
         araButonu_->Hide();
-        overlay_->Show();
         break;
     }
     overlay_->SetSize(0, 0, gostergePanel_->GetClientSize().x, gostergePanel_->GetClientSize().y);
     indikatorButonu_->SetLabel(wxs(k.aciklama));
+    overlayText_->InvalidateBestSize();
+    overlayText_->SetMinSize(overlayText_->GetBestSize());
     overlay_->Layout();
     if (wxSizer* ust = indikatorButonu_->GetContainingSizer())
         ust->Layout();

@@ -110,7 +110,7 @@ private:
     std::vector<int> menuIdleri_;
     std::unique_ptr<wxMenu> indikatorMenu_;
     int gosterilen_ = -1;
-    Gosterge gosterge_;
+    Gosterge gosterge_;  // what the display shows
     wxSize defaultSize_;
     wxWindow* menuView_ = nullptr;
     int donma_ = 0;

@@ -153,6 +153,7 @@ TEST_F(AktarmaExportTest, PendingDatabaseChangesAreOfferedASaveFirst)
         SCOPED_TRACE(c.ad);
         p.reset();
         sifirla();
+        sqlCalistir("UPDATE database_bilgi SET siradaki_fis_no = 7");
         baslat();
         if (c.veritabaniDegisti)
             view->fisno = 42;
@@ -186,6 +187,8 @@ TEST_F(AktarmaExportTest, TheCopyWhileAnotherConnectionWritesPassesTheIntegrityC
             const std::string q = "INSERT INTO plaka (ad) VALUES ('34 YZ " + std::to_string(1000 + i) + "')";
             if (sqlite3_exec(h, q.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
                 ++yazilan;
+            // A weighing station writes often, but not without a pause.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         sqlite3_close(h);
     });

@@ -3,6 +3,7 @@
 // Copy, printing and ticket reprints, all from the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "e2e/harness.h"
@@ -64,6 +65,82 @@ TEST(QuenbarE2E, AnInvalidInstallationShowsItsErrorAndEnds)
     keys::send({"Return"});
     EXPECT_EQ(s.waitExit(), 1);
     EXPECT_TRUE(s.trace().all({{"ev", "window"}, {"title", ANA}}).empty());
+}
+
+TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = ornekVeri();
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
+    // "Firma Report..." takes its i (F is the File menu's).
+    keys::send({"alt+i"});
+    goster(s, "Select Parameters");
+    keys::type("beta");
+    // The first Escape closes the type-ahead list only; the dialog stays.
+    keys::send({"Escape", "alt+y", "alt+g"});
+    goster(s, "Report Summary");
+    const Toplam t = topla(veri, [](const TartiVerisi& w) {
+        return !w.kodlar.empty() && w.kodlar[0].second == "BETA" && sonra(w, "2026-01-01");
+    });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    EXPECT_EQ(rapor.str("title"), "Quick Firma Report");
+    EXPECT_EQ(rapor.num("results"), 1);
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(t.say));
+    EXPECT_EQ(rapor.str("net"), std::to_string(t.net) + " kg");
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(QuenbarE2E, AGeneralReportOfManyWeighingsScrollsToItsEndAndCopiesEveryRow)
+{
+    zozere::test::TempDir root;
+    KurulumVerisi veri;
+    veri.plakalar = {"34 ABC 12"};
+    for (int i = 0; i < 320; ++i) {
+        TartiVerisi t;
+        t.plaka = "34 ABC 12";
+        t.kodlar = {{"Firma", "F" + std::to_string(i % 7)}};
+        char tarih[32];
+        std::snprintf(tarih, sizeof tarih, "2026-%02d-%02d 10:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
+        t.birinci = {10000 + i, tarih};
+        t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
+        veri.tartilar.push_back(t);
+    }
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"alt+e"});
+    goster(s, "Report Summary");
+    const Toplam t = topla(veri, [](const TartiVerisi&) { return true; });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    EXPECT_EQ(rapor.str("title"), "Ended Weighing Report");
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(t.say));
+    EXPECT_EQ(rapor.str("net"), std::to_string(t.net) + " kg");
+    keys::send({"alt+s"});
+    goster(s, "Report Detail");
+    // The grid has the focus: to the last row, a page back, to the first again.
+    keys::send({"ctrl+End", "Prior", "ctrl+Home", "ctrl+End"});
+    keys::send({"alt+o"});
+    const std::string kopya = pano();
+    std::size_t satirlar = 0;
+    for (std::size_t p = kopya.find("\r\n"); p != std::string::npos; p = kopya.find("\r\n", p + 2))
+        ++satirlar;
+    EXPECT_EQ(satirlar, veri.tartilar.size());
+    EXPECT_NE(kopya.find("\"320\",\"320\",\"34 ABC 12\""), std::string::npos);
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
 }
 
 TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)

@@ -189,6 +189,25 @@ TEST_F(Detayli, SwitchingTheValueReplacesRowsAndTotals)
     EXPECT_EQ(v.sonucDegisti, 5);  // the first value, then four changes
 }
 
+TEST_F(Detayli, LeavingAValueReleasesItsListsConnection)
+{
+    const Rapor r = firmaRaporu({"ACME", "BETA", "ÇAM"});
+    auto cache = [&](std::size_t j) {
+        return dynamic_cast<CiftTartiCache*>(r.raporSonuclari().at(j).ciftTartilar().get());
+    };
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            p.cokluParametreDegisti(0, static_cast<int>(j));
+            EXPECT_FALSE(v.boyanan(0, 0).empty());
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(cache(k)->bagli(), k == j) << j << " " << k;
+        }
+        p.cokluParametreDegisti(0, -1);
+        EXPECT_FALSE(cache(2)->bagli());
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+}
+
 TEST_F(Detayli, AFailingListShowsOneErrorAfterPaintingAndEmptyCellsFromThenOn)
 {
     auto liste = std::make_shared<BozukListe>();

@@ -28,7 +28,7 @@ TEST(ParametreDonem, PresetPeriodsStartAtMidnightAndHaveNoEnd)
     const DateTime x{2020, 1, 1, 1, 1, 0};
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        // The dialog's From and To play no part in a preset period.
+        // A preset period ignores the dialog's From and To.
         EXPECT_EQ(ParametrePresenter::donemHesapla(d.donem, d.simdi, x, x), (TarihAraligi{d.bas, std::nullopt}));
     }
 }

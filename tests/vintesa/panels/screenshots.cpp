@@ -6,7 +6,7 @@
 
 #include "model/database_fixture.h"
 #include "view/util.h"
-#include "vintesa/panels/panel_fixture.h"
+#include "vintesa/panels/panel_frame.h"
 #include "vintesa/view/menu_view.h"
 #include "vintesa/wdr/vintesa_wdr.h"
 
@@ -17,57 +17,6 @@ using namespace zozere::test;
 namespace {
 
 fs::path outDir;
-
-// A frame with a main panel that shows the open panel, in place of the main window.
-class Cerceve : public FakeMainView {
-public:
-    explicit Cerceve(Diyaloglar& d) : FakeMainView(d)
-    {
-        frame_ = new wxFrame(nullptr, wxID_ANY, "FEXA Vintesa 1.3");
-        frame_->SetFont(view::getDefaultFont());
-        ana_ = new wxPanel(frame_, vintesa_wdr::ID_MAIN_PANEL);
-        ana_->SetSizer(new wxBoxSizer(wxVERTICAL));
-        auto* s = new wxBoxSizer(wxVERTICAL);
-        s->Add(ana_, 1, wxGROW);
-        frame_->SetSizer(s);
-    }
-    wxWindow* window() override { return frame_; }
-    void showMenuView(IView& p) override
-    {
-        ana_->GetSizer()->Add(p.window(), 1, wxGROW);
-        frame_->Show();
-        frame_->Fit();
-    }
-    void hideMenuView(IView& p) override
-    {
-        ana_->GetSizer()->Detach(p.window());
-        p.window()->Destroy();
-    }
-    void cek(const std::string& ad)
-    {
-        frame_->Fit();
-        frame_->Layout();
-        frame_->Refresh();
-        frame_->Update();
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
-        const wxSize r = frame_->GetClientSize();
-        wxBitmap shot(r.x, r.y);
-        {
-            wxClientDC window(frame_);
-            wxMemoryDC mem(shot);
-            mem.Blit(0, 0, r.x, r.y, &window, 0, 0);
-        }
-        const fs::path file = outDir / (ad + ".png");
-        shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
-        std::printf("%s\n", file.c_str());
-    }
-    void kapat() { frame_->Destroy(); }
-
-private:
-    wxFrame* frame_;
-    wxPanel* ana_;
-};
 
 }  // namespace
 
@@ -117,22 +66,22 @@ int main(int argc, char** argv)
 
         p.showTarti1();
         p.onTartiYapilabilir(okuma);
-        cerceve.cek("tarti1");
+        cerceve.cek(outDir, "tarti1");
         p.closeTartiMenu();
 
         p.showTarti2();
-        cerceve.cek("tarti2");
+        cerceve.cek(outDir, "tarti2");
         dynamic_cast<Tarti2Presenter&>(*p.menu).seceBasildi();
         p.onTartiYapilabilir(okuma);
-        cerceve.cek("ikincitartim");
+        cerceve.cek(outDir, "ikincitartim");
         p.closeTartiMenu();
 
         p.showSabitDaraliTarti();
-        cerceve.cek("sabitdaralitarti");
+        cerceve.cek(outDir, "sabitdaralitarti");
         p.closeTartiMenu();
 
         p.showManuelTarti();
-        cerceve.cek("manueltarti");
+        cerceve.cek(outDir, "manueltarti");
         p.closeTartiMenu();
         cerceve.kapat();
     }

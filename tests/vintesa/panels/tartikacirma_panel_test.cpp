@@ -38,6 +38,14 @@ protected:
         }
         return kayit() == beklenen;
     }
+    // Waits until `n` batches have been written.
+    bool batchBekle(int n)
+    {
+        auto son = std::chrono::steady_clock::now() + 3000ms;
+        while (d().yazilanBatchSayisi() < n && std::chrono::steady_clock::now() < son)
+            std::this_thread::sleep_for(10ms);
+        return d().yazilanBatchSayisi() == n;
+    }
 };
 
 TEST_F(TartiKacirmaTest, TheSequenceOfAVehicleThatLeavesWithoutWeighing)
@@ -50,10 +58,11 @@ TEST_F(TartiKacirmaTest, TheSequenceOfAVehicleThatLeavesWithoutWeighing)
     EXPECT_EQ(raw("SELECT o.ad FROM tarti_kacirma t JOIN koperator o ON o.id = t.k_operator_id"), "ALI");
     oku(800);
     EXPECT_TRUE(bekle("1/800")) << kayit();
-    int batchler = d().yazilanBatchSayisi();
+    ASSERT_TRUE(batchBekle(1));
     oku(790);
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(d().yazilanBatchSayisi(), batchler) << "790 changes nothing";
+    EXPECT_EQ(d().yazilanBatchSayisi(), 1) << "790 changes nothing";
+    EXPECT_TRUE(d().tartiKacirmaUpdateList().empty());
     oku(380);
     EXPECT_EQ(d().supheli(0), nullptr) << "forgotten";
     EXPECT_EQ(kayit(), "1/800");
@@ -104,13 +113,15 @@ TEST_F(TartiKacirmaTest, TwoRaisesWithinThePauseReachTheDatabaseOnceWithTheLater
     oku(420);
     oku(800);
     ASSERT_TRUE(bekle("1/800"));
-    EXPECT_EQ(d().yazilanBatchSayisi(), 1);
+    ASSERT_TRUE(batchBekle(1));
     oku(900);  // inside the 1 s pause
     oku(950);
     EXPECT_FALSE(d().tartiKacirmaUpdateEdilebilir());
     ASSERT_EQ(d().tartiKacirmaUpdateList().size(), 1u) << "each record once";
     EXPECT_EQ(kayit(), "1/800");
     EXPECT_TRUE(bekle("1/950")) << "the end of the pause starts the next batch";
+    EXPECT_TRUE(batchBekle(2));
+    std::this_thread::sleep_for(200ms);
     EXPECT_EQ(d().yazilanBatchSayisi(), 2);
 }
 

@@ -242,5 +242,65 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     karsilastir("yol_cikis_kopya.bin", cikisKopya);
 }
 
+TEST_F(Yol, ManualAndConstantTareWeighings)
+{
+    auto s = baslat();
+
+    // A tare typed by hand, then the loaded vehicle on the scale.
+    sim.set(gosterge(16000));
+    keys::send({"F4"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "true"}});
+    keys::type("35abc99");
+    keys::send({"Tab"});
+    keys::type("4500");
+    keys::send({"alt+o"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
+    tartilabilir(*s);
+    s->trace().waitFor({{"ev", "figures"}, {"gross", "16000 kg"}, {"tare", "4500 kg"}, {"net", "11500 kg"}});
+    keys::send({"alt+o"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}});
+    aracIndi(*s);
+
+    // A constant tare stored while the empty vehicle stands on the scale.
+    sim.set(gosterge(6000));
+    keys::send({"F3"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
+    keys::type("06 xy 1234");
+    s->trace().waitFor({{"ev", "buttons"}, {"save", "true"}});
+    keys::send({"alt+a"});
+    s->trace().waitFor({{"ev", "indicator"}, {"mode", "mesaj"}});
+    EXPECT_EQ(sorgu("SELECT t.durum || '/' || p.ad FROM tarti_kacirma t JOIN plaka p ON p.id = t.plaka_id"),
+              "2/06 XY 1234");
+    keys::send({"Escape"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "false"}});
+    aracIndi(*s);
+
+    // It comes back loaded and is weighed against the stored tare.
+    std::this_thread::sleep_for(1100ms);  // suspicion records are told apart by the second
+    sim.set(gosterge(18000));
+    s->trace().waitFor({{"ev", "display"}, {"value", "  18000"}});
+    keys::send({"F3"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
+    keys::type("06 xy 1234");
+    keys::send({"alt+s"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "42"}});
+    tartilabilir(*s);
+    keys::send({"alt+o"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+
+    EXPECT_EQ(sorgu("SELECT group_concat(fis_no || ':' || flag || ':' || net, ' ') FROM "
+                    "(SELECT * FROM cift_tarti ORDER BY id)"),
+              "41:3:11500 42:4:12000");
+    EXPECT_EQ(sorgu("SELECT t1.tarih_saat = t2.tarih_saat FROM cift_tarti c JOIN tek_tarti t1 ON "
+                    "t1.id = c.tek_tarti1_id JOIN tek_tarti t2 ON t2.id = c.tek_tarti2_id WHERE c.id = 1"),
+              "1") << "the typed tare takes the second weighing's date-time";
+    EXPECT_EQ(sorgu("SELECT c.tek_tarti1_id = s.tek_tarti_id FROM cift_tarti c, sabit_dara s WHERE c.id = 2"), "1");
+    EXPECT_EQ(sorgu("SELECT count(*) FROM tarti_kacirma"), "0");
+    EXPECT_EQ(sorgu("SELECT siradaki_fis_no FROM database_bilgi"), "43");
+    EXPECT_TRUE(yazici.bytes().empty()) << "no ticket was asked for";
+}
+
 }  // namespace
 }  // namespace zozere::test

@@ -1,0 +1,221 @@
+// Exports and imports of the administration program on a database of 1,000,000
+// ended weighings (2,000 plates, 3 code fields of 200 values, 10 operators), and
+// the change detection that Save and Exit run, with 2,000 operators and 50
+// ticket variables. Peak memory is reported as the process's high-water mark.
+//
+// The database is generated once into $ZOZERE_BENCH_AKTARMA_DB (default
+// /tmp/zozere-bench-aktarma.dat) and reused while it has the expected rows.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "dalmora/fakes.h"
+#include "dalmora/presenter/aktarma_presenter.h"
+
+using namespace zozere;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long long TARTI = 1000000;
+
+std::string dosya()
+{
+    const char* e = std::getenv("ZOZERE_BENCH_AKTARMA_DB");
+    return e ? e : "/tmp/zozere-bench-aktarma.dat";
+}
+
+void sql(sqlite3* h, const std::string& q)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(h, q.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "?";
+        sqlite3_free(err);
+        throw std::runtime_error(m);
+    }
+}
+
+long long say(const std::string& file, const char* q)
+{
+    sqlite3* h = nullptr;
+    long long n = -1;
+    if (sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(h, q, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(h);
+    return n;
+}
+
+// The schema of the creation code, the rows by SQL of their own.
+void uret(const std::string& file)
+{
+    SQLiteDatabase(file).create();
+    sqlite3* h = nullptr;
+    if (sqlite3_open(file.c_str(), &h) != SQLITE_OK)
+        throw std::runtime_error("open");
+    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+    sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -200000; BEGIN;"
+           "INSERT INTO database_bilgi VALUES (1, 'x', '2020-01-01 00:00:00', 1, '" +
+               ZozereApp::VERSION.string() +
+               "', '1 kg');"
+               "INSERT INTO tarti_kacirma_kontrol VALUES (1, 0, 400);"
+               "INSERT INTO fis_baslik (text, genis, dar) VALUES ('BASLIK', 1, 0);"
+               "INSERT INTO kod_alan (id, ad) VALUES (1, 'Firma'), (2, 'Yer'), (3, 'Cins');");
+    sql(h, n + "10) INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+               "SELECT i, 'OPERATOR' || i, 'd', 0, 0 FROM n;");
+    sql(h, n + "2000) INSERT INTO plaka (id, ad) SELECT i, 'PL' || i FROM n;");
+    sql(h, n + "600) INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'K' || i, (i - 1) / 200 + 1, 1 FROM n;");
+    sql(h, n + std::to_string(2 * TARTI) +
+               ") INSERT INTO tek_tarti (id, agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
+               "SELECT i, 3000 + (i * 7919) % 30000, datetime('2020-01-01', '+' || (i * 78) || ' seconds'), NULL, "
+               "1 + i % 10, 1 FROM n;");
+    sql(h, n + std::to_string(TARTI) +
+               ") INSERT INTO cift_tarti (id, fis_no, plaka_id, tek_tarti1_id, tek_tarti2_id, net, flag) "
+               "SELECT i, (i - 1) % 99999 + 1, 1 + i % 2000, 2 * i - 1, 2 * i, 1000, 2 FROM n;");
+    sql(h, n + std::to_string(TARTI) +
+               ") INSERT INTO cift_tarti_kod (cift_tarti_id, kod_id) SELECT i, 1 + i % 200 FROM n "
+               "UNION ALL SELECT i, 201 + i % 200 FROM n UNION ALL SELECT i, 401 + i % 200 FROM n;");
+    sql(h, n + "100) INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT i, 2 * i FROM n;");
+    sql(h, "COMMIT;");
+    sqlite3_close(h);
+}
+
+const std::string& kaynak()
+{
+    static const std::string file = [] {
+        std::string f = dosya();
+        if (say(f, "SELECT COUNT(*) FROM cift_tarti") != TARTI) {
+            std::fprintf(stderr, "generating %s ...\n", f.c_str());
+            uret(f);
+        }
+        return f;
+    }();
+    return file;
+}
+
+long long tepeBellekKb()
+{
+    std::ifstream in("/proc/self/status");
+    std::string satir;
+    while (std::getline(in, satir))
+        if (satir.rfind("VmHWM:", 0) == 0)
+            return std::stoll(satir.substr(6));
+    return -1;
+}
+
+void BM_ExportDb(benchmark::State& state)
+{
+    test::TempDir dir;
+    SQLiteDatabase db(kaynak());
+    const fs::path hedef = dir.path() / "veritabani_kopya.dat";
+    for (auto _ : state)
+        db.yedekle(hedef);
+    state.counters["MiB"] = static_cast<double>(fs::file_size(hedef)) / (1024.0 * 1024.0);
+    state.counters["peak_kB"] = static_cast<double>(tepeBellekKb());
+}
+BENCHMARK(BM_ExportDb)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every box ticked, OK pressed at once.
+struct BenchDbImport : test::FakeView<IDbImportView> {
+    std::string yol;
+    std::string dosya() const override { return yol; }
+    bool plakalar() const override { return true; }
+    bool operatorler() const override { return true; }
+    bool kodAlanDegerleri() const override { return true; }
+    bool yoneticiSifresi() const override { return true; }
+    bool baslik() const override { return true; }
+    bool siradakiFisNo() const override { return true; }
+    bool sabitDaralar() const override { return true; }
+    bool tartiKacirma() const override { return true; }
+};
+
+class Ana : public Presenter {
+public:
+    wxWindow* window() const override { return nullptr; }
+};
+
+void BM_ImportDb(benchmark::State& state)
+{
+    const std::string yol = kaynak();
+    util::setTaksimat(Agirlik::fromString("1 kg"));
+    std::vector<std::unique_ptr<BenchDbImport>> views;
+    ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& p) -> IDbImportView* {
+        views.push_back(std::make_unique<BenchDbImport>());
+        BenchDbImport* v = views.back().get();
+        v->yol = yol;
+        v->acikken = [&p] { p.tamamSecildi(); };
+        return v;
+    });
+    const std::vector<KodAlan> alanlar = {KodAlan(1, "Firma"), KodAlan(2, "Yer"), KodAlan(3, "Cins")};
+    const std::map<std::string, SabitDara> daralar;
+    Ana ana;
+    std::size_t plaka = 0;
+    for (auto _ : state) {
+        DbImportPresenter d(ana, alanlar, daralar);
+        if (!d.result())
+            state.SkipWithError("import failed");
+        plaka = d.plakalar ? d.plakalar->size() : 0;
+        views.clear();
+    }
+    ViewFactory<IDbImportView, DbImportPresenter&>::install({});
+    state.counters["plates"] = static_cast<double>(plaka);
+    state.counters["peak_kB"] = static_cast<double>(tepeBellekKb());
+}
+BENCHMARK(BM_ImportDb)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program started on an installation of 2,000 operators and 50 variables;
+// each iteration is the comparison Save and Exit make when nothing changed.
+void BM_Degistimi(benchmark::State& state)
+{
+    test::TempDir root;
+    test::useInstallationRoot(root.path());
+    test::tekilleriSifirla();
+    test::dalmoraKurulumu();
+    {
+        util::setTaksimat(Agirlik::fromString("1 kg"));
+        Database& db = Database::getInstance();
+        DatabaseOturumu o(db);
+        DatabaseIslemi t(db);
+        for (int i = 0; i < 2000; ++i)
+            db.insert_KOperator(KOperator("OP" + std::to_string(i), util::u_checksum("x"), i % 7 == 0, false));
+        t.commit();
+        FisFormat f;
+        for (int i = 0; i < 50; ++i)
+            f.degiskenler.emplace_back("DEGISKEN" + std::to_string(i), "deger " + std::to_string(i));
+        f.dosyayaKaydet();
+        test::tekilleriSifirla();
+    }
+    test::GirisDialog::kur();
+    test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
+        v.metin = test::YONETICI_SIFRESI;
+        g.girisYap();
+    };
+    std::unique_ptr<test::FakeDalmoraView> view;
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
+        view = std::make_unique<test::FakeDalmoraView>();
+        return view.get();
+    });
+    DalmoraPresenter p;
+    bool degisti = false;
+    for (auto _ : state)
+        degisti = p.degistimi();
+    if (degisti)
+        state.SkipWithError("a change was found where none was made");
+    state.counters["operators"] = static_cast<double>(view->operatorler.size());
+    test::GirisDialog::temizle();
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
+}
+BENCHMARK(BM_Degistimi)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

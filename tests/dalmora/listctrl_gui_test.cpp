@@ -1,0 +1,101 @@
+// The administration program's list widgets, on screen under Xvfb.
+#include <gtest/gtest.h>
+
+#include "dalmora/view/mychecklistctrl.h"
+#include "dalmora/view/mylistctrl.h"
+
+namespace zozere {
+namespace {
+
+void bekle()
+{
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+}
+
+class ListeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "liste");
+        frame->SetClientSize(500, 300);
+        frame->Show();
+        bekle();
+    }
+    void TearDown() override { frame->Destroy(); bekle(); }
+
+    template <class L>
+    L* liste()
+    {
+        auto* l = new L(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+        l->InsertColumn(0, "#", wxLIST_FORMAT_LEFT, 50);
+        l->InsertColumn(1, "Ad", wxLIST_FORMAT_LEFT, 200);
+        l->InsertColumn(2, "Son");
+        for (const char* ad : {"BIR", "IKI", "UC"})
+            l->satirEkle({"1", ad, "x"});
+        auto* s = new wxBoxSizer(wxVERTICAL);
+        s->Add(l, 1, wxEXPAND);
+        frame->SetSizer(s);
+        frame->Layout();
+        bekle();
+        return l;
+    }
+
+    // A click as the toolkit delivers it: to the window that draws the rows.
+    void tikla(wxListCtrl* l, long satir, wxEventType tur)
+    {
+        wxRect r;
+        ASSERT_TRUE(l->GetItemRect(satir, r));
+        wxWindow* hedef = l;
+        for (wxWindow* c : l->GetChildren())
+            if (wxString(c->GetClassInfo()->GetClassName()) == "wxListMainWindow")
+                hedef = c;
+        wxMouseEvent e(tur);
+        e.SetPosition(wxPoint(r.x + 60, r.y + r.height / 2));
+        e.SetEventObject(hedef);
+        hedef->GetEventHandler()->ProcessEvent(e);
+    }
+
+    static std::vector<int> secili(wxListCtrl* l)
+    {
+        std::vector<int> v;
+        for (long i = 0; i < l->GetItemCount(); ++i)
+            if (l->GetItemState(i, wxLIST_STATE_SELECTED))
+                v.push_back(static_cast<int>(i));
+        return v;
+    }
+
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(ListeTest, LastColumnTakesTheRestOfTheWidthAlsoAfterAResize)
+{
+    auto* l = liste<MyListCtrl>();
+    EXPECT_EQ(l->GetColumnWidth(2), l->GetClientSize().GetWidth() - 250);
+    frame->SetClientSize(700, 300);
+    frame->Layout();
+    bekle();
+    EXPECT_GT(l->GetClientSize().GetWidth(), 600);
+    EXPECT_EQ(l->GetColumnWidth(2), l->GetClientSize().GetWidth() - 250);
+    EXPECT_EQ(l->GetColumnWidth(0), 50);
+    EXPECT_EQ(l->ilkSecili(), std::nullopt);
+    l->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(l->ilkSecili(), 1);
+}
+
+TEST_F(ListeTest, LeftClickTogglesOneRowAndDoubleClickDoesNothing)
+{
+    auto* l = liste<MyCheckListCtrl>();
+    tikla(l, 0, wxEVT_LEFT_DOWN);
+    tikla(l, 2, wxEVT_LEFT_DOWN);
+    EXPECT_EQ(secili(l), (std::vector<int>{0, 2}));
+    EXPECT_EQ(l->seciliSatirlar(), (std::vector<int>{0, 2}));
+    tikla(l, 0, wxEVT_LEFT_DOWN);
+    EXPECT_EQ(secili(l), (std::vector<int>{2}));
+    tikla(l, 1, wxEVT_LEFT_DCLICK);
+    EXPECT_EQ(secili(l), (std::vector<int>{2}));
+    EXPECT_EQ(l->GetColumnWidth(2), l->GetClientSize().GetWidth() - 250);
+}
+
+}  // namespace
+}  // namespace zozere
