@@ -261,7 +261,7 @@ CiftTarti Database::hizliGet_BekleyenCiftTarti(std::int64_t id, db::Baglanti& b)
 {
     return hizli("hizliGet_BekleyenCiftTarti", id, [&] {
         SQLite::Statement& st = b.hazir(
-            "SELECT ct.fis_no, p.ad, t1.agirlik, t1.tarih_saat, t1.kayit_no, o1.ad FROM cift_tarti ct "
+            "SELECT ct.fis_no, p.ad, t1.agirlik, t1.tarih_saat, t1.kayit_no, o1.ad, t1.flag FROM cift_tarti ct "
             "JOIN plaka p ON p.id = ct.plaka_id "
             "JOIN tek_tarti t1 ON t1.id = ct.tek_tarti1_id JOIN koperator o1 ON o1.id = t1.k_operator_id "
             "WHERE ct.id = :id");
@@ -275,7 +275,7 @@ CiftTarti Database::hizliGet_BekleyenCiftTarti(std::int64_t id, db::Baglanti& b)
             fisNo = static_cast<int>(*v);
         Plaka plaka(st.getColumn(1).getString());
         TekTarti t1(kolonAgirlik(st, 2), kolonTarih(st, 3), kolonInt(st, 4),
-                    KOperator(st.getColumn(5).getString()));
+                    KOperator(st.getColumn(5).getString()), kolonIntGerekli(st, 6));
         st.tryReset();
         return CiftTarti(id, fisNo, std::move(plaka), hizliKodlar(id, b), std::move(t1), std::nullopt,
                          std::nullopt, CiftTarti::FLAG_BEKLIYOR);

@@ -135,6 +135,13 @@ void Indikator::setSeriNo(std::string s)
     seriNo_ = std::move(s);
 }
 
+void Indikator::taksimatGuncelle(const Agirlik& t)
+{
+    std::lock_guard l(fieldsMutex_);
+    if (!taksimat_ || !(*taksimat_ == t))
+        taksimat_ = t;
+}
+
 void Indikator::setCeker(std::optional<Agirlik> c)
 {
     std::lock_guard l(fieldsMutex_);
@@ -228,17 +235,24 @@ IndikatorKayit Indikator::kaydet()
     return _komutGonder([this] { return _kaydet(); });
 }
 
-IndikatorStatus Indikator::getStatus()
+std::shared_ptr<const IndikatorStatus> Indikator::_durumOku()
+{
+    return std::make_shared<const IndikatorStatus>(_getStatus());
+}
+
+std::shared_ptr<const IndikatorStatus> Indikator::durumAl()
 {
     try {
-        IndikatorStatus s = _komutGonder([this] { return _getStatus(); }, true);
-        setLastStatus(std::make_shared<const IndikatorStatus>(s));
+        std::shared_ptr<const IndikatorStatus> s = _komutGonder([this] { return _durumOku(); }, true);
+        setLastStatus(s);
         return s;
     } catch (...) {
         setLastStatus(nullptr);
         throw;
     }
 }
+
+IndikatorStatus Indikator::getStatus() { return *durumAl(); }
 
 // ---- thread ---------------------------------------------------------------------
 
@@ -314,10 +328,10 @@ void Indikator::_run()
     while (keepGoing_) {
         if (bagli_) {
             try {
-                IndikatorStatus s = getStatus();
+                std::shared_ptr<const IndikatorStatus> s = durumAl();
                 IndikatorListener* l = listener_;
                 if (aktif_ && l)
-                    l->onIndikatorStatus(*this, s);
+                    l->onIndikatorStatus(*this, *s);
             } catch (...) {
                 // a failed exchange, or a listener that raised: the connection counts as lost
                 try {

@@ -144,6 +144,9 @@ protected:
     virtual void _daraSil() { throw IndikatorException(); }
     virtual IndikatorKayit _kaydet() { throw IndikatorException(); }
     virtual IndikatorStatus _getStatus() { throw IndikatorException(); }
+    // The status exchange as a shared record; a driver whose reading depends on
+    // the frame alone may hand out the same record for the same frame.
+    virtual std::shared_ptr<const IndikatorStatus> _durumOku();
     // A new object of the driver class.
     virtual std::unique_ptr<Indikator> yeni() const = 0;
 
@@ -175,11 +178,15 @@ protected:
     void setInterval(double i) noexcept { interval_ = i; }
     void setSeriNo(std::string s);
     void setCeker(std::optional<Agirlik> c);
+    // setTaksimat that copies nothing when the division is already `t`.
+    void taksimatGuncelle(const Agirlik& t);
     void setLastStatus(std::shared_ptr<const IndikatorStatus> s);
     bool stopRequested() const noexcept { return running_ && !keepGoing_; }
 
 private:
     void _run();
+    // getStatus without the copy: lastStatus is set to what it returns.
+    std::shared_ptr<const IndikatorStatus> durumAl();
     void lockFor(bool statusPoll);
     void pause();
     void notify(void (IndikatorListener::*cb)(Indikator&));

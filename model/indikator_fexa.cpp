@@ -74,23 +74,26 @@ IndikatorKayit FEXAR310Indikator::kaydet()
     return Indikator::kaydet();
 }
 
-IndikatorStatus FEXAR310Indikator::_getStatus()
+std::shared_ptr<const IndikatorStatus> FEXAR310Indikator::_durumOku()
 {
     SerialComm& p = port();
     p.flushStaleInput();
     codec::SatirToplayici t = codec::r310::toplayici();
     cerceveOku(t, [this] { return okuBayt(0.4); });
     std::string_view frame = t.cerceve();
-    if (!sonCozum_ || frame != sonCerceve_) {
+    if (!sonDurum_ || frame != sonCerceve_) {
         Cozum c = codec::r310::coz(frame);
         if (!c)
             cozumHatasi(c, frame);
+        // the frame gives tartiYapilabilir: the division plays no part
+        auto s = std::make_shared<const IndikatorStatus>(this, std::move(*c.okuma));
         sonCerceve_.assign(frame);
-        sonCozum_ = std::move(c);
+        sonTaksimat_ = std::move(c.taksimat);
+        sonDurum_ = std::move(s);
     }
-    if (sonCozum_.taksimat)
-        setTaksimat(sonCozum_.taksimat);
-    return IndikatorStatus(this, *sonCozum_.okuma);
+    if (sonTaksimat_)
+        taksimatGuncelle(*sonTaksimat_);
+    return sonDurum_;
 }
 
 // ---- Q5 --------------------------------------------------------------------------
@@ -109,28 +112,23 @@ bool FEXAQ5Indikator::ara()
     return araPorts({9600}, [this] { getStatus(); });
 }
 
-IndikatorStatus FEXAQ5Indikator::getStatus()
+IndikatorStatus FEXAQ5Indikator::_getStatus()
 {
     try {
-        return Indikator::getStatus();
+        SerialComm& p = port();
+        p.flushStaleInput();
+        codec::SatirToplayici t = codec::q5::toplayici();
+        cerceveOku(t, [this] { return okuBayt(3); });
+        bool eksi = enSonAgirlikEksi_;
+        Cozum c = codec::q5::coz(t.cerceve(), lastStatus() != nullptr, eksi);
+        if (!c)
+            cozumHatasi(c, t.cerceve());
+        enSonAgirlikEksi_ = eksi;
+        return IndikatorStatus(this, std::move(*c.okuma));
     } catch (...) {
         enSonAgirlikEksi_ = false;
         throw;
     }
-}
-
-IndikatorStatus FEXAQ5Indikator::_getStatus()
-{
-    SerialComm& p = port();
-    p.flushStaleInput();
-    codec::SatirToplayici t = codec::q5::toplayici();
-    cerceveOku(t, [this] { return okuBayt(3); });
-    bool eksi = enSonAgirlikEksi_;
-    Cozum c = codec::q5::coz(t.cerceve(), lastStatus() != nullptr, eksi);
-    if (!c)
-        cozumHatasi(c, t.cerceve());
-    enSonAgirlikEksi_ = eksi;
-    return IndikatorStatus(this, std::move(*c.okuma));
 }
 
 }  // namespace zozere

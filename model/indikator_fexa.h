@@ -23,17 +23,19 @@ public:
     IndikatorKayit kaydet() override;
 
 protected:
-    IndikatorStatus _getStatus() override;
+    IndikatorStatus _getStatus() override { return *_durumOku(); }
+    std::shared_ptr<const IndikatorStatus> _durumOku() override;
     std::unique_ptr<Indikator> yeni() const override { return std::make_unique<FEXAR310Indikator>(); }
 
 private:
     void komutReddet();
 
-    // The last frame decoded and what it gave: a steady scale sends the same
-    // frame over and over, and the decoding depends on the bytes alone.
+    // The last frame decoded and the reading it gave: a steady scale sends the
+    // same frame over and over, and an R310 reading depends on its bytes alone.
     // Only touched within an exchange.
     std::string sonCerceve_;
-    Cozum sonCozum_;
+    std::shared_ptr<const IndikatorStatus> sonDurum_;
+    std::optional<Agirlik> sonTaksimat_;
 };
 
 class FEXAQ5Indikator : public FEXAIndikator {
@@ -45,9 +47,8 @@ public:
     void sifirla() override { throw NotSupportedException(); }
     void daraAl() override { throw NotSupportedException(); }
     void daraSil() override { throw NotSupportedException(); }
-    IndikatorStatus getStatus() override;
-
 protected:
+    // On any failure it also forgets the sign of the last reading.
     IndikatorStatus _getStatus() override;
     std::unique_ptr<Indikator> yeni() const override { return std::make_unique<FEXAQ5Indikator>(); }
 

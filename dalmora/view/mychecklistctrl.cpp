@@ -6,11 +6,9 @@ MyCheckListCtrl::MyCheckListCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
                                  long style)
     : MyListCtrl(parent, id, pos, size, style)
 {
-    // The generic list draws its rows in a child window, which gets the mouse.
-    wxWindow* satirlar = this;
-    for (wxWindow* c : GetChildren())
-        if (wxString(c->GetClassInfo()->GetClassName()) == "wxListMainWindow")
-            satirlar = c;
+    // The generic list draws its rows in its first child window (the header
+    // comes after it), which gets the mouse; a native list gets it itself.
+    wxWindow* satirlar = GetChildren().empty() ? this : GetChildren().GetFirst()->GetData();
     satirlar->Bind(wxEVT_LEFT_DOWN, &MyCheckListCtrl::onLeftDown, this);
     satirlar->Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
 }

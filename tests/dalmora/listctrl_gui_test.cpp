@@ -46,12 +46,9 @@ protected:
     {
         wxRect r;
         ASSERT_TRUE(l->GetItemRect(satir, r));
-        wxWindow* hedef = l;
-        for (wxWindow* c : l->GetChildren())
-            if (wxString(c->GetClassInfo()->GetClassName()) == "wxListMainWindow")
-                hedef = c;
+        wxWindow* hedef = l->GetChildren().empty() ? l : l->GetChildren().GetFirst()->GetData();
         wxMouseEvent e(tur);
-        e.SetPosition(wxPoint(r.x + 60, r.y + r.height / 2));
+        e.SetPosition(hedef->ScreenToClient(l->ClientToScreen(wxPoint(r.x + 60, r.y + r.height / 2))));
         e.SetEventObject(hedef);
         hedef->GetEventHandler()->ProcessEvent(e);
     }

@@ -275,9 +275,14 @@ TEST_F(Reports, WaitingListInTheOrderWeighingsStartedWaiting)
     yok.setId(777);
     EXPECT_THROW(db.bekleyenSil(yok), DatabaseException);
 
+    // c's first weight was typed by hand: the light record keeps that flag.
+    rawQuery(db.path(), "UPDATE tek_tarti SET flag = 2 WHERE id = (SELECT tek_tarti1_id FROM cift_tarti "
+                        "WHERE id = " + std::to_string(*c.id()) + ")");
     BekleyenRaporVerisi r = db.bekleyenCiftTartilarRaporuVer();
     EXPECT_EQ(r.say, 2);
+    EXPECT_EQ(r.ciftTartilar->at(0).tekTarti1()->flag(), TekTarti::FLAG_NORMAL);
     CiftTarti light = r.ciftTartilar->at(1);
+    EXPECT_EQ(light.tekTarti1()->flag(), TekTarti::FLAG_MANUEL);
     EXPECT_EQ(light.id(), c.id());
     EXPECT_EQ(light.flag(), CiftTarti::FLAG_BEKLIYOR);
     EXPECT_FALSE(light.tekTarti2());

@@ -183,17 +183,17 @@ TEST_F(DalmoraSayfaE2E, ADatabaseImportTypedAtTheKeyboardIsStoredBySave)
     EXPECT_EQ(e.str("text"), "Information has been imported successfully.");
     keys::send({"Return"});
     s->trace().waitFor({{"ev", "window"}, {"title", "Import Information From Another Database"}, {"shown", "false"}});
-    keys::focus(ANA);
-    keys::send({"ctrl+s"});
+    // Exit asks about the imported changes; Yes saves them.
+    s->waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesnocancel"}, {"text", "Do you want to save the changes?"}});
+    s->waitForFocus("?");
+    keys::send({"alt+y"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "yes"}});
+    EXPECT_EQ(s->waitExit(), 0);
+    s.reset();
     const fs::path db = root.path() / "data" / "veritabani.dat";
-    const auto son = std::chrono::steady_clock::now() + scaled(10s);
-    std::string fisNo;
-    while (std::chrono::steady_clock::now() < son) {
-        fisNo = rawScalar(db, "SELECT siradaki_fis_no FROM database_bilgi");
-        if (fisNo == "321")
-            break;
-        std::this_thread::sleep_for(100ms);
-    }
+    const std::string fisNo = rawScalar(db, "SELECT siradaki_fis_no FROM database_bilgi");
     EXPECT_EQ(fisNo, "321");
     EXPECT_EQ(rawScalar(db, "SELECT COUNT(*) FROM plaka WHERE ad IN ('06 ABC 12', '34 XY 99')"), "2");
     EXPECT_EQ(rawScalar(db, "SELECT text FROM fis_baslik"), "BASKA KANTAR");
