@@ -79,14 +79,22 @@ struct Listener : zozere::IndikatorListener {
     void onIndikatorBaglantisiDurdu(zozere::Indikator&) override {}
     void onIndikatorStatus(zozere::Indikator&, const zozere::IndikatorStatus&) override
     {
-        auto now = clock_type::now();
         thread.take();
+        if (!timing) {
+            // as little as the plain loop does with a frame: count it
+            counted.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        auto now = clock_type::now();
         std::lock_guard l(m);
         auto sent = frameStart.load();
         if (sent.time_since_epoch().count() != 0)
             latencies.push_back(std::chrono::duration<double, std::milli>(now - sent).count());
         ++count;
     }
+    // false: statuses are only counted (in `counted`), not timed
+    bool timing = true;
+    std::atomic<long> counted{0};
     std::atomic<clock_type::time_point> frameStart{};
     ThreadClock thread;
     std::mutex m;
@@ -102,14 +110,16 @@ double percentile(std::vector<double> v, double p)
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+long statuses(Listener& l)
+{
+    std::lock_guard g(l.m);
+    return l.count + l.counted;
+}
+
 void waitForStatuses(Listener& l)
 {
-    for (;;) {
+    while (statuses(l) <= 2)
         std::this_thread::sleep_for(100ms);
-        std::lock_guard g(l.m);
-        if (l.count > 2)
-            return;
-    }
 }
 
 // Continuous R310 at `fps` for `seconds`: frame start to listener.
@@ -148,7 +158,11 @@ void BM_StatusLatency(benchmark::State& state) { latency(state, 50, 10); }
 BENCHMARK(BM_StatusLatency)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The floor: a thread that waits on the line and takes what came, frame by
-// frame; `decode` also decodes each frame with the driver's codec.
+// frame; `decode` also decodes each frame with the driver's codec. It gets the
+// same frames at the same rate from a simulator of its own, on a pseudo-terminal
+// set up as the port sets one (raw, 9600), and its wait ends only when bytes
+// come, as the session's wait for a whole attempt budget does at 10 frames/s.
+// It neither flushes nor builds a status; the session's listener only counts.
 class PlainLoop {
 public:
     PlainLoop(const std::string& path, bool decode) : decode_(decode)
@@ -215,6 +229,7 @@ void BM_ThreadCpuSideBySideAt10Fps(benchmark::State& state)
     plainDevice.setPeriod(100ms);
     zozere::sim::PortMap map(zozere::sim::PortMap::Ports{{PORT, device.path()}});
     Listener l;
+    l.timing = false;
     zozere::FEXAR310Indikator ind;
     ind.setListener(&l);
     ind.setAktif(true);
@@ -224,11 +239,7 @@ void BM_ThreadCpuSideBySideAt10Fps(benchmark::State& state)
         waitForStatuses(l);
         while (!plain.clock.known || plain.frames < 2)
             std::this_thread::sleep_for(10ms);
-        long count0;
-        {
-            std::lock_guard g(l.m);
-            count0 = l.count;
-        }
+        long count0 = statuses(l);
         long frames0 = plain.frames;
         double session0 = l.thread.seconds(), plain0 = plain.clock.seconds();
         long sessionWakes0 = l.thread.wakes(), plainWakes0 = plain.clock.wakes();
@@ -245,7 +256,7 @@ void BM_ThreadCpuSideBySideAt10Fps(benchmark::State& state)
         state.counters["cpu_ratio"] = plainCpu > 0 ? session / plainCpu : 0;
         state.counters["session_wakeups_per_s"] = static_cast<double>(sessionWakes) / wall;
         state.counters["plain_wakeups_per_s"] = static_cast<double>(plainWakes) / wall;
-        state.counters["session_statuses"] = static_cast<double>(l.count - count0);
+        state.counters["session_statuses"] = static_cast<double>(l.count + l.counted - count0);
         state.counters["plain_frames"] = static_cast<double>(plain.frames - frames0);
     }
 }

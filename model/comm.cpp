@@ -419,7 +419,8 @@ int SerialComm::waitInput(int left)
     // without a wake-up descriptor a stop must still be seen within an attempt
     long long budget = w >= 0 ? 1LL * left * ATTEMPT_MS : ATTEMPT_MS;
     int r = ::poll(p, w >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(budget, 1 << 30)));
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - t0).count();
+    auto t1 = clock::now();
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
     if (r < 0 && errno != EINTR) {
         util::logException(sysError("poll"), "Okuma hatası " + port_);
         throw CommException();
@@ -437,8 +438,11 @@ int SerialComm::waitInput(int left)
         if (n > 0) {
             rxPos_.store(0, std::memory_order_relaxed);
             rxEnd_.store(static_cast<std::size_t>(n), std::memory_order_relaxed);
-            // less than asked for: the device's queue is empty now
-            drainedAt_.store(static_cast<std::size_t>(n) < rx_.size() ? ticks() : NEVER,
+            // less than asked for: the device's queue is empty; timed from the
+            // end of the wait, a little early, which only shortens the window
+            drainedAt_.store(static_cast<std::size_t>(n) < rx_.size()
+                                 ? t1.time_since_epoch().count()
+                                 : NEVER,
                              std::memory_order_relaxed);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             util::logException(sysError("read"), "Okuma hatası " + port_);

@@ -1,6 +1,5 @@
-// Files of the setup wizard: the data-folder write test, the check of a database
-// from outside, and databases built beside the standard file and then put in
-// its place.
+// Files of the setup wizard: the data-folder write test and databases built
+// beside the standard file and then put in its place.
 #pragma once
 
 #include <filesystem>
@@ -10,11 +9,6 @@ namespace zozere::kur {
 
 // Creates a file in `klasor` and removes it again; false when that fails.
 bool yazilabilir(const std::filesystem::path& klasor);
-
-// Opens `dosya` read-only, in defensive mode and without trusting its schema,
-// and throws std::runtime_error unless it passes a quick check and holds no
-// trigger and no view. The file is never changed.
-void yabanciVeritabaniKontrol(const std::filesystem::path& dosya);
 
 // A new, unused path in the data folder for a database being built (the folder
 // is created when missing).

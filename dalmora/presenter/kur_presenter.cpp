@@ -429,11 +429,11 @@ bool KurPresenter::sayfa8Kontrol()
         return false;
     }
     importedDbBirak();
-    // Every later read goes to a private copy, so the chosen file never changes.
+    // The chosen file is read once, read-only and checked, into a private copy
+    // that every later step reads, so the file itself never changes.
     try {
-        kur::yabanciVeritabaniKontrol(dosya);
         kur::GeciciDosya kopya(util::getTempFileName(".dat"));
-        util::dosyaKopyala(dosya, kopya.yol());
+        SQLiteDatabase(fs::path(dosya), Database::Kip::Yabanci).yedekle(kopya.yol());
         auto db = std::make_unique<SQLiteDatabase>(kopya.yol());
         {
             // An older layout is brought up to date in the copy, so its

@@ -242,6 +242,15 @@ void tekSatirBoyutu(wxDialog* d)
     const wxSize s = d->GetSize();
     d->SetSize(std::max(300, s.GetWidth()), s.GetHeight());
     view::centreDialog(d);
+    // GTK's text fields are taller on screen than before it.
+    d->CallAfter([d] {
+        const wxSize gereken = d->ClientToWindowSize(d->GetSizer()->CalcMin());
+        if (d->GetSize().GetHeight() < gereken.GetHeight()) {
+            d->SetSize(d->GetSize().GetWidth(), gereken.GetHeight());
+            d->Layout();
+            view::centreDialog(d);
+        }
+    });
 }
 
 }  // namespace

@@ -42,6 +42,17 @@ protected:
         if (this->GetSize().GetHeight() < gereken)
             this->SetSize(genislik, gereken);
         view::centreDialog(this);
+        // GTK's text fields are taller on screen than before it.
+        this->CallAfter([this, genislik] {
+            if (!this->GetSizer())
+                return;
+            const int h = this->ClientToWindowSize(this->GetSizer()->CalcMin()).GetHeight();
+            if (this->GetSize().GetHeight() < h) {
+                this->SetSize(genislik, h);
+                this->Layout();
+                view::centreDialog(this);
+            }
+        });
         modalGoster();
     }
     void modalGoster()

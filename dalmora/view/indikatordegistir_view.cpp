@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include <wx/listctrl.h>
-
 #include "dalmora/interactor/indikatordegistir_interactor.h"
+#include "dalmora/view/mychecklistctrl.h"
 #include "dalmora/wdr/kur_wdr.h"
 
 namespace zozere {
@@ -21,33 +20,22 @@ IndikatorDegistirView::IndikatorDegistirView(IndikatorDegistirPresenter& present
 
 IndikatorDegistirView::~IndikatorDegistirView() = default;
 
-wxListCtrl* IndikatorDegistirView::liste() const
+MyCheckListCtrl* IndikatorDegistirView::liste() const
 {
-    return dynamic_cast<wxListCtrl*>(FindWindow(kur_wdr::ID_INDIKATORLER));
+    return dynamic_cast<MyCheckListCtrl*>(FindWindow(kur_wdr::ID_INDIKATORLER));
 }
 
 void IndikatorDegistirView::indikatorEkle(const std::string& ad, const std::string& adres, const std::string& seriNo,
                                           const std::string& ceker, const std::string& taksimat)
 {
     poster()([this, satir = std::array<std::string, 5>{ad, adres, seriNo, ceker, taksimat}] {
-        wxListCtrl* l = liste();
-        long i = l->InsertItem(l->GetItemCount(), wxs(satir[0]));
-        for (int c = 1; c < 5; ++c)
-            l->SetItem(i, c, wxs(satir[static_cast<std::size_t>(c)]));
+        liste()->satirEkle({satir.begin(), satir.end()});
     });
 }
 
 void IndikatorDegistirView::tumIndikatorleriSil() { liste()->DeleteAllItems(); }
 
-std::vector<int> IndikatorDegistirView::indikatorler()
-{
-    std::vector<int> out;
-    wxListCtrl* l = liste();
-    for (long i = l->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-         i = l->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        out.push_back(static_cast<int>(i));
-    return out;
-}
+std::vector<int> IndikatorDegistirView::indikatorler() { return liste()->seciliSatirlar(); }
 
 void IndikatorDegistirView::listeyeOdaklan()
 {

@@ -6,11 +6,10 @@
 #include "dalmora/presenter/indikatordegistir_presenter.h"
 #include "view/windowview.h"
 
-class wxListCtrl;
-
 namespace zozere {
 
 class IndikatorDegistirInteractor;
+class MyCheckListCtrl;
 
 class IndikatorDegistirView : public view::DialogView<IIndikatorDegistirView> {
 public:
@@ -27,7 +26,7 @@ protected:
     std::vector<wxBitmap> waitImages() const override { return view::searchFrames(); }
 
 private:
-    wxListCtrl* liste() const;
+    MyCheckListCtrl* liste() const;
     std::unique_ptr<IndikatorDegistirInteractor> interactor_;
 };
 

@@ -1,9 +1,9 @@
 #include "dalmora/view/kur_view.h"
 
 #include <wx/filedlg.h>
-#include <wx/listctrl.h>
 
 #include "dalmora/interactor/kur_interactor.h"
+#include "dalmora/view/mychecklistctrl.h"
 #include "dalmora/wdr/kur_wdr.h"
 #include "presenter/uitrace.h"
 #include "view/staticwraptext.h"
@@ -232,23 +232,12 @@ void KurView::indikatorEkle(const std::string& ad, const std::string& adres, con
                             const std::string& ceker, const std::string& taksimat)
 {
     poster()([this, satir = std::array<std::string, 5>{ad, adres, seriNo, ceker, taksimat}] {
-        auto* liste = bul<wxListCtrl>(2, ID_INDIKATORLER);
-        long i = liste->InsertItem(liste->GetItemCount(), wxs(satir[0]));
-        for (int c = 1; c < 5; ++c)
-            liste->SetItem(i, c, wxs(satir[static_cast<std::size_t>(c)]));
+        bul<MyCheckListCtrl>(2, ID_INDIKATORLER)->satirEkle({satir.begin(), satir.end()});
     });
 }
 
-void KurView::tumIndikatorleriSil() { bul<wxListCtrl>(2, ID_INDIKATORLER)->DeleteAllItems(); }
+void KurView::tumIndikatorleriSil() { bul<MyCheckListCtrl>(2, ID_INDIKATORLER)->DeleteAllItems(); }
 
-std::vector<int> KurView::indikatorler()
-{
-    std::vector<int> out;
-    auto* liste = bul<wxListCtrl>(2, ID_INDIKATORLER);
-    for (long i = liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-         i = liste->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        out.push_back(static_cast<int>(i));
-    return out;
-}
+std::vector<int> KurView::indikatorler() { return bul<MyCheckListCtrl>(2, ID_INDIKATORLER)->seciliSatirlar(); }
 
 }  // namespace zozere

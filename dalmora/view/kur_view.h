@@ -11,8 +11,6 @@
 #include "dalmora/presenter/kur_view.h"
 #include "view/windowview.h"
 
-class wxListCtrl;
-
 namespace zozere {
 
 class KurInteractor;

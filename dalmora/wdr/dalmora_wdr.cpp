@@ -133,7 +133,7 @@ wxSizer* OperatorlerFunc(wxWindow* parent, bool call_fit, bool set_sizer)
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxSUNKEN_BORDER);
     list->SetName("operatorler");
     top->Add(list, 0, wxGROW | wxALL, 5);
-    auto* grid = new wxGridSizer(3, 2, 2);
+    auto* grid = new wxFlexGridSizer(3, 2, 2);
     grid->Add(button(parent, ID_OPERATOR_EKLE, N_("&Add..."), "operatorEkle"), 0, wxGROW | wxALL, 2);
     grid->Add(button(parent, ID_OPERATOR_SIL, N_("&Remove"), "operatorSil"), 0, wxGROW | wxALL, 2);
     grid->Add(button(parent, ID_TUM_OPERATORLERI_SIL, N_("Re&move All"), "tumOperatorleriSil"), 0, wxGROW | wxALL, 2);

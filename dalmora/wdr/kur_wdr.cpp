@@ -2,45 +2,14 @@
 
 #include <wx/listctrl.h>
 
+#include "dalmora/view/mychecklistctrl.h"
 #include "view/image/image.h"
 #include "view/mystaticbitmap.h"
 #include "view/staticwraptext.h"
 
-#if __has_include("dalmora/view/mychecklistctrl.h")
-#include "dalmora/view/mychecklistctrl.h"
-#define KUR_MYCHECKLISTCTRL 1
-#endif
-
 namespace zozere::kur_wdr {
 
 namespace {
-
-#ifndef KUR_MYCHECKLISTCTRL
-// Until the program's own check list is there: a click toggles the row it hits.
-class SecimListesi : public wxListCtrl {
-public:
-    SecimListesi(wxWindow* parent, wxWindowID id, const wxSize& size)
-        : wxListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxBORDER_SUNKEN)
-    {
-        Bind(wxEVT_LEFT_DOWN, &SecimListesi::onTik, this);
-        Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
-    }
-
-private:
-    void onTik(wxMouseEvent& e)
-    {
-        int flags = 0;
-        long satir = HitTest(e.GetPosition(), flags);
-        if (satir < 0) {
-            e.Skip();
-            return;
-        }
-        bool secili = GetItemState(satir, wxLIST_STATE_SELECTED) != 0;
-        SetItemState(satir, secili ? 0 : wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        SetFocus();
-    }
-};
-#endif
 
 wxSizer* finish(wxWindow* parent, wxSizer* top, bool call_fit, bool set_sizer)
 {
@@ -133,13 +102,9 @@ wxSizer* aramaSatiri(wxWindow* parent)
 
 }  // namespace
 
-wxListCtrl* indikatorListesi(wxWindow* parent, wxWindowID id, const wxSize& size)
+MyCheckListCtrl* indikatorListesi(wxWindow* parent, wxWindowID id, const wxSize& size)
 {
-#ifdef KUR_MYCHECKLISTCTRL
-    wxListCtrl* liste = new MyCheckListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxBORDER_SUNKEN);
-#else
-    wxListCtrl* liste = new SecimListesi(parent, id, size);
-#endif
+    auto* liste = new MyCheckListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxBORDER_SUNKEN);
     liste->SetName("indikatorler");
     // The columns may be wider than the window; the list scrolls.
     liste->SetMinSize(wxSize(100, size.y));

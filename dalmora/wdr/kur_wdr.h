@@ -4,7 +4,9 @@
 
 #include "view/wxcompat.h"
 
-class wxListCtrl;
+namespace zozere {
+class MyCheckListCtrl;
+}
 
 namespace zozere::kur_wdr {
 
@@ -42,7 +44,7 @@ inline constexpr int ID_TAKMA_ISIM = 10030;
 
 // The found-indicator list of page 2 and of the change-indicator dialog: a
 // report list in which a click toggles a row's selection.
-wxListCtrl* indikatorListesi(wxWindow* parent, wxWindowID id, const wxSize& size);
+MyCheckListCtrl* indikatorListesi(wxWindow* parent, wxWindowID id, const wxSize& size);
 
 wxSizer* Kur0Func(wxWindow* parent, bool call_fit = true, bool set_sizer = true);
 wxSizer* Kur1Func(wxWindow* parent, bool call_fit = true, bool set_sizer = true);

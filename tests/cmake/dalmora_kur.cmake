@@ -2,9 +2,8 @@
 # administration program.
 #   dalmora_kur_tests:     presenters with fake windows (no display); the search
 #                          also against simulated indicators on pseudo-terminals.
-#   dalmora_kur_gui_tests: the real wizard and dialogs under Xvfb, built from
-#                          their own sources so they do not wait on the rest of
-#                          the program's windows.
+#   dalmora_kur_gui_tests: the real wizard and dialogs under Xvfb, from the
+#                          program's view library.
 #   dalmora_kur_e2e_tests: the real program under Xvfb, driven with keys.
 #   dalmora_kur_screenshots (not built by default): each wizard page, the
 #                          waiting dialog and both indicator dialogs as PNG files.
@@ -18,31 +17,14 @@ if(TARGET dalmora_core)
   gtest_discover_tests(dalmora_kur_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endif()
 
-if(TARGET dalmora_core AND TARGET ui)
-  set(KUR_UI_SOURCES
-    ${CMAKE_SOURCE_DIR}/dalmora/view/kur_view.cpp
-    ${CMAKE_SOURCE_DIR}/dalmora/view/kur_views.cpp
-    ${CMAKE_SOURCE_DIR}/dalmora/view/indikatordegistir_view.cpp
-    ${CMAKE_SOURCE_DIR}/dalmora/view/indikatorbilgi_view.cpp
-    ${CMAKE_SOURCE_DIR}/dalmora/interactor/kur_interactor.cpp
-    ${CMAKE_SOURCE_DIR}/dalmora/interactor/indikatordegistir_interactor.cpp
-    ${CMAKE_SOURCE_DIR}/dalmora/interactor/indikatorbilgi_interactor.cpp
-    ${CMAKE_SOURCE_DIR}/dalmora/wdr/kur_wdr.cpp)
-  foreach(f mylistctrl mychecklistctrl)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/dalmora/view/${f}.cpp)
-      list(APPEND KUR_UI_SOURCES ${CMAKE_SOURCE_DIR}/dalmora/view/${f}.cpp)
-    endif()
-  endforeach()
-  add_library(kur_ui_test STATIC ${KUR_UI_SOURCES})
-  target_link_libraries(kur_ui_test PUBLIC dalmora_core ui)
-
+if(TARGET dalmora_ui)
   file(GLOB DALMORA_KUR_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/kur_*_gui_test.cpp)
   add_executable(dalmora_kur_gui_tests ${DALMORA_KUR_GUI_TESTS}
     ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp)
   target_include_directories(dalmora_kur_gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/dalmora)
-  target_link_libraries(dalmora_kur_gui_tests PRIVATE kur_ui_test test_support)
+  target_link_libraries(dalmora_kur_gui_tests PRIVATE dalmora_ui test_support)
   add_dependencies(dalmora_kur_gui_tests catalogue)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
@@ -80,9 +62,9 @@ cmake_language(DEFER CALL dalmora_kur_e2e_tests)
 #   cmake --build <build> --target dalmora_kur_screenshots
 #   ZOZERE_DIR=<empty folder> xvfb-run -a -s "-screen 0 1280x1024x24" \
 #     <build>/tests/dalmora_kur_screenshots <output folder>
-if(TARGET kur_ui_test)
+if(TARGET dalmora_ui)
   add_executable(dalmora_kur_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/kur_screenshots.cpp)
-  target_link_libraries(dalmora_kur_screenshots PRIVATE kur_ui_test)
+  target_link_libraries(dalmora_kur_screenshots PRIVATE dalmora_ui)
   add_dependencies(dalmora_kur_screenshots catalogue)
 endif()
 

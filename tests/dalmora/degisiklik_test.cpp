@@ -186,6 +186,48 @@ TEST_F(DegisiklikTest, SaveKeepsWhatTheOperatorProgramStoredSinceTheLoad)
     EXPECT_EQ(sql("SELECT siradaki_fis_no FROM database_bilgi"), "500");
 }
 
+TEST_F(DegisiklikTest, ImportedConstantTaresAreSplitAgainstWhatIsStoredAtTheSave)
+{
+    auto dara = [](const std::string& plaka, long long kg) {
+        return SabitDara(Plaka(plaka), tek(kg, "2024-03-01 10:00:00"));
+    };
+    {
+        Database& db = Database::getInstance();
+        DatabaseOturumu o(db);
+        DatabaseIslemi t(db);
+        db.insert_SabitDara(dara("06 AA 1", 5000));
+        t.commit();
+    }
+    baslat();
+    // The import saw 06 AA 1 stored (overwrite) and 06 BB 2 new; the administrator kept old ones.
+    p->degisenSabitDaralar.emplace("06 AA 1", dara("06 AA 1", 5100));
+    p->eklenenSabitDaralar.emplace("06 BB 2", dara("06 BB 2", 6200));
+    p->eklenenSabitDaralar.emplace("06 CC 3", dara("06 CC 3", 7300));
+    p->sabitDaralarDegisti = true;
+    // Meanwhile the operator program stores a constant tare for 06 CC 3 and another removes 06 AA 1.
+    sqlCalistir("DELETE FROM sabit_dara");
+    {
+        Database& db = Database::getInstance();
+        DatabaseOturumu o(db);
+        DatabaseIslemi t(db);
+        db.insert_SabitDara(dara("06 CC 3", 4000));
+        t.commit();
+    }
+    p->ayarlariKaydet();
+    ASSERT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    auto agirlik = [this](const std::string& plaka) {
+        return sql("SELECT t.agirlik FROM sabit_dara s JOIN plaka p ON p.id = s.plaka_id JOIN tek_tarti t ON "
+                   "t.id = s.tek_tarti_id WHERE p.ad = '" + plaka + "'");
+    };
+    EXPECT_EQ(agirlik("06 AA 1"), "5100");  // overwrite of a tare gone meanwhile: added
+    EXPECT_EQ(agirlik("06 BB 2"), "6200");
+    EXPECT_EQ(agirlik("06 CC 3"), "4000");  // stored meanwhile, old ones kept
+    EXPECT_EQ(p->sabitDaralar.size(), 3u);
+    EXPECT_TRUE(p->degisenSabitDaralar.empty());
+    EXPECT_TRUE(p->eklenenSabitDaralar.empty());
+    EXPECT_FALSE(p->sabitDaralarDegisti);
+}
+
 TEST_F(DegisiklikTest, RemovedOperatorKeepsItsRowAndAddingTheNameAgainRevivesIt)
 {
     baslat();

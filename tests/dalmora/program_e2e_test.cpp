@@ -109,6 +109,21 @@ TEST_F(DalmoraProgram, ExitWithChangesAsksAndNoSavesNothing)
     EXPECT_EQ(ilkSatir(), "ACME KANTAR");
 }
 
+TEST_F(DalmoraProgram, UnchangedExitAsksNothingAndTheManualKeyReportsAMissingManual)
+{
+    auto s = baslat();
+    girisYap(*s);
+    keys::send({"F12"});
+    Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
+    EXPECT_EQ(e.str("text"), "Setup manual not found.");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    s->waitForFocus(PENCERE);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_TRUE(s->trace().all({{"ev", "dialog"}, {"kind", "yesnocancel"}}).empty());
+}
+
 TEST_F(DalmoraProgram, CancelledLoginEndsTheProgram)
 {
     auto s = baslat();

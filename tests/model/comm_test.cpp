@@ -161,6 +161,56 @@ TEST_F(SerialCommTest, PortThatIsNotOpenFails)
     EXPECT_THROW(port_.read(1, 0.05), CommException);
 }
 
+TEST_F(SerialCommTest, ReadByteGivesEveryByteValueAndFailsLikeRead)
+{
+    EXPECT_THROW(port_.readByte(0.05), CommException);  // not open
+    port_.connect();
+    pty_.write(std::string("\xff\x00" "A", 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(port_.readByte(0.05), 0xff);  // not taken for "nothing came"
+    EXPECT_EQ(port_.readByte(0.05), 0);
+    EXPECT_EQ(port_.readByte(-1), -1);      // no attempt: the byte stays
+    EXPECT_EQ(port_.readByte(0.05), 'A');
+    auto t = clock_type::now();
+    EXPECT_EQ(port_.readByte(0.05), -1);
+    EXPECT_GE(secondsSince(t), 0.045);
+    port_.interrupt();
+    EXPECT_THROW(port_.readByte(0.05), InterruptException);
+}
+
+// What a driver's flush before a frame must drop, though the flush may skip
+// its system call when the last read has just emptied the line.
+TEST_F(SerialCommTest, FlushStaleInputDropsWhatIsNotFresh)
+{
+    struct Case {
+        const char* name;
+        std::size_t firstRead;  // bytes of "abc" read before the flush
+        const char* later;      // written after that read, before the flush
+    } cases[] = {
+        {"bytes left in the port's buffer", 1, ""},
+        {"bytes that came after the line was emptied", 3, "stale"},
+        {"bytes that came after the connect", 0, "stale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_.connect();
+        if (c.firstRead > 0) {
+            pty_.write("abc");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(port_.read(c.firstRead, 0.1), std::string("abc", c.firstRead));
+        }
+        if (*c.later) {
+            pty_.write(c.later);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        port_.flushStaleInput();
+        pty_.write("new");
+        EXPECT_EQ(port_.read(5, 0.1), "new");
+    }
+    port_.release();
+    EXPECT_THROW(port_.flushStaleInput(), CommException);
+}
+
 TEST_F(SerialCommTest, OpenFailuresLeaveThePortClosed)
 {
     // Another program holds the line.

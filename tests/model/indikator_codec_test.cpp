@@ -1,6 +1,8 @@
 // Frame codecs of the four indicator families and the weighable rule.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "agirlik.h"
 #include "indikator.h"
 #include "indikator_baykon_codec.h"
@@ -96,6 +98,17 @@ TEST(R310Codec, CollectorDropsOnePartialFrame)
     EXPECT_EQ(collect(codec::r310::toplayici(), "1250 kg\r\n 12 kg\r\n" + frame + "\n"), std::nullopt);
     // 18 characters without a line feed end the frame as they stand.
     EXPECT_EQ(collect(codec::r310::toplayici(), std::string(30, 'x')), std::string(18, 'x'));
+}
+
+TEST(R310Codec, CollectorHoldsAtMostItsCapacity)
+{
+    using T = codec::SatirToplayici;
+    EXPECT_THROW(T('\n', 17, T::KAPASITE + 1), std::invalid_argument);
+    EXPECT_THROW(T('\n', 0, 0), std::invalid_argument);
+    // a collector at its capacity frames what it holds
+    T t('\n', 4, T::KAPASITE);
+    std::string bytes(T::KAPASITE + 3, 'y');
+    EXPECT_EQ(collect(t, bytes), std::string(T::KAPASITE, 'y'));
 }
 
 // ---- Q5 -----------------------------------------------------------------------

@@ -579,6 +579,53 @@ TEST_F(IndikatorSessionTest, FollowingAContinuousIndicatorSleepsOncePerFrame)
     EXPECT_LE(wakes, 3 * statuses + 5);
 }
 
+// A steady display repeats its frame; every change of it must still come
+// through, also back to a frame seen before.
+TEST_F(IndikatorSessionTest, EveryChangeOfTheDisplayReachesTheListener)
+{
+    sim::Simulator device(Aile::R310);
+    device.setPeriod(20ms);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    Recorder r;
+    FEXAR310Indikator ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    struct Step {
+        sim::Gosterge shown;
+        Agirlik weight, division;
+        bool weighable;
+    } steps[] = {
+        {{.brut = 1250}, Agirlik::withoutDivision(1250, "kg", 0), Agirlik::withoutDivision(1, "kg", 0), true},
+        {{.brut = 1300, .stable = false}, Agirlik::withoutDivision(1300, "kg", 0), Agirlik::withoutDivision(1, "kg", 0), false},
+        {{.brut = 1234, .nokta = 2}, Agirlik::withoutDivision(1234, "kg", 2), Agirlik::withoutDivision(1, "kg", 2), true},
+        {{.brut = 1250}, Agirlik::withoutDivision(1250, "kg", 0), Agirlik::withoutDivision(1, "kg", 0), true},
+    };
+    ind.start();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.weight.str());
+        device.set(step.shown);
+        ASSERT_TRUE(r.waitFor([&] {
+            return r.last && r.last->agirlik == step.weight && r.last->stability == step.shown.stable;
+        }));
+        {
+            std::lock_guard l(r.m);
+            EXPECT_EQ(r.last->tartiYapilabilir, step.weighable);
+            EXPECT_EQ(r.last->indikator, &ind);
+        }
+        EXPECT_EQ(ind.taksimat(), step.division);
+        auto last = ind.lastStatus();
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->agirlik, step.weight);
+    }
+    // a division cleared meanwhile (as a lost connection clears it) comes back
+    // with the same frame
+    ind.setTaksimat(std::nullopt);
+    int seen = r.get(r.status);
+    ASSERT_TRUE(r.waitFor([&] { return r.status > seen + 1; }));
+    EXPECT_EQ(ind.taksimat(), Agirlik::withoutDivision(1, "kg", 0));
+    ind.stop();
+}
+
 TEST(IndikatorIdentity, TextFormAndCopies)
 {
     FEXAR310Indikator r310;

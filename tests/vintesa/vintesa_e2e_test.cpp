@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,11 @@ TEST_F(VintesaE2E, CtrlDigitSwitchesTheActiveIndicator)
     keys::send({"ctrl+KP_1"});
     s->trace().waitFor({{"ev", "active"}, {"index", "0"}});
     s->trace().waitFor({{"ev", "display"}, {"value", "   1111"}});
+    // F8 pops the indicator list up; the keys choose from it.
+    keys::send({"F8"});
+    std::this_thread::sleep_for(300ms);
+    keys::send({"Down", "Down", "Return"});
+    s->trace().waitFor({{"ev", "active"}, {"index", "1"}});
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
 }

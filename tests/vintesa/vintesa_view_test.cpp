@@ -6,6 +6,7 @@
 #include "support/testenv.h"
 #include "view/dialogdriver.h"
 #include "view/image/image.h"
+#include "view/messageview.h"
 #include "view/myanimationctrl.h"
 #include "view/mycombobox.h"
 #include "view/mystaticbitmap.h"
@@ -307,6 +308,34 @@ TEST_F(VintesaViewTest, EscapeClosesAnOpenListFirstThenThePanel)
     escape();
     EXPECT_EQ(kapatma, 1);
     v->hideMenuView(panel);
+}
+
+TEST_F(VintesaViewTest, FatalErrorWaitsForAnOpenDialogThenClosesTheWindow)
+{
+    int kapatma = 0;
+    v->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent&) { ++kapatma; });
+    v->Show();
+    test::DialogDriver d;
+    d.then([&](wxDialog& ilk) {
+        v->closeWithError("Database is gone.");
+        test::runUntil([] { return false; }, 300);
+        EXPECT_EQ(d.opened(), 1);  // not over the open dialog
+        EXPECT_EQ(kapatma, 0);
+        test::DialogDriver::click(ilk, wxID_OK);
+    });
+    d.then([&](wxDialog& ikinci) {
+        EXPECT_EQ(d.lastMessage, "Database is gone.");
+        EXPECT_EQ(kapatma, 0);
+        test::DialogDriver::click(ikinci, wxID_OK);
+    });
+    ErrorView(v, "Printer Error");
+    EXPECT_TRUE(test::runUntil([&] { return kapatma == 1; }, 3000));
+    EXPECT_EQ(d.opened(), 2);
+    // Asked again: one dialog, one close.
+    v->closeWithError("again");
+    test::runUntil([] { return false; }, 200);
+    EXPECT_EQ(d.opened(), 2);
+    EXPECT_EQ(kapatma, 1);
 }
 
 }  // namespace

@@ -187,8 +187,9 @@ void VintesaView::closeWithError(const std::string& mesaj)
 
 bool VintesaView::modalVar() const
 {
+    // A modal dialog (a print job's included) runs a loop of its own.
     wxEventLoopBase* etkin = wxEventLoopBase::GetActive();
-    return etkin && anaDongu_ && etkin != anaDongu_;
+    return etkin && !etkin->IsMain();
 }
 
 void VintesaView::olumculGoster(const std::string& mesaj)
@@ -387,12 +388,7 @@ void VintesaView::start()
     const wxPoint p = GetPosition();
     Move(p.x, VintesaPresenter::pencereY(p.y));
     // The first idle after the window is on screen.
-    view::windowtrace::whenOnScreen(this, [this] {
-        CallAfter([this] {
-            anaDongu_ = wxEventLoopBase::GetActive();
-            uitrace::write("ready");
-        });
-    });
+    view::windowtrace::whenOnScreen(this, [this] { CallAfter([] { uitrace::write("ready"); }); });
     FrameView::start();
 }
 

@@ -15,7 +15,6 @@
 #include "vintesa/presenter/vintesa_presenter.h"
 
 class wxFlexGridSizer;
-class wxEventLoopBase;
 
 namespace zozere {
 
@@ -116,7 +115,6 @@ private:
     int donma_ = 0;
     int indikatorSecimId_ = wxID_ANY;
     int escapeId_ = wxID_ANY;
-    wxEventLoopBase* anaDongu_ = nullptr;
     bool olumculGosteriliyor_ = false;
     struct Zamanlayici : wxTimer {
         std::function<void()> is;

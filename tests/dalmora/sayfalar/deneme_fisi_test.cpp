@@ -6,6 +6,7 @@
 #include "e2e/harness.h"
 #include "model/comm.h"
 #include "model/printer.h"
+#include "platform/parallelport.h"
 #include "platform/spooler.h"
 #include "sayfa_fixture.h"
 
@@ -174,6 +175,32 @@ TEST_F(DenemeFisiTest, APrinterThatIsNotReadyOrACancelledPrintEndsWithoutATicket
     EXPECT_TRUE(port->acquire(this));
     port->release();
     EXPECT_EQ(sql("SELECT COUNT(*) FROM cift_tarti"), "0");
+}
+
+// A new installation's direct-port printer on LPT1, played by the fake parallel port.
+TEST_F(SayfaTest, ANewInstallationsTrialTicketGoesToLpt1)
+{
+    auto lpt = platform::installFakeParallelPort();
+    baslat();
+    ASSERT_EQ(view->port, "LPT1");
+    p->cikisDenemeFisiYazdir();
+    platform::setParallelPortOpener({});
+    EXPECT_TRUE(ekran().hatalar().empty()) << ekran().son();
+    const std::string bytes = lpt->printedBytes();
+    EXPECT_NE(bytes.find("TRIAL"), std::string::npos);
+    EXPECT_NE(bytes.find("ACME KANTAR"), std::string::npos);
+    EXPECT_EQ(lpt->lastNumber, 0);  // the first parallel port
+
+    // A printer that is out of paper is not ready: its text, no print.
+    lpt = platform::installFakeParallelPort();
+    lpt->error = false;
+    lpt->paperOut = true;
+    ekran() = Ekran{};
+    p->girisDenemeFisiYazdir();
+    platform::setParallelPortOpener({});
+    EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{"Printer is out of paper."});
+    EXPECT_TRUE(lpt->printedBytes().empty());
+    EXPECT_EQ(baskiSayisi, 1);
 }
 
 }  // namespace

@@ -179,10 +179,12 @@ TEST_F(DalmoraSayfaE2E, ADatabaseImportTypedAtTheKeyboardIsStoredBySave)
     goster(*s, "Import Information From Another Database");
     keys::type(kaynak.string());  // the path field has the focus
     keys::send({"Return"});
+    s->trace().waitFor({{"ev", "window"}, {"title", "Import Information From Another Database"}, {"shown", "false"}});
     const Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "info"}});
     EXPECT_EQ(e.str("text"), "Information has been imported successfully.");
+    s->waitForFocus("Info");
     keys::send({"Return"});
-    s->trace().waitFor({{"ev", "window"}, {"title", "Import Information From Another Database"}, {"shown", "false"}});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
     // Exit asks about the imported changes; Yes saves them.
     s->waitForFocus(ANA);
     keys::send({"ctrl+q"});

@@ -95,6 +95,12 @@ protected:
         s->trace().waitFor({{"ev", "ready"}});
         return s;
     }
+    // A panel opened; keys go to it once the toolkit has settled its focus.
+    void acildi(Session& s, const Match& m)
+    {
+        s.trace().waitFor(m);
+        std::this_thread::sleep_for(scaled(200ms));
+    }
     // The weighing buttons of the open panel once a weighable reading came.
     void tartilabilir(Session& s) { s.trace().waitFor({{"ev", "buttons"}, {"withTicket", "true"}}); }
     void aracIndi(Session& s)
@@ -115,14 +121,14 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
 
     // F1, then Escape closes the panel again.
     keys::send({"F1"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}});
     keys::send({"Escape"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}});
 
     // First weighing with ticket.
     sim.set(gosterge(12340));
     keys::send({"F1"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "41"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "41"}});
     keys::type("34abc12");
     keys::send({"Tab"});
     keys::type("SAND");
@@ -145,9 +151,9 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     aracIndi(*s);
     sim.set(gosterge(4560));
     keys::send({"F2"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
     keys::send({"alt+s"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
     tartilabilir(*s);
     s->trace().waitFor({{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}});
     yazici.clear();
@@ -173,17 +179,15 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     // A second vehicle without ticket, completed with "Tamamla".
     sim.set(gosterge(9000));
     keys::send({"F1"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "42"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "42"}});
     keys::type("06 xy 1234");
     tartilabilir(*s);
     keys::send({"alt+o"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}});
     aracIndi(*s);
     keys::send({"F2"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
-    // Plate entry, the combo's list button, Select, Delete, then "Tamamla"; the
-    // toolkit settles the new panel's focus first.
-    std::this_thread::sleep_for(scaled(300ms));
+    acildi(*s, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
+    // Plate entry, the combo's list button, Select, Delete, then "Tamamla".
     keys::send({"Tab", "Tab", "Tab", "Tab", "space"});
     EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesno"}}).str("text"),
               "'06 XY 1234' plaka nolu aracın tartısını tamamlamak istediğinize emin misiniz?");
@@ -249,12 +253,12 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
     // A tare typed by hand, then the loaded vehicle on the scale.
     sim.set(gosterge(16000));
     keys::send({"F4"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "true"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "true"}});
     keys::type("35abc99");
     keys::send({"Tab"});
     keys::type("4500");
     keys::send({"alt+o"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
     tartilabilir(*s);
     s->trace().waitFor({{"ev", "figures"}, {"gross", "16000 kg"}, {"tare", "4500 kg"}, {"net", "11500 kg"}});
     keys::send({"alt+o"});
@@ -264,7 +268,7 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
     // A constant tare stored while the empty vehicle stands on the scale.
     sim.set(gosterge(6000));
     keys::send({"F3"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
     keys::type("06 xy 1234");
     s->trace().waitFor({{"ev", "buttons"}, {"save", "true"}});
     keys::send({"alt+a"});
@@ -280,10 +284,10 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
     sim.set(gosterge(18000));
     s->trace().waitFor({{"ev", "display"}, {"value", "  18000"}});
     keys::send({"F3"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
     keys::type("06 xy 1234");
     keys::send({"alt+s"});
-    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "42"}});
+    acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "42"}});
     tartilabilir(*s);
     keys::send({"alt+o"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}});
