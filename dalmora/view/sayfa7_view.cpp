@@ -1,7 +1,7 @@
 #include "dalmora/view/sayfa7_view.h"
 
-#include "dalmora/presenter/dalmora_presenter.h"
 #include "dalmora/wdr/dalmora_wdr.h"
+#include "dalmora/wdr/sayfa_wdr.h"
 
 namespace zozere {
 
@@ -25,49 +25,21 @@ void doldur(wxChoice* c, const std::vector<std::string>& metinler)
     sec(c, eski);
 }
 
-wxChoice* liste(wxWindow* parent, int id, const char* ad, long style = 0, wxSize size = wxDefaultSize)
+template <class T>
+T* bul(wxWindow* w, int id)
 {
-    auto* c = new wxChoice(parent, id, wxDefaultPosition, size, wxArrayString(), style);
-    c->SetName(ad);
-    return c;
+    return dynamic_cast<T*>(w->FindWindow(id));
 }
 
 }  // namespace
 
 YaziciSayfasi::YaziciSayfasi(wxWindow* parent) : wxPanel(parent)
 {
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    dalmora_wdr::SayfaBasligi(this, top, wxs(_("Printer")));
-    auto* genel = new wxStaticBoxSizer(wxVERTICAL, this, wxs(_("General")));
-    auto* grid = new wxFlexGridSizer(2, 0, 0);
-    grid->AddGrowableCol(1);
-    fis_ = liste(this, dalmora_wdr::ID_FIS_YAZICISI, "fisYazicisi");
-    rapor_ = liste(this, dalmora_wdr::ID_RAPOR_YAZICISI, "raporYazicisi");
-    for (wxChoice* c : {fis_, rapor_})
-        for (const char* etiket : {YAZICI_KULLANILMIYOR, YAZICI_SISTEM_ESCP, YAZICI_HTML})
-            c->Append(wxs(etiket));
-    grid->Add(new wxStaticText(this, wxID_ANY, wxs(_("Ticket Printer:"))), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Add(fis_, 0, wxGROW | wxALL, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, wxs(_("Report Printer:"))), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Add(rapor_, 0, wxGROW | wxALL, 5);
-    genel->Add(grid, 0, wxGROW | wxALL, 0);
-    top->Add(genel, 0, wxGROW | wxALL, 5);
-
-    auto* diger = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
-    auto* grid2 = new wxFlexGridSizer(2, 0, 0);
-    auto* portEtiket = new wxStaticText(this, wxID_ANY, wxs(_("Port:")));
-    port_ = liste(this, dalmora_wdr::ID_EPSON_PORT, "epsonPort", 0, wxSize(100, -1));
-    grid2->Add(portEtiket, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid2->Add(port_, 0, wxALL, 5);
-    portEtiket->Hide();
-    port_->Hide();
-    kagit_ = liste(this, dalmora_wdr::ID_EPSON_KAGIT_BOYU, "epsonKagitBoyu", wxCB_SORT, wxSize(100, -1));
-    grid2->Add(new wxStaticText(this, wxID_ANY, wxs(_("Paper Length (inch):"))), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-               5);
-    grid2->Add(kagit_, 0, wxALL, 5);
-    diger->Add(grid2, 0, wxGROW | wxALL, 0);
-    top->Add(diger, 0, wxGROW | wxALL, 5);
-    SetSizer(top);
+    dalmora_wdr::YaziciFunc(this, false, true);
+    fis_ = bul<wxChoice>(this, dalmora_wdr::ID_FIS_YAZICISI);
+    rapor_ = bul<wxChoice>(this, dalmora_wdr::ID_RAPOR_YAZICISI);
+    port_ = bul<wxChoice>(this, dalmora_wdr::ID_EPSON_PORT);
+    kagit_ = bul<wxChoice>(this, dalmora_wdr::ID_EPSON_KAGIT_BOYU);
 }
 
 std::string YaziciSayfasi::fisYazicisi() const { return secim(fis_); }
