@@ -266,6 +266,23 @@ TEST_F(KodTest, EditorListsFieldCodesWithoutTheEmptyOneAndStoresVisibility)
     EXPECT_FALSE(gorunur.at("ZETA"));
 }
 
+TEST_F(KodTest, FailedVisibilityUpdateIsShownAndTheListReloaded)
+{
+    baslat();
+    kodEkle(0, "ALFA");
+    kodEkle(0, "BETA");
+    sqlCalistir("CREATE TRIGGER bozuk BEFORE UPDATE ON kod WHEN NEW.ad = 'BETA' BEGIN SELECT RAISE(ABORT, 'bozuk'); END");
+    KodDuzenleDialog::betik = [&](FakeKodDuzenle& v, KodDuzenlePresenter& k) {
+        v.liste = {{"ALFA", false}, {"BETA", false}};
+        k.gorunurDegisti();
+        EXPECT_EQ(v.liste, (std::vector<std::pair<std::string, bool>>{{"ALFA", true}, {"BETA", true}}));
+    };
+    KodDuzenlePresenter editor(*p, p->kodAlanlar);
+    EXPECT_EQ(ekran().hatalar().size(), 1u);
+    for (const Kod& k : kodlar(0))
+        EXPECT_TRUE(k.gorunur()) << k.str();
+}
+
 TEST_F(KodTest, AddAndRenameRefuseNamesTheFieldHolds)
 {
     baslat();
