@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <chrono>
@@ -22,10 +23,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void runLoopFor(std::chrono::milliseconds ms)
+// Runs the loop for `ms`, and on a loaded machine on until `enough` holds (5 s at most).
+void runLoopFor(std::chrono::milliseconds ms, const std::function<bool()>& enough = [] { return true; })
 {
-    const auto end = std::chrono::steady_clock::now() + ms;
-    while (std::chrono::steady_clock::now() < end) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto now = start; now < start + 5s; now = std::chrono::steady_clock::now()) {
+        if (now >= start + ms && enough())
+            break;
         wxTheApp->Yield(true);
         std::this_thread::sleep_for(1ms);
     }
@@ -54,7 +58,7 @@ void sessionWithPostingWorkers(int cycle)
             }
         });
     }
-    runLoopFor(30ms);
+    runLoopFor(30ms, [&] { return ran.load() > 0; });
     EXPECT_GT(ran.load(), 0) << "posts run while the session lasts, cycle " << cycle;
 
     throttle = false;

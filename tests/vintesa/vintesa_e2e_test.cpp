@@ -109,10 +109,16 @@ TEST_F(VintesaE2E, LostConnectionIsSearchedAgain)
     s->trace().waitFor({{"ev", "display"}, {"value", "   1250"}});
     simler[0]->setSilent(true);
     s->trace().waitFor({{"ev", "display"}, {"value", "       "}, {"colour", "red"}, {"unit", ""}});
+    const auto okumalar = [&] { return s->trace().all({{"ev", "display"}, {"value", "   1250"}}).size(); };
+    const std::size_t once = okumalar();
     s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"text", "Searching Baykon"}, {"mode", "ariyor"}});
     simler[0]->setSilent(false);
     s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}}, 20s);
-    s->trace().waitFor({{"ev", "display"}, {"value", "   1250"}});
+    // The first reading may be shown just before or just after the found state.
+    for (auto son = std::chrono::steady_clock::now() + 10s;
+         okumalar() <= once && std::chrono::steady_clock::now() < son;)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_GT(okumalar(), once);
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
 }
