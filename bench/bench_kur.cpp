@@ -1,7 +1,8 @@
 // The setup wizard's indicator search over every serial port (nothing attached,
-// one R310 attached), Cancel until the waiting dialog closes, and the copy and
-// merge routes of the finishing from the 1,000,000-weighing database that
-// bench_database generates ($ZOZERE_BENCH_DB, default
+// one R310 attached), Cancel until the waiting dialog closes, and, from the
+// 1,000,000-weighing database that bench_database generates, page 8's check
+// and private copy of the chosen file and the copy and merge routes of the
+// finishing ($ZOZERE_BENCH_DB, default
 // /tmp/zozere-bench-veritabani.dat; run bench_database first).
 #include <benchmark/benchmark.h>
 
@@ -109,8 +110,11 @@ fs::path benchDb()
     return e ? e : "/tmp/zozere-bench-veritabani.dat";
 }
 
-// One finishing from page 2 of an import of the benchmark database, timed.
-void finishing(benchmark::State& state, bool tartilar)
+// An import of the benchmark database; times Next on page 8 (the check and
+// the private copy of the file) or the finishing from page 2.
+enum class Adim { Sayfa8, Bitis };
+
+void ithal(benchmark::State& state, Adim adim, bool tartilar)
 {
     if (!fs::exists(benchDb())) {
         state.SkipWithError("benchmark database missing: run bench_database first");
@@ -135,13 +139,17 @@ void finishing(benchmark::State& state, bool tartilar)
                 w.ileri();
                 w.dosya8 = benchDb().string();
                 w.secim8.tartilar = tartilar;
-                w.ileri();
-                w.secim9(false);
-                w.ileri();
-                w.secili = {0};
                 auto t0 = std::chrono::steady_clock::now();
-                tamam = w.ileri() && w.sayfa == KurPresenter::SAYFA5;
+                tamam = w.ileri() && w.sayfa == KurPresenter::SAYFA9;
                 saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                if (adim == Adim::Bitis && tamam) {
+                    w.secim9(false);
+                    w.ileri();
+                    w.secili = {0};
+                    t0 = std::chrono::steady_clock::now();
+                    tamam = w.ileri() && w.sayfa == KurPresenter::SAYFA5;
+                    saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                }
                 w.iptalEdildi = true;
             };
             return v;
@@ -149,13 +157,15 @@ void finishing(benchmark::State& state, bool tartilar)
         { KurPresenter p; }
         KurViewFactory::install({});
         if (!tamam)
-            state.SkipWithError("finishing failed");
+            state.SkipWithError("import failed");
         state.SetIterationTime(saniye);
     }
 }
 
-void BM_KopyalaYolu(benchmark::State& state) { finishing(state, true); }
-void BM_BirlestirYolu(benchmark::State& state) { finishing(state, false); }
+void BM_Sayfa8(benchmark::State& state) { ithal(state, Adim::Sayfa8, true); }
+void BM_KopyalaYolu(benchmark::State& state) { ithal(state, Adim::Bitis, true); }
+void BM_BirlestirYolu(benchmark::State& state) { ithal(state, Adim::Bitis, false); }
+BENCHMARK(BM_Sayfa8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_KopyalaYolu)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_BirlestirYolu)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 

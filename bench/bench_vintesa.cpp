@@ -3,7 +3,10 @@
 // and kept in $TMPDIR/zozere_bench_vintesa), the work of one reading in the
 // status callback, and the time from a frame at the port to the display update
 // the callback hands to the view, with a real indicator thread following a
-// simulated Baykon in continuous output at 10 frames a second.
+// simulated indicator (R310, Baykon in continuous output, Leon) at 10 frames a
+// second. The weight changes either right after the display took the last one
+// (in step with the poll: the worst case of a driver that pauses between
+// exchanges) or at a random moment within two frame periods.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,11 +15,15 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "indicator_sim.h"
 #include "model/indikator_baykon.h"
+#include "model/indikator_fexa.h"
+#include "model/indikator_leon.h"
 #include "model/secenekler.h"
 #include "presenter/viewfactory.h"
 #include "vintesa/vintesa_fixture.h"
@@ -129,8 +136,10 @@ void BM_CerceveGosterge(benchmark::State& state)
 {
     const fs::path kok = buyukKurulum();
     setenv("ZOZERE_DIR", kok.c_str(), 1);
+    const auto aile = static_cast<sim::Aile>(state.range(0));
+    const bool rastgele = state.range(1) != 0;
     // Continuous output at 10 frames a second.
-    sim::Simulator device(sim::Aile::BaykonSurekli);
+    sim::Simulator device(aile);
     device.setPeriod(100ms);
     sim::PortMap map({{"/dev/ttyUSB0", device.path()}});
     std::mutex fm;
@@ -139,7 +148,14 @@ void BM_CerceveGosterge(benchmark::State& state)
         std::lock_guard l(fm);
         cikislar.push_back(t);
     });
-    auto ind = std::make_shared<BaykonIndikator>();
+    std::shared_ptr<Indikator> ind;
+    switch (aile) {
+    case sim::Aile::R310: ind = std::make_shared<FEXAR310Indikator>(); break;
+    case sim::Aile::Leon: ind = std::make_shared<LeonIndikator>(); break;
+    default: ind = std::make_shared<BaykonIndikator>(); break;
+    }
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> faz(0, 199);
     ZamanliView ana;
     vt::FakeGirisView giris;
     ViewFactory<IVintesaView, VintesaPresenter&>::install([&](VintesaPresenter& p) -> IVintesaView* {
@@ -169,6 +185,8 @@ void BM_CerceveGosterge(benchmark::State& state)
                 std::lock_guard l(ana.zm);
                 once = ana.varislar.size();
             }
+            if (rastgele)
+                std::this_thread::sleep_for(std::chrono::milliseconds(faz(rng)));
             device.set(g);
             const auto ayar = clock_type::now();
             vt::bekle([&] {
@@ -195,7 +213,13 @@ void BM_CerceveGosterge(benchmark::State& state)
     state.counters["median_ms"] = gecikmeler[gecikmeler.size() / 2];
     state.counters["p99_ms"] = gecikmeler[std::min(gecikmeler.size() - 1, gecikmeler.size() * 99 / 100)];
 }
-BENCHMARK(BM_CerceveGosterge)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerceveGosterge)
+    ->ArgNames({"family", "random_phase"})
+    ->ArgsProduct({{static_cast<int>(sim::Aile::R310), static_cast<int>(sim::Aile::BaykonSurekli),
+                    static_cast<int>(sim::Aile::Leon)},
+                   {0, 1}})
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

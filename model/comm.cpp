@@ -389,25 +389,11 @@ void SerialComm::write(std::string_view data)
     }
 }
 
-bool SerialComm::rxEmpty() const noexcept
-{
-    return rxPos_.load(std::memory_order_relaxed) >= rxEnd_.load(std::memory_order_relaxed);
-}
-
 void SerialComm::rxClear() noexcept
 {
     rxEnd_.store(0, std::memory_order_relaxed);
     rxPos_.store(0, std::memory_order_relaxed);
     drainedAt_.store(NEVER, std::memory_order_relaxed);
-}
-
-int SerialComm::rxTake() noexcept
-{
-    std::size_t p = rxPos_.load(std::memory_order_relaxed);
-    if (p >= rxEnd_.load(std::memory_order_relaxed))
-        return -1;
-    rxPos_.store(p + 1, std::memory_order_relaxed);
-    return static_cast<unsigned char>(rx_[p]);
 }
 
 int SerialComm::waitInput(int left)
@@ -498,7 +484,7 @@ std::string SerialComm::read(std::size_t size, double timeout)
     return readAttempts(timeout, size, [size](const std::string& r) { return r.size() >= size; });
 }
 
-int SerialComm::readByte(double timeout)
+int SerialComm::readByteWaiting(double timeout)
 {
     if (!(timeout >= 0))
         return -1;  // no attempt at all

@@ -87,8 +87,14 @@ public:
     // one read into the port's input buffer.
     std::string read(std::size_t size, double timeout) override;
     // read(1, timeout) as a byte value 0-255, or -1 when none came; a byte
-    // already in the input buffer is handed out without a string.
-    int readByte(double timeout);
+    // already in the input buffer is handed out without a string or a call.
+    int readByte(double timeout)
+    {
+        if (timeout >= 0 && !interrupted_ && open_)
+            if (int b = rxTake(); b >= 0)
+                return b;
+        return readByteWaiting(timeout);
+    }
     // Like read, up to and including the first line feed (at most `maxSize` bytes).
     std::string readline(double timeout, std::size_t maxSize = 4096);
     void flush();
@@ -180,24 +186,37 @@ private:
     bool acquired_ = false;
     const void* owner_ = nullptr;
 
+    int readByteWaiting(double timeout);
+
     // The descriptor; io_ lets a close from another thread wait for a read attempt.
     mutable std::mutex io_;
     int fd_ = -1;
-    // The input buffer: the bytes [rxPos_, rxEnd_) are not yet handed out. Only
-    // the holder fills it and takes from it; a close from another thread only
-    // empties it, so a buffered byte is taken without the lock.
-    std::array<char, 4096> rx_{};
+    // The input buffer: the bytes [rxPos_, rxEnd_) of rx_ are not yet handed
+    // out. Only the holder fills it and takes from it; a close from another
+    // thread only empties it, so a buffered byte is taken without the lock.
+    // (The indexes come first: they sit with the other fields read per byte.)
     std::atomic<std::size_t> rxPos_{0}, rxEnd_{0};
+    bool rxEmpty() const noexcept
+    {
+        return rxPos_.load(std::memory_order_relaxed) >= rxEnd_.load(std::memory_order_relaxed);
+    }
+    void rxClear() noexcept;
+    // The next buffered byte (0-255), or -1.
+    int rxTake() noexcept
+    {
+        std::size_t p = rxPos_.load(std::memory_order_relaxed);
+        if (p >= rxEnd_.load(std::memory_order_relaxed))
+            return -1;
+        rxPos_.store(p + 1, std::memory_order_relaxed);
+        return static_cast<unsigned char>(rx_[p]);
+    }
     // When a read or flush last left the device's queue empty (steady clock
     // ticks), or NEVER.
     static constexpr long long NEVER = std::numeric_limits<long long>::min();
     std::atomic<long long> drainedAt_{NEVER};
-    bool rxEmpty() const noexcept;
-    void rxClear() noexcept;
-    // The next buffered byte (0-255), or -1.
-    int rxTake() noexcept;
     // eventfd signalled by interrupt and close; made at the first connect.
     std::atomic<int> wake_{-1};
+    std::array<char, 4096> rx_{};
 };
 
 // A parallel printer port (LPT1 or LPT2), written byte by byte with a strobe.

@@ -422,12 +422,6 @@ std::string Indikator::oku(std::size_t size, double timeout)
     return port().read(size, timeout);
 }
 
-int Indikator::okuBayt(double timeout)
-{
-    _checkStop();
-    return port().readByte(timeout);
-}
-
 void Indikator::yaz(std::string_view data)
 {
     if (logEnabled(LogLevel::Debug))

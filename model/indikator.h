@@ -169,7 +169,13 @@ protected:
     // A stop check, then a read from the held port.
     std::string oku(std::size_t size, double timeout);
     // oku(1, timeout) as a byte value, or -1 when none came.
-    int okuBayt(double timeout);
+    int okuBayt(double timeout)
+    {
+        if (stopRequested())
+            _checkStop();
+        SerialComm* p = comm_.load();
+        return (p ? *p : port()).readByte(timeout);
+    }
     void yaz(std::string_view data);
 
     void setMarka(std::string m) { marka_ = std::move(m); }

@@ -5,13 +5,12 @@
 #include "model/secenekler.h"
 #include "model/util.h"
 #include "model/zozereexception.h"
+#include "quenbar/presenter/rapor_baslik.h"
 #include "quenbar/presenter/rapor_yazdir.h"
 
 namespace zozere {
 
 namespace {
-
-std::string netStr(const std::optional<Agirlik>& net) { return net ? net->str() : Agirlik(0).str(); }
 
 // Operator, date, record number and weight of one single weighing.
 std::string tekTartiMetni(const std::optional<TekTarti>& t, std::size_t alan)
@@ -55,11 +54,8 @@ DetayliPresenter::DetayliPresenter(Presenter* parent, const Rapor& rapor, std::v
 {
     view_ = DetayliViewFactory::make(*this, parentWindow());
     error_ = false;
-    view_->setRaporAdi(rapor.ad());
-    view_->setRaporTarihSaati(rapor.tarihSaat() ? util::tarihSaatStr(*rapor.tarihSaat()) : std::string());
     view_->setKodAlanSay(static_cast<int>(kodAlanlar_.size()));
-    for (const auto& [ad, deger] : rapor.parametreler())
-        view_->parametreEkle(ad, deger);
+    quenbar::baslikGoster(*view_, rapor);
     if (rapor.coklu()) {
         std::string ad;
         std::vector<std::string> degerler;
@@ -72,20 +68,10 @@ DetayliPresenter::DetayliPresenter(Presenter* parent, const Rapor& rapor, std::v
             }
         }
         view_->cokluParametreEkle(ad, degerler);
-        view_->setGenelSayToplam(std::to_string(rapor.say()));
-        view_->setGenelNetToplam(netStr(rapor.net()));
-        view_->setCoklu(true);
-    } else {
-        const long long say = rapor.raporSonuc() ? rapor.raporSonuc()->say() : 0;
-        if (rapor.bekleyen()) {
-            view_->setBekleyen(true);
-            view_->setBekleyenToplam(std::to_string(say));
-        } else {
-            view_->setSayToplam(std::to_string(say));
-            view_->setNetToplam(netStr(rapor.raporSonuc() ? rapor.raporSonuc()->net() : std::nullopt));
-        }
-        view_->setCoklu(false);
+    } else if (rapor.bekleyen()) {
+        view_->setBekleyen(true);
     }
+    quenbar::toplamlarGoster(*view_, rapor);
     view_->setKolonlar(kolonlar(kodAlanlar_, rapor.bekleyen()));
     view_->setHucreGetirFunc([this](int i, int j) -> std::optional<std::string> {
         std::string s = hucreGetir(i, j);
@@ -172,7 +158,7 @@ void DetayliPresenter::cokluParametreDegisti(int, int j)
     if (j >= 0 && static_cast<std::size_t>(j) < sonuclar.size()) {
         raporSonuc_ = sonuclar[static_cast<std::size_t>(j)];
         view_->setCokluSay(std::to_string(raporSonuc_->say()));
-        view_->setCokluNet(netStr(raporSonuc_->net()));
+        view_->setCokluNet(quenbar::netMetni(raporSonuc_->net()));
     } else {
         raporSonuc_.reset();
         view_->setCokluSay({});

@@ -13,23 +13,16 @@
 #include "presenter/gui.h"
 #include "presenter/presenter.h"
 #include "presenter/viewfactory.h"
+#include "quenbar/presenter/rapor_baslik.h"
 #include "quenbar/presenter/tablo.h"
 
 namespace zozere {
 
-class IDetayliView : public IView {
+class IDetayliView : public IRaporBaslikView {
 public:
-    virtual void setRaporAdi(const std::string& s) = 0;
-    virtual void setRaporTarihSaati(const std::string& s) = 0;
-    virtual void setSayToplam(const std::string& s) = 0;
-    virtual void setNetToplam(const std::string& s) = 0;
-    virtual void setBekleyenToplam(const std::string& s) = 0;
-    virtual void setGenelSayToplam(const std::string& s) = 0;
-    virtual void setGenelNetToplam(const std::string& s) = 0;
     // The right-hand block of a per-value report: the selected value's figures.
     virtual void setCokluSay(const std::string& s) = 0;
     virtual void setCokluNet(const std::string& s) = 0;
-    virtual void setCoklu(bool coklu) = 0;
     virtual void setKolonlar(const std::vector<std::string>& kolonlar) = 0;
     virtual void setHucreGetirFunc(quenbar::HucreFunc f) = 0;
     // Deletes every row, then appends `satirSayisi` rows when given.
@@ -40,11 +33,8 @@ public:
     virtual void setGosterme(bool g) = 0;
     // Indexes of the wholly selected rows, in the grid's order.
     virtual std::vector<int> seciliTartilar() = 0;
-    virtual void parametreEkle(const std::string& ad, const std::string& deger) = 0;
     // The selector row of a per-value report, its first value selected.
     virtual void cokluParametreEkle(const std::string& ad, const std::vector<std::string>& degerler) = 0;
-    // The grid to the clipboard as CSV; nothing when a cell cannot be read.
-    virtual void kopyala() = 0;
 };
 
 class DetayliPresenter;

@@ -4,22 +4,16 @@
 #include "model/secenekler.h"
 #include "model/util.h"
 #include "model/zozereexception.h"
+#include "quenbar/presenter/rapor_baslik.h"
 #include "quenbar/presenter/rapor_yazdir.h"
 
 namespace zozere {
-
-namespace {
-std::string netStr(const std::optional<Agirlik>& net) { return net ? net->str() : Agirlik(0).str(); }
-}  // namespace
 
 OzetPresenter::OzetPresenter(Presenter* parent, const Rapor& rapor) : Presenter(parent), rapor_(rapor)
 {
     view_ = OzetViewFactory::make(*this, parentWindow());
     detay_ = false;
-    view_->setRaporAdi(rapor.ad());
-    view_->setRaporTarihSaati(rapor.tarihSaat() ? util::tarihSaatStr(*rapor.tarihSaat()) : std::string());
-    for (const auto& [ad, deger] : rapor.parametreler())
-        view_->parametreEkle(ad, deger);
+    quenbar::baslikGoster(*view_, rapor);
     if (rapor.coklu()) {
         std::vector<std::string> kolonlar;
         const auto& sonuclar = rapor.raporSonuclari();
@@ -35,22 +29,11 @@ OzetPresenter::OzetPresenter(Presenter* parent, const Rapor& rapor) : Presenter(
                 for (const auto& p : *s.parametreler())
                     kayit.push_back(p.second);
             kayit.push_back(std::to_string(s.say()));
-            kayit.push_back(netStr(s.net()));
+            kayit.push_back(quenbar::netMetni(s.net()));
             view_->kayitEkle(kayit);
         }
-        view_->setGenelSayToplam(std::to_string(rapor.say()));
-        view_->setGenelNetToplam(netStr(rapor.net()));
-        view_->setCoklu(true);
-    } else {
-        const long long say = rapor.raporSonuc() ? rapor.raporSonuc()->say() : 0;
-        if (rapor.bekleyen()) {
-            view_->setBekleyenToplam(std::to_string(say));
-        } else {
-            view_->setSayToplam(std::to_string(say));
-            view_->setNetToplam(netStr(rapor.raporSonuc() ? rapor.raporSonuc()->net() : std::nullopt));
-        }
-        view_->setCoklu(false);
     }
+    quenbar::toplamlarGoster(*view_, rapor);
     view_->start();
 }
 

@@ -8,28 +8,14 @@
 #include "model/rapor.h"
 #include "presenter/presenter.h"
 #include "presenter/viewfactory.h"
+#include "quenbar/presenter/rapor_baslik.h"
 
 namespace zozere {
 
-class IOzetView : public IView {
+class IOzetView : public IRaporBaslikView {
 public:
-    virtual void setRaporAdi(const std::string& s) = 0;
-    virtual void setRaporTarihSaati(const std::string& s) = 0;
-    // "Weighing Count:" and "Total Net Weight:".
-    virtual void setSayToplam(const std::string& s) = 0;
-    virtual void setNetToplam(const std::string& s) = 0;
-    // "Waiting Vehicle Count:"; the net line is hidden.
-    virtual void setBekleyenToplam(const std::string& s) = 0;
-    // "Total Weighing Count:" and "Grand Total Net Weight:".
-    virtual void setGenelSayToplam(const std::string& s) = 0;
-    virtual void setGenelNetToplam(const std::string& s) = 0;
     virtual void setKolonlar(const std::vector<std::string>& kolonlar) = 0;
-    // Shows the per-value table and its Copy button.
-    virtual void setCoklu(bool coklu) = 0;
-    virtual void parametreEkle(const std::string& ad, const std::string& deger) = 0;
     virtual void kayitEkle(const std::vector<std::string>& kayit) = 0;
-    // The per-value table to the clipboard as CSV.
-    virtual void kopyala() = 0;
 };
 
 class OzetPresenter;

@@ -73,3 +73,17 @@ function(vintesa_link_bench)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vintesa_link_bench)
+
+# bench_vintesa_ui runs the real main window (under Xvfb) in child processes of
+# itself: start-up against a bare toolkit frame, and the GUI thread's longest
+# busy time while following the simulator.
+function(vintesa_link_bench_ui)
+  if(TARGET bench_vintesa_ui AND TARGET vintesa_ui)
+    target_sources(bench_vintesa_ui PRIVATE ${CMAKE_SOURCE_DIR}/tests/vintesa/vintesa_fixture.cpp)
+    target_include_directories(bench_vintesa_ui PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(bench_vintesa_ui PRIVATE vintesa_ui indicator_sim test_support)
+    target_compile_definitions(bench_vintesa_ui PRIVATE ZOZERE_DEMO_PROGRAM="$<TARGET_FILE:zozere_demo>")
+    add_dependencies(bench_vintesa_ui zozere_demo catalogue dist_files)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vintesa_link_bench_ui)

@@ -1,5 +1,7 @@
 // The setup wizard's presenter with a fake window: routing, detection, the
 // checks on leaving a page and cancelling.
+#include <cstdlib>
+
 #include "kur_fixture.h"
 
 namespace zozere::test {
@@ -22,6 +24,30 @@ public:
     }
 
     FakeAileler aileler;
+};
+
+// An environment variable set for one scope.
+class GeciciOrtam {
+public:
+    GeciciOrtam(const char* ad, const std::string& deger) : ad_(ad)
+    {
+        if (const char* e = std::getenv(ad))
+            eski_ = e;
+        ::setenv(ad, deger.c_str(), 1);
+    }
+    ~GeciciOrtam()
+    {
+        if (eski_)
+            ::setenv(ad_, eski_->c_str(), 1);
+        else
+            ::unsetenv(ad_);
+    }
+    GeciciOrtam(const GeciciOrtam&) = delete;
+    GeciciOrtam& operator=(const GeciciOrtam&) = delete;
+
+private:
+    const char* ad_;
+    std::optional<std::string> eski_;
 };
 
 struct Yol {
@@ -494,6 +520,10 @@ TEST_F(KurRouting, DatabaseAndOptionsFilesAreChecked)
     writeFile(dis / "bozuk.ini", "[genel\n");
     writeFile(dis / "eksik.ini", "[genel]\ndil = en\n");
     const std::string tetikOnce = readFile(dis / "tetik.dat");
+    // The private copy of a chosen database goes to the temporary folder.
+    const fs::path gecici = kok / "tmp";
+    fs::create_directories(gecici);
+    GeciciOrtam tmpdir("TMPDIR", gecici.string());
 
     auto p = calistir([&](FakeKurView& v) {
         ASSERT_TRUE(v.ileri());
@@ -516,9 +546,11 @@ TEST_F(KurRouting, DatabaseAndOptionsFilesAreChecked)
             EXPECT_FALSE(v.ileri());
             EXPECT_EQ(v.hatalar, std::vector<std::string>{hata});
             EXPECT_EQ(v.sayfa, P::SAYFA8);
+            EXPECT_EQ(klasorIcerigi(gecici), std::vector<std::string>{});
         }
         v.dosya8 = (dis / "iyi.dat").string();
         ASSERT_TRUE(v.ileri());
+        EXPECT_EQ(klasorIcerigi(gecici).size(), 1u);
         ASSERT_TRUE(v.ileri());
         ASSERT_EQ(v.sayfa, P::SAYFA10);
         for (auto [dosya, hata] : std::vector<std::pair<std::string, std::string>>{
@@ -535,6 +567,8 @@ TEST_F(KurRouting, DatabaseAndOptionsFilesAreChecked)
         }
         v.iptal();
     });
+    p.reset();
+    EXPECT_EQ(klasorIcerigi(gecici), std::vector<std::string>{});
     EXPECT_EQ(readFile(dis / "tetik.dat"), tetikOnce);
 }
 

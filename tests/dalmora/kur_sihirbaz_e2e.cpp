@@ -118,7 +118,8 @@ TEST(KurSihirbazi, CancelAsksAndEndsTheProgram)
     s.trace().waitFor({{"ev", "dialog"}, {"kind", "yesno"}, {"text", "Are you sure you want to end setup wizard?"}});
     keys::send({"alt+y"});
     s.trace().waitFor({{"ev", "answer"}, {"value", "yes"}});
-    s.waitExit();
+    // Ending the wizard is no failure of the program.
+    EXPECT_EQ(s.waitExit(), 0);
     EXPECT_FALSE(fs::exists(root.path() / "data/veritabani.dat"));
 }
 

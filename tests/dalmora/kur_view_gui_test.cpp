@@ -10,6 +10,7 @@
 #include "dalmora/presenter/kur_presenter.h"
 #include "dalmora/view/kur_view.h"
 #include "dalmora/view/kur_views.h"
+#include "dalmora/view/mychecklistctrl.h"
 #include "dalmora/wdr/kur_wdr.h"
 #include "kur_fake.h"
 #include "model/database.h"
@@ -112,8 +113,9 @@ TEST_F(KurGui, NewSetupThroughTheRealPages)
         });
         tikla(*w, wxID_FORWARD);
         ASSERT_EQ(aktif(*w), 2);
-        auto* liste = ad<wxListCtrl>(*w, "indikatorler");
+        auto* liste = ad<MyCheckListCtrl>(*w, "indikatorler");
         ASSERT_NE(liste, nullptr);
+        EXPECT_FALSE(liste->HasFlag(wxLC_SINGLE_SEL));
         ASSERT_TRUE(runUntil([&] { return liste->GetItemCount() == 1; }));
         EXPECT_EQ(utf8(liste->GetItemText(0, 0)), "FEXA R310");
         EXPECT_EQ(utf8(liste->GetItemText(0, 2)), "SN7");
@@ -220,8 +222,9 @@ TEST_F(KurGui, ChangeIndicatorDialogListsWhatTheSearchFound)
     aileler.cihazlar->ekle({"B", "S9", std::nullopt});
     driver.then([&](wxDialog& d) {
         EXPECT_EQ(utf8(d.GetTitle()), "Change Indicator");
-        auto* liste = ad<wxListCtrl>(d, "indikatorler");
+        auto* liste = ad<MyCheckListCtrl>(d, "indikatorler");
         ASSERT_NE(liste, nullptr);
+        EXPECT_FALSE(liste->HasFlag(wxLC_SINGLE_SEL));
         ASSERT_TRUE(runUntil([&] { return liste->GetItemCount() == 1; }));
         EXPECT_EQ(utf8(liste->GetItemText(0, 0)), "Baykon");
         const int genislik[] = {150, 100, 150, 100};

@@ -13,6 +13,8 @@
 #include "view/messageview.h"
 #include "view/util.h"
 
+#include "../support/screenshot.h"
+
 namespace fs = std::filesystem;
 using namespace zozere;
 
@@ -22,20 +24,7 @@ fs::path outDir;
 
 void capture(wxTopLevelWindow& w, const std::string& name)
 {
-    w.Raise();
-    w.Update();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    const wxSize r = w.GetClientSize();
-    wxBitmap shot(r.x, r.y);
-    {
-        wxClientDC window(&w);
-        wxMemoryDC mem(shot);
-        mem.Blit(0, 0, r.x, r.y, &window, 0, 0);
-    }
-    const fs::path file = outDir / (name + ".png");
-    shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
-    std::printf("%s\n", file.c_str());
+    test::capture(w, outDir, name);
 }
 
 // Photographs the next modal dialog, then ends it with `finish`.

@@ -11,6 +11,8 @@
 #include "vintesa/view/operatorgiris_view.h"
 #include "vintesa/view/vintesa_view.h"
 
+#include "../support/screenshot.h"
+
 namespace fs = std::filesystem;
 using namespace zozere;
 
@@ -39,16 +41,8 @@ void capture(wxTopLevelWindow& w, const std::string& name)
     const std::string komut = "import -window root -crop " + std::to_string(r.width) + "x" +
                               std::to_string(r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y) +
                               " +repage '" + file.string() + "' 2>/dev/null";
-    if (std::system(komut.c_str()) != 0) {
-        const wxSize c = w.GetClientSize();
-        wxBitmap shot(c.x, c.y);
-        {
-            wxClientDC window(&w);
-            wxMemoryDC mem(shot);
-            mem.Blit(0, 0, c.x, c.y, &window, 0, 0);
-        }
-        shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
-    }
+    if (std::system(komut.c_str()) != 0)
+        test::writeClientArea(w, file);
     std::printf("%s\n", file.c_str());
 }
 

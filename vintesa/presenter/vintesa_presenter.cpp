@@ -39,6 +39,20 @@ void korumali(const char* ad, F&& f) noexcept
     }
 }
 
+// The frame of an indicator callback: nothing once shutting down, nothing
+// escapes, and the body runs with the indicator's index when it is one of ours.
+template <typename Indeks, typename F>
+void indikatorCagrisi(const std::atomic<bool>& kapaniyor, const char* ad, Indeks&& indeks, F&& f) noexcept
+{
+    if (kapaniyor)
+        return;
+    korumali(ad, [&] {
+        const int i = indeks();
+        if (i >= 0)
+            f(i);
+    });
+}
+
 }  // namespace
 
 VintesaPresenter::VintesaPresenter()
@@ -401,12 +415,7 @@ void VintesaPresenter::onTartiYapilamaz(bool agirliklarEsit)
 
 void VintesaPresenter::onIndikatorAraniyor(Indikator& ind)
 {
-    if (kapaniyor)
-        return;
-    korumali("onIndikatorAraniyor", [&] {
-        int i = indeks(ind);
-        if (i < 0)
-            return;
+    indikatorCagrisi(kapaniyor, "onIndikatorAraniyor", [&] { return indeks(ind); }, [&](int i) {
         view_->setIndikator(i, araniyorText(ind), IndikatorModu::ariyor);
         if (aktifMi(i))
             resetView(i);
@@ -415,12 +424,7 @@ void VintesaPresenter::onIndikatorAraniyor(Indikator& ind)
 
 void VintesaPresenter::onIndikatorBulundu(Indikator& ind)
 {
-    if (kapaniyor)
-        return;
-    korumali("onIndikatorBulundu", [&] {
-        int i = indeks(ind);
-        if (i < 0)
-            return;
+    indikatorCagrisi(kapaniyor, "onIndikatorBulundu", [&] { return indeks(ind); }, [&](int i) {
         view_->setIndikator(i, calisiyorText(ind), IndikatorModu::calisiyor);
         if (!ara)
             return;
@@ -438,11 +442,8 @@ void VintesaPresenter::onIndikatorBulundu(Indikator& ind)
 
 void VintesaPresenter::onIndikatorBulunamadi(Indikator& ind)
 {
-    if (kapaniyor)
-        return;
-    korumali("onIndikatorBulunamadi", [&] {
-        int i = indeks(ind);
-        if (i < 0 || surekliAra())
+    indikatorCagrisi(kapaniyor, "onIndikatorBulunamadi", [&] { return indeks(ind); }, [&](int i) {
+        if (surekliAra())
             return;
         view_->setIndikator(i, bulunamadiText(ind), IndikatorModu::bulunamadi);
         if (aktifMi(i))
@@ -452,12 +453,7 @@ void VintesaPresenter::onIndikatorBulunamadi(Indikator& ind)
 
 void VintesaPresenter::onIndikatorBaglantisiKoptu(Indikator& ind)
 {
-    if (kapaniyor)
-        return;
-    korumali("onIndikatorBaglantisiKoptu", [&] {
-        int i = indeks(ind);
-        if (i < 0)
-            return;
+    indikatorCagrisi(kapaniyor, "onIndikatorBaglantisiKoptu", [&] { return indeks(ind); }, [&](int i) {
         logDebug("İndikatör bağlantısı koptu: " + ind.str());
         if (aktifMi(i)) {
             resetView(i);
@@ -489,12 +485,7 @@ void VintesaPresenter::onIndikatorBaglantisiKoptu(Indikator& ind)
 
 void VintesaPresenter::onIndikatorBaglantisiDurdu(Indikator& ind)
 {
-    if (kapaniyor)
-        return;
-    korumali("onIndikatorBaglantisiDurdu", [&] {
-        int i = indeks(ind);
-        if (i < 0)
-            return;
+    indikatorCagrisi(kapaniyor, "onIndikatorBaglantisiDurdu", [&] { return indeks(ind); }, [&](int i) {
         view_->setIndikator(i, bulunamadiText(ind), IndikatorModu::bulunamadi);
         if (aktifMi(i))
             resetView(i);
@@ -503,11 +494,8 @@ void VintesaPresenter::onIndikatorBaglantisiDurdu(Indikator& ind)
 
 void VintesaPresenter::onIndikatorStatus(Indikator& ind, const IndikatorStatus& status)
 {
-    if (kapaniyor)
-        return;
-    korumali("onIndikatorStatus", [&] {
-        int i = indeks(ind);
-        if (i < 0 || !aktifMi(i))
+    indikatorCagrisi(kapaniyor, "onIndikatorStatus", [&] { return indeks(ind); }, [&](int i) {
+        if (!aktifMi(i))
             return;
         if (tartiKacirma && tartiKacirma->aktif()) {
             auto sonuc = tartiKacirma->adim(static_cast<std::size_t>(i), status);

@@ -20,6 +20,7 @@
 #include "quenbar/view/quenbar_view.h"
 #include "quenbar/view/quenbar_views.h"
 #include "quenbar/wdr/quenbar_wdr.h"
+#include "screenshot.h"
 #include "testenv.h"
 #include "view/util.h"
 
@@ -32,20 +33,7 @@ fs::path outDir;
 
 void capture(wxTopLevelWindow& w, const std::string& name)
 {
-    w.Raise();
-    w.Update();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    const wxSize r = w.GetClientSize();
-    wxBitmap shot(r.x, r.y);
-    {
-        wxClientDC window(&w);
-        wxMemoryDC mem(shot);
-        mem.Blit(0, 0, r.x, r.y, &window, 0, 0);
-    }
-    const fs::path file = outDir / (name + ".png");
-    shot.SaveFile(wxs(file.string()), wxBITMAP_TYPE_PNG);
-    std::printf("%s\n", file.c_str());
+    test::capture(w, outDir, name);
 }
 
 void press(wxWindow& w, int id)
