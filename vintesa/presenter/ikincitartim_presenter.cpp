@@ -241,4 +241,22 @@ bool IkinciTartimPresenter::tartiYap()
     return true;
 }
 
+std::variant<CiftTarti, std::string> ikinciTartimIcin(const std::optional<Plaka>& plaka,
+                                                      const std::optional<TekTarti>& birinci, int flag)
+{
+    std::optional<DatabaseBilgi> bilgi;
+    std::vector<KodAlan> alanlar;
+    std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
+        bilgi = db.get_DatabaseBilgi();
+        alanlar = db.getAll_KodAlan();
+        return std::nullopt;
+    });
+    if (hata)
+        return *hata;
+    std::vector<Kod> kodlar;
+    for (const auto& a : alanlar)
+        kodlar.emplace_back(a, std::string());
+    return CiftTarti(std::nullopt, bilgi->siradakiFisNo(), plaka, kodlar, birinci, std::nullopt, std::nullopt, flag);
+}
+
 }  // namespace zozere

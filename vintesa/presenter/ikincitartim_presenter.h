@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "model/koperator.h"
@@ -65,5 +66,11 @@ private:
     CiftTarti tarti_;
     std::optional<KOperator> kOperator_;
 };
+
+// A new weighing of `plaka` on the first weighing `birinci`, for this panel:
+// the next ticket number and each code field empty; the database's message
+// when it cannot be read.
+std::variant<CiftTarti, std::string> ikinciTartimIcin(const std::optional<Plaka>& plaka,
+                                                      const std::optional<TekTarti>& birinci, int flag);
 
 }  // namespace zozere

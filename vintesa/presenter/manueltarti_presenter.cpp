@@ -64,24 +64,13 @@ void ManuelTartiPresenter::seceBasildi()
         return;
     }
     const Agirlik& dara = std::get<Agirlik>(okunan);
-    std::optional<DatabaseBilgi> bilgi;
-    std::vector<KodAlan> alanlar;
-    std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
-        bilgi = db.get_DatabaseBilgi();
-        alanlar = db.getAll_KodAlan();
-        return std::nullopt;
-    });
-    if (hata) {
-        hataGoster(*hata);
+    const TekTarti birinci(dara, std::nullopt, std::nullopt, KOperator::getInstance(), TekTarti::FLAG_MANUEL);
+    auto yeni = ikinciTartimIcin(plaka, birinci, CiftTarti::FLAG_MANUEL);
+    if (auto* mesaj = std::get_if<std::string>(&yeni)) {
+        hataGoster(*mesaj);
         return;
     }
-    std::vector<Kod> kodlar;
-    for (const auto& a : alanlar)
-        kodlar.emplace_back(a, std::string());
-    TekTarti birinci(dara, std::nullopt, std::nullopt, KOperator::getInstance(), TekTarti::FLAG_MANUEL);
-    CiftTarti c(std::nullopt, bilgi->siradakiFisNo(), plaka, kodlar, birinci, std::nullopt, std::nullopt,
-                CiftTarti::FLAG_MANUEL);
-    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), c));
+    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), std::get<CiftTarti>(yeni)));
 }
 
 }  // namespace zozere

@@ -250,24 +250,13 @@ void SabitDaraliTartiPresenter::seceBasildi()
     auto it = sabitDaraDict_.find(Plaka::normalize(v()->plaka()));
     if (it == sabitDaraDict_.end())
         return;
-    SabitDara sd = it->second;
-    std::optional<DatabaseBilgi> bilgi;
-    std::vector<KodAlan> alanlar;
-    std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
-        bilgi = db.get_DatabaseBilgi();
-        alanlar = db.getAll_KodAlan();
-        return std::nullopt;
-    });
-    if (hata) {
-        hataGoster(*hata);
+    const SabitDara sd = it->second;
+    auto yeni = ikinciTartimIcin(sd.plaka(), sd.tekTarti(), CiftTarti::FLAG_SABIT_DARALI);
+    if (auto* mesaj = std::get_if<std::string>(&yeni)) {
+        hataGoster(*mesaj);
         return;
     }
-    std::vector<Kod> kodlar;
-    for (const auto& a : alanlar)
-        kodlar.emplace_back(a, std::string());
-    CiftTarti c(std::nullopt, bilgi->siradakiFisNo(), sd.plaka(), kodlar, sd.tekTarti(), std::nullopt, std::nullopt,
-                CiftTarti::FLAG_SABIT_DARALI);
-    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), c));
+    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), std::get<CiftTarti>(yeni)));
 }
 
 }  // namespace zozere
