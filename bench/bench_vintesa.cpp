@@ -187,8 +187,10 @@ void BM_CerceveGosterge(benchmark::State& state)
             }
             if (rastgele)
                 std::this_thread::sleep_for(std::chrono::milliseconds(faz(rng)));
-            device.set(g);
+            // Taken before the change: a frame that starts between the two
+            // readings of the clock still counts (and only lengthens the figure).
             const auto ayar = clock_type::now();
+            device.set(g);
             vt::bekle([&] {
                 std::lock_guard l(ana.zm);
                 return ana.varislar.size() > once;

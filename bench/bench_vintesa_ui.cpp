@@ -1,8 +1,9 @@
 // The operator program with its real main window (run under Xvfb), over the large
 // benchmark installation of bench_vintesa ($TMPDIR/zozere_bench_vintesa):
 // - start-up to the main window against a bare toolkit frame started the same
-//   way: each run is a fresh process that ends at the first idle after its
-//   window is shown; the login is answered at once by a fake dialog;
+//   way: each run is a fresh process, timed from its start to the first idle
+//   with its window shown (the child prints that moment of the monotonic
+//   clock); the login is answered at once by a fake dialog;
 // - the longest time the GUI thread is busy while the window follows a
 //   simulated Baykon in continuous output whose weight changes with every frame:
 //   a probe posts to the GUI thread every 2 ms and records how late each post
@@ -51,6 +52,13 @@ using clock_type = std::chrono::steady_clock;
 const char* const CHILD = "ZOZERE_BENCH_VINTESA_UI";
 std::string selfPath;
 
+// The moment of the monotonic clock, for the parent.
+void readyNow()
+{
+    std::printf("%lld\n", static_cast<long long>(clock_type::now().time_since_epoch().count()));
+    std::fflush(stdout);
+}
+
 fs::path buyukKurulum()
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -75,8 +83,10 @@ int bareFrame(int argc, char** argv)
     wxTheApp->CallOnInit();
     auto* f = new wxFrame(nullptr, wxID_ANY, "bare");
     f->Bind(wxEVT_IDLE, [f](wxIdleEvent&) {
-        if (f->IsShown())
+        if (f->IsShown()) {
+            readyNow();
             wxTheApp->ExitMainLoop();
+        }
     });
     f->Show();
     wxTheApp->OnRun();
@@ -132,6 +142,7 @@ int vintesa(int argc, char** argv, bool follow)
                 return;
             *once = true;
             if (!follow) {
+                readyNow();
                 pp->close();
                 return;
             }
@@ -217,11 +228,14 @@ void BM_BaslangicAnaPencere(benchmark::State& state)
     for (auto _ : state) {
         for (auto [kind, into] : {std::pair{"vintesa", &program}, std::pair{"bare", &cerceve}}) {
             const auto t0 = clock_type::now();
-            if (!child(kind)) {
+            const auto out = child(kind);
+            long long ready = 0;
+            if (!out || std::sscanf(out->c_str(), "%lld", &ready) != 1) {
                 state.SkipWithError((std::string("child failed: ") + kind).c_str());
                 return;
             }
-            into->push_back(std::chrono::duration<double, std::milli>(clock_type::now() - t0).count());
+            const clock_type::time_point t1{clock_type::duration(ready)};
+            into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
     }
     state.counters["vintesa_ms"] = median(program);

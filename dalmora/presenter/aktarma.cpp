@@ -191,18 +191,8 @@ std::string DalmoraPresenter::exportYolu(std::string yol, const std::string& ext
 
 void DalmoraPresenter::exportDb()
 {
-    try {
-        if (databaseDegisti()) {
-            std::optional<bool> cevap = view_->showYesNoCancel(_("Do you want to save changes before exporting database?"));
-            if (!cevap)
-                return;
-            if (*cevap)
-                kaydet();
-        }
-    } catch (const std::exception& e) {
-        reportError(*view_, e);
+    if (!onceKaydet(&DalmoraPresenter::databaseDegisti, _("Do you want to save changes before exporting database?")))
         return;
-    }
     const std::string ad = std::string(Database::FILE_BASE) + "_" + getNormalizedTarihSaat() + Database::FILE_EXT;
     std::string yol = view_->exportDbYolGetir(ad, Database::FILE_EXT);
     if (yol.empty())

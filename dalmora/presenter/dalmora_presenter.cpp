@@ -659,22 +659,29 @@ void DalmoraPresenter::ayarlariKaydet()
     }
 }
 
+bool DalmoraPresenter::onceKaydet(bool (DalmoraPresenter::*degisti)(), const std::string& soru)
+{
+    try {
+        if (!(this->*degisti)())
+            return true;
+        std::optional<bool> cevap = view_->showYesNoCancel(soru);
+        if (!cevap)
+            return false;
+        if (*cevap)
+            kaydet();
+        return true;
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+        return false;
+    }
+}
+
 void DalmoraPresenter::close()
 {
     if (!view_ || bitti_)
         return;
-    try {
-        if (degistimi()) {
-            std::optional<bool> cevap = view_->showYesNoCancel(_("Do you want to save the changes?"));
-            if (!cevap)
-                return;
-            if (*cevap)
-                kaydet();
-        }
-    } catch (const std::exception& e) {
-        reportError(*view_, e);
+    if (!onceKaydet(&DalmoraPresenter::degistimi, _("Do you want to save the changes?")))
         return;
-    }
     bitti_ = true;
     IDalmoraView* v = view_;
     view_ = nullptr;

@@ -161,6 +161,9 @@ private:
     void calistir();
     bool girisYap();
     void kaydetVeritabani();
+    // When `degisti` finds changes, asks `soru` and saves on Yes. False on Cancel,
+    // or when the check or the save failed (its error shown).
+    bool onceKaydet(bool (DalmoraPresenter::*degisti)(), const std::string& soru);
     void fisFormatiSinama();
     static std::string yaziciEtiketi(const Printer* p);
     void varsayilanFormat(bool cikis, bool a5);

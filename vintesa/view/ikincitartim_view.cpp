@@ -39,16 +39,9 @@ void IkinciTartimView::addKodAlan(const std::string& kod, const KodAlan& kodAlan
     view::sizeCombo(combo, maxLen);
     if (kodSayisi_ == 0)
         setIlkControl(combo);
-    std::size_t yer = static_cast<std::size_t>(grid_.kodSatiriBasi + 2 * kodSayisi_);
-    grid_.grid->Insert(yer, etiket, 0, wxALIGN_CENTER_VERTICAL);
-    grid_.grid->Insert(yer + 1, combo, 0, wxALIGN_CENTER_VERTICAL);
+    panelview::kodSatiriEkle(this, grid_, kodSayisi_, etiket, combo);
     kodlar_[kodAlan.str()] = combo;
     ++kodSayisi_;
-    // The code combos come before the buttons in the keyboard order.
-    for (int id : {ID_FISLI, ID_FISSIZ, ID_IPTAL})
-        panelview::sonaTasi(this, id);
-    InvalidateBestSize();
-    Layout();
 }
 
 std::string IkinciTartimView::getKod(const KodAlan& kodAlan) const

@@ -1,11 +1,14 @@
 #include "vintesa/view/menu_view.h"
 
+#include <wx/sizer.h>
+
 #include "view/mycombobox.h"
 #include "vintesa/view/ikincitartim_view.h"
 #include "vintesa/view/manueltarti_view.h"
 #include "vintesa/view/sabitdaralitarti_view.h"
 #include "vintesa/view/tarti1_view.h"
 #include "vintesa/view/tarti2_view.h"
+#include "vintesa/wdr/vintesa_panels_wdr.h"
 #include "vintesa/wdr/vintesa_wdr.h"
 
 namespace zozere {
@@ -91,6 +94,18 @@ void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste)
     wxString deger = c->GetValue();
     c->Set(a);
     c->ChangeValue(deger);
+}
+
+void kodSatiriEkle(wxWindow* panel, const vintesa_panels_wdr::PanelGrid& grid, int sira, wxWindow* etiket,
+                   wxWindow* combo)
+{
+    const std::size_t yer = static_cast<std::size_t>(grid.kodSatiriBasi + 2 * sira);
+    grid.grid->Insert(yer, etiket, 0, wxALIGN_CENTER_VERTICAL);
+    grid.grid->Insert(yer + 1, combo, 0, wxALIGN_CENTER_VERTICAL);
+    for (int id : {vintesa_panels_wdr::ID_FISLI, vintesa_panels_wdr::ID_FISSIZ, vintesa_panels_wdr::ID_IPTAL})
+        sonaTasi(panel, id);
+    panel->InvalidateBestSize();
+    panel->Layout();
 }
 
 }  // namespace panelview

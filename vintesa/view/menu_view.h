@@ -19,6 +19,10 @@ namespace zozere {
 
 class MyComboBox;
 
+namespace vintesa_panels_wdr {
+struct PanelGrid;
+}
+
 // The makers of the weighing panels' views.
 void installVintesaPanelViews();
 
@@ -37,6 +41,10 @@ void sekmeSirasiniYenile(wxWindow* panel);
 // A label's text, only when it differs; true when it changed.
 bool etiketYaz(wxWindow* w, const std::string& metin);
 void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste);
+// Puts a code field's label and combo into code row `sira` of the panel's grid,
+// ahead of the weighing buttons in the keyboard order, and lays the panel out.
+void kodSatiriEkle(wxWindow* panel, const vintesa_panels_wdr::PanelGrid& grid, int sira, wxWindow* etiket,
+                   wxWindow* combo);
 
 }  // namespace panelview
 

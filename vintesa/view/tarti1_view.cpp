@@ -42,16 +42,9 @@ void Tarti1View::addKodAlan(const KodAlan& kodAlan, const std::vector<std::strin
                                  wxDefaultValidator, "kod" + std::to_string(kodSayisi_ + 1));
     panelview::comboDoldur(combo, kodlist);
     view::sizeCombo(combo, maxLen);
-    std::size_t yer = static_cast<std::size_t>(grid_.kodSatiriBasi + 2 * kodSayisi_);
-    grid_.grid->Insert(yer, etiket, 0, wxALIGN_CENTER_VERTICAL);
-    grid_.grid->Insert(yer + 1, combo, 0, wxALIGN_CENTER_VERTICAL);
+    panelview::kodSatiriEkle(this, grid_, kodSayisi_, etiket, combo);
     kodlar_[kodAlan.str()] = combo;
     ++kodSayisi_;
-    // The code combos come before the buttons in the keyboard order.
-    for (int id : {ID_FISLI, ID_FISSIZ, ID_IPTAL})
-        panelview::sonaTasi(this, id);
-    InvalidateBestSize();
-    Layout();
 }
 
 void Tarti1View::setKod(const KodAlan& kodAlan, const std::string& kod)
