@@ -204,7 +204,11 @@ void Indikator::pause()
     if (!bagli_ || i == 0)
         return;
     using clock = std::chrono::steady_clock;
-    auto end = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(i));
+    const auto son = sonAlisveris_.load();
+    if (son == 0)
+        return;
+    auto end = clock::time_point(clock::duration(son)) +
+               std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(i));
     for (auto now = clock::now(); now < end && !stopRequested(); now = clock::now())
         std::this_thread::sleep_for(std::min<clock::duration>(STEP, end - now));
 }

@@ -216,6 +216,8 @@ private:
     std::atomic<bool> aramayaDevam_{false};
     std::atomic<bool> stopped_{false};  // a stop came before any search
     std::atomic<double> interval_{0.1};
+    // When the last exchange ended (steady clock ticks; 0 before the first).
+    std::atomic<std::chrono::steady_clock::rep> sonAlisveris_{0};
     std::atomic<SerialComm*> comm_{nullptr};
     std::atomic<std::thread::id> threadId_{};
 
@@ -234,10 +236,13 @@ auto Indikator::_komutGonder(Hook&& hook, bool statusPoll) -> std::invoke_result
         Indikator* self;
         ~Unlock()
         {
-            self->pause();
+            self->sonAlisveris_ = std::chrono::steady_clock::now().time_since_epoch().count();
             self->lock_.unlock();
         }
     } unlock{this};
+    // Exchanges stay `interval` apart; the pause comes before an exchange, so a
+    // reading reaches the listener as soon as it has been read.
+    pause();
     try {
         return hook();
     } catch (const InterruptException&) {

@@ -7,6 +7,9 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 #include "indicator_sim.h"
@@ -203,6 +206,9 @@ TEST_F(IndikatorSessionTest, CommandsReachTheDeviceWhilePollingGoesOn)
         ind.daraSil();
         ind.daraAl();
         ind.sifirla();
+        // A command returns once sent; the device has it within the pause that follows.
+        for (auto son = clock_type::now() + 1s; device.sifirlamalar() < 1 && clock_type::now() < son;)
+            std::this_thread::sleep_for(5ms);
         EXPECT_EQ(device.sifirlamalar(), 1);
         EXPECT_EQ(device.daraAlmalar(), 2);
         EXPECT_EQ(device.daraSilmeler(), 1);
@@ -648,6 +654,72 @@ TEST(IndikatorIdentity, TextFormAndCopies)
     auto t = clock_type::now();
     r310.stop();
     EXPECT_LT(clock_type::now() - t, 50ms);
+}
+
+
+// A long pause shows where it goes: between exchanges, never between a reading
+// and its delivery to the listener.
+class YavasBaykon : public BaykonIndikator {
+public:
+    YavasBaykon() { setInterval(0.6); }
+};
+
+class ZamanliRecorder : public Recorder {
+public:
+    void onIndikatorStatus(Indikator& i, const IndikatorStatus& s) override
+    {
+        {
+            std::lock_guard l(m);
+            if (s.agirlik)
+                teslimler.emplace_back(s.agirlik->deger(), clock_type::now());
+        }
+        Recorder::onIndikatorStatus(i, s);
+    }
+    std::vector<std::pair<long long, clock_type::time_point>> teslimler;
+};
+
+TEST_F(IndikatorSessionTest, AReadingIsDeliveredBeforeThePause)
+{
+    util::setTaksimat(Agirlik::withoutDivision(1, "kg", 0));
+    sim::Simulator device(Aile::BaykonSurekli);
+    device.setPeriod(40ms);
+    // Every frame carries a weight of its own; its start time is kept by weight.
+    std::mutex m;
+    std::map<long long, clock_type::time_point> baslangiclar;
+    device.onFrameStart([&](clock_type::time_point t) {
+        sim::Gosterge g = device.gosterge();
+        {
+            std::lock_guard l(m);
+            baslangiclar[g.brut] = t;
+        }
+        ++g.brut;
+        device.set(g);
+    });
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    ZamanliRecorder r;
+    YavasBaykon ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 4; }, 8000ms));
+    ind.stop();
+    device.onFrameStart({});
+    std::vector<std::pair<long long, clock_type::time_point>> teslimler;
+    {
+        std::lock_guard l(r.m);
+        teslimler = r.teslimler;
+    }
+    ASSERT_GE(teslimler.size(), 4u);
+    std::lock_guard l(m);
+    for (std::size_t k = 1; k < teslimler.size(); ++k) {
+        const auto& [agirlik, zaman] = teslimler[k];
+        ASSERT_TRUE(baslangiclar.count(agirlik)) << agirlik;
+        // The frame is read in well under the pause; delivery follows at once.
+        EXPECT_LT(zaman - baslangiclar.at(agirlik), 300ms) << "reading " << k;
+        // Exchanges still keep the pause apart.
+        EXPECT_GE(zaman - teslimler[k - 1].second, 550ms) << "reading " << k;
+    }
+    util::setTaksimat(std::nullopt);
 }
 
 }  // namespace
