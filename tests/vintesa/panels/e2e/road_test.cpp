@@ -103,8 +103,18 @@ protected:
     }
     // The weighing buttons of the open panel once a weighable reading came.
     void tartilabilir(Session& s) { s.trace().waitFor({{"ev", "buttons"}, {"withTicket", "true"}}); }
+    // The save puts the waiting message up at the next reading; the vehicle leaves
+    // only once it is shown, as at the scale.
     void aracIndi(Session& s)
     {
+        const auto sonMod = [&] {
+            auto v = s.trace().all({{"ev", "indicator"}});
+            return v.empty() ? std::string() : v.back().str("mode");
+        };
+        for (auto son = std::chrono::steady_clock::now() + scaled(5s);
+             sonMod() != "mesaj" && std::chrono::steady_clock::now() < son;)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_EQ(sonMod(), "mesaj");
         sim.set(gosterge(0));
         s.trace().waitFor({{"ev", "indicator"}, {"mode", "calisiyor"}});
     }
