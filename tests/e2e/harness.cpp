@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -366,12 +368,44 @@ Event Trace::waitFor(const Match& m, Millis timeout)
 
 Event Trace::waitFor(const std::function<bool(const Event&)>& pred, const std::string& what, Millis timeout)
 {
+    return waitFrom(pred, what, cursor_, timeout);
+}
+
+Mark Trace::mark()
+{
+    return Mark{events().size()};
+}
+
+Event Trace::waitFor(const Match& m, Mark from, Millis timeout)
+{
+    return waitFor([&m](const Event& e) { return matches(e, m); }, describe(m), from, timeout);
+}
+
+Event Trace::waitFor(const std::function<bool(const Event&)>& pred, const std::string& what, Mark from,
+                     Millis timeout)
+{
+    return waitFrom(pred, what, from.index, timeout);
+}
+
+std::vector<Event> Trace::waitForAll(const std::vector<Match>& ms, Millis timeout)
+{
+    return waitAllFrom(ms, cursor_, timeout);
+}
+
+std::vector<Event> Trace::waitForAll(const std::vector<Match>& ms, Mark from, Millis timeout)
+{
+    return waitAllFrom(ms, from.index, timeout);
+}
+
+Event Trace::waitFrom(const std::function<bool(const Event&)>& pred, const std::string& what, std::size_t from,
+                      Millis timeout)
+{
     const auto end = std::chrono::steady_clock::now() + scaled(timeout);
     for (;;) {
         const auto& ev = events();
-        for (std::size_t i = cursor_; i < ev.size(); ++i) {
+        for (std::size_t i = from; i < ev.size(); ++i) {
             if (pred(ev[i])) {
-                cursor_ = i + 1;
+                cursor_ = std::max(cursor_, i + 1);
                 return ev[i];
             }
         }
@@ -379,7 +413,48 @@ Event Trace::waitFor(const std::function<bool(const Event&)>& pred, const std::s
             break;
         std::this_thread::sleep_for(10ms);
     }
-    std::string msg = "no trace event " + what + " after event " + std::to_string(cursor_) + "; trace:\n" + dump();
+    timedOut(what, from);
+}
+
+std::vector<Event> Trace::waitAllFrom(const std::vector<Match>& ms, std::size_t from, Millis timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + scaled(timeout);
+    std::vector<std::size_t> found(ms.size(), SIZE_MAX);
+    std::size_t next = from;  // events before it are already assigned or matched nothing
+    for (;;) {
+        const auto& ev = events();
+        for (; next < ev.size(); ++next) {
+            for (std::size_t k = 0; k < ms.size(); ++k) {
+                if (found[k] == SIZE_MAX && matches(ev[next], ms[k])) {
+                    found[k] = next;
+                    break;
+                }
+            }
+        }
+        if (std::find(found.begin(), found.end(), SIZE_MAX) == found.end()) {
+            std::vector<Event> out;
+            std::size_t last = from;
+            for (std::size_t i : found) {
+                out.push_back(ev[i]);
+                last = std::max(last, i + 1);
+            }
+            cursor_ = std::max(cursor_, last);
+            return out;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            break;
+        std::this_thread::sleep_for(10ms);
+    }
+    std::string what;
+    for (std::size_t k = 0; k < ms.size(); ++k)
+        if (found[k] == SIZE_MAX)
+            what += (what.empty() ? "" : " and ") + describe(ms[k]);
+    timedOut(what, from);
+}
+
+void Trace::timedOut(const std::string& what, std::size_t from)
+{
+    std::string msg = "no trace event " + what + " after event " + std::to_string(from) + "; trace:\n" + dump();
     if (extra_)
         msg += extra_();
     throw WaitTimeout(msg);

@@ -41,7 +41,16 @@
 //
 // Trace::waitFor looks at the events after the last one a wait returned, so a
 // sequence of waits checks the order of events; it throws WaitTimeout (with the
-// events seen and the program's output) when nothing matches in time. Values are
+// events seen and the program's output) when nothing matches in time. The
+// effect of an action is awaited from a mark taken before the action, and
+// events that come in no fixed order (an indicator connecting while the main
+// window appears) are awaited together:
+//
+//   const Mark before = s.trace().mark();
+//   keys::send({"F1"});
+//   s.trace().waitFor({{"ev", "panel"}, {"open", "true"}}, before);
+//   s.trace().waitForAll({{{"ev", "ready"}}, {{"ev", "indicator"}, {"mode", "calisiyor"}}});
+// Values are
 // compared as text: strings by their content, booleans as "true"/"false",
 // numbers numerically ("3" matches 3.0). Timeouts scale with E2E_TIME_SCALE
 // (for sanitizer builds), default 1.
@@ -116,6 +125,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A position in the trace: the events read when it was taken come before it.
+struct Mark {
+    std::size_t index = 0;
+};
+
 class Trace {
 public:
     explicit Trace(std::filesystem::path file);
@@ -127,12 +141,25 @@ public:
     // Throws WaitTimeout.
     Event waitFor(const Match& m, Millis timeout = 15s);
     Event waitFor(const std::function<bool(const Event&)>& pred, const std::string& what, Millis timeout = 15s);
+    // The position after every event written so far.
+    Mark mark();
+    // The first match at or after `from`, whatever earlier waits returned; the
+    // cursor moves past it unless it is already further on.
+    Event waitFor(const Match& m, Mark from, Millis timeout = 15s);
+    Event waitFor(const std::function<bool(const Event&)>& pred, const std::string& what, Mark from,
+                  Millis timeout = 15s);
+    // One event for each match, all different, in any order, after the cursor
+    // (or at or after `from`); returned in the order of `ms`. The cursor moves
+    // past the last of them.
+    std::vector<Event> waitForAll(const std::vector<Match>& ms, Millis timeout = 15s);
+    std::vector<Event> waitForAll(const std::vector<Match>& ms, Mark from, Millis timeout = 15s);
     // Like waitFor, but nothing (and the cursor stays) on timeout.
     std::optional<Event> poll(const Match& m, Millis timeout);
     // Every event so far that matches, from the start, cursor untouched.
     std::vector<Event> all(const Match& m);
-    // The next wait searches from the first event again.
+    // The next wait searches from the first event again, or from `m`.
     void rewind() { cursor_ = 0; }
+    void rewind(Mark m) { cursor_ = m.index; }
     // Titles of the top-level windows shown and not hidden again, oldest first.
     std::vector<std::string> shownWindows();
     // Every line read so far, for failure messages.
@@ -141,6 +168,11 @@ public:
     void onTimeout(std::function<std::string()> extra) { extra_ = std::move(extra); }
 
 private:
+    Event waitFrom(const std::function<bool(const Event&)>& pred, const std::string& what, std::size_t from,
+                   Millis timeout);
+    std::vector<Event> waitAllFrom(const std::vector<Match>& ms, std::size_t from, Millis timeout);
+    [[noreturn]] void timedOut(const std::string& what, std::size_t from);
+
     std::filesystem::path path_;
     std::size_t offset_ = 0;
     std::string partial_;

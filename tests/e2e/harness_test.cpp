@@ -94,6 +94,53 @@ TEST(Trace, WaitsInOrderAndReadsLinesAsTheyComplete)
     EXPECT_EQ(trace.all({{"ev", "window"}}).size(), 3u);
 }
 
+// The failure these guard against: the effect of an action came before an
+// event an earlier wait returned, so a wait after the cursor never sees it.
+TEST(Trace, MarksAndSetsFindEventsInEitherOrder)
+{
+    test::TempDir dir;
+    const auto file = dir / "trace.jsonl";
+    std::ofstream out(file);
+    auto write = [&](const char* line) {
+        out << line << "\n";
+        out.flush();
+    };
+    write(R"({"ev":"window","title":"Login","shown":true})");
+    Trace trace(file);
+    const Mark before = trace.mark();
+    EXPECT_EQ(before.index, 1u);
+    write(R"({"ev":"indicator","mode":"calisiyor"})");
+    write(R"({"ev":"window","title":"Main","shown":true})");
+    write(R"({"ev":"display","value":"0"})");
+
+    EXPECT_EQ(trace.waitFor({{"ev", "display"}}).str("value"), "0");
+    EXPECT_FALSE(trace.poll({{"ev", "indicator"}}, 50ms)) << "behind the cursor";
+    EXPECT_EQ(trace.waitFor({{"ev", "indicator"}}, before).str("mode"), "calisiyor");
+    EXPECT_THROW(trace.waitFor({{"title", "Login"}}, before, 50ms), WaitTimeout) << "before the mark";
+
+    // A set, given in the other order than it came; each match takes its own event.
+    trace.rewind();
+    const auto both = trace.waitForAll({{{"ev", "window"}, {"title", "Main"}}, {{"ev", "indicator"}}});
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].str("title"), "Main");
+    EXPECT_EQ(both[1].ev(), "indicator");
+    EXPECT_EQ(trace.waitFor({{"ev", "display"}}).str("value"), "0") << "the cursor is past the later one";
+
+    const auto two = trace.waitForAll({{{"ev", "window"}}, {{"ev", "window"}}}, Mark{0});
+    EXPECT_EQ(two[0].str("title"), "Login");
+    EXPECT_EQ(two[1].str("title"), "Main");
+    EXPECT_THROW(trace.waitForAll({{{"ev", "display"}}, {{"ev", "display"}}}, Mark{0}, 50ms), WaitTimeout)
+        << "one event cannot stand for two";
+
+    std::thread writer([&] {
+        std::this_thread::sleep_for(100ms);
+        write(R"({"ev":"exit","status":0})");
+    });
+    const Mark end = trace.mark();
+    EXPECT_EQ(trace.waitForAll({{{"ev", "exit"}}}, end, 5s).front().num("status"), 0);
+    writer.join();
+}
+
 TEST(Program, EnvironmentArgumentsOutputAndStatus)
 {
     Program p({"/bin/sh", {"-c", "echo \"$E2E_X-$E2E_GONE-$1\"; exit 7", "sh", "arg"},

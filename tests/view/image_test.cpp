@@ -1,5 +1,6 @@
 #include "view/image/image.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@ namespace {
 std::map<std::string, wxSize> listedPictures()
 {
     std::map<std::string, wxSize> result;
-    std::ifstream in(std::string(ZOZERE_SOURCE_DIR) + "/view/image/pictures.txt");
+    std::ifstream in(std::filesystem::path(ZOZERE_SOURCE_DIR) / "view/image/pictures.txt");
     std::string name;
     int w = 0, h = 0;
     while (in >> name >> w >> h)

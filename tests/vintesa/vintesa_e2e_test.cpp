@@ -53,16 +53,20 @@ protected:
                                          SessionOptions{.root = root.path(), .args = {}, .ports = portlar});
     }
 
-    // Logs in as the demo operator and waits for the main window.
+    // Logs in as the demo operator and waits for the main window. The next
+    // waits search from the login on: an indicator may be found before or after
+    // the window is ready.
     void girisYap(Session& s)
     {
         s.trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
         s.waitForFocus("Operator Login");
         keys::send({"Tab"});
         keys::type("1234");
+        const Mark giris = s.trace().mark();
         keys::send({"Return"});
-        s.trace().waitFor({{"ev", "ready"}});
+        s.trace().waitFor({{"ev", "ready"}}, giris);
         s.waitForFocus("FEXA Vintesa 1.3");
+        s.trace().rewind(giris);
     }
 
     void agirlik(Simulator& sim, long long brut, bool stable)
@@ -95,7 +99,7 @@ TEST_F(VintesaE2E, DisplayFollowsTheWeightAndCtrlQEndsTheProgram)
     const auto once = std::chrono::steady_clock::now();
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(3s), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - once, 2500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - once, scaled(2500ms));
     // The port is free again: a program of this test can take it.
     EXPECT_FALSE(s->program().running());
 }
@@ -107,15 +111,19 @@ TEST_F(VintesaE2E, LostConnectionIsSearchedAgain)
     girisYap(*s);
     s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}});
     s->trace().waitFor({{"ev", "display"}, {"value", "   1250"}});
+    const Mark sessiz = s->trace().mark();
     simler[0]->setSilent(true);
-    s->trace().waitFor({{"ev", "display"}, {"value", "       "}, {"colour", "red"}, {"unit", ""}});
+    // The blank display and the new search come in no fixed order.
+    s->trace().waitForAll({{{"ev", "display"}, {"value", "       "}, {"colour", "red"}, {"unit", ""}},
+                           {{"ev", "indicator"}, {"index", "0"}, {"text", "Searching Baykon"}, {"mode", "ariyor"}}},
+                          sessiz);
     const auto okumalar = [&] { return s->trace().all({{"ev", "display"}, {"value", "   1250"}}).size(); };
     const std::size_t once = okumalar();
-    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"text", "Searching Baykon"}, {"mode", "ariyor"}});
+    const Mark geri = s->trace().mark();
     simler[0]->setSilent(false);
-    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}}, 20s);
+    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}}, geri, 20s);
     // The first reading may be shown just before or just after the found state.
-    for (auto son = std::chrono::steady_clock::now() + 10s;
+    for (auto son = std::chrono::steady_clock::now() + scaled(10s);
          okumalar() <= once && std::chrono::steady_clock::now() < son;)
         std::this_thread::sleep_for(50ms);
     EXPECT_GT(okumalar(), once);
@@ -130,22 +138,25 @@ TEST_F(VintesaE2E, CtrlDigitSwitchesTheActiveIndicator)
     agirlik(*simler[1], 2222, true);
     auto s = baslat();
     girisYap(*s);
-    s->trace().waitFor({{"ev", "display"}, {"value", "   1111"}});
-    // The second of the family starts once the first is found.
-    s->trace().waitFor({{"ev", "indicator"}, {"index", "1"}, {"mode", "calisiyor"}}, 20s);
+    // The second of the family starts once the first is found, while the
+    // first one's readings are shown.
+    s->trace().waitForAll({{{"ev", "display"}, {"value", "   1111"}},
+                           {{"ev", "indicator"}, {"index", "1"}, {"mode", "calisiyor"}}},
+                          20s);
+    Mark once = s->trace().mark();
     keys::send({"ctrl+3"});  // beyond the indicators: nothing
     keys::send({"ctrl+2"});
-    s->trace().waitFor({{"ev", "active"}, {"index", "1"}});
-    s->trace().waitFor({{"ev", "display"}, {"value", "   2222"}});
+    s->trace().waitForAll({{{"ev", "active"}, {"index", "1"}}, {{"ev", "display"}, {"value", "   2222"}}}, once);
     EXPECT_TRUE(s->trace().all({{"ev", "active"}, {"index", "2"}}).empty());
+    once = s->trace().mark();
     keys::send({"ctrl+KP_1"});
-    s->trace().waitFor({{"ev", "active"}, {"index", "0"}});
-    s->trace().waitFor({{"ev", "display"}, {"value", "   1111"}});
+    s->trace().waitForAll({{{"ev", "active"}, {"index", "0"}}, {{"ev", "display"}, {"value", "   1111"}}}, once);
     // F8 pops the indicator list up; the keys choose from it.
     keys::send({"F8"});
     std::this_thread::sleep_for(300ms);
+    once = s->trace().mark();
     keys::send({"Down", "Down", "Return"});
-    s->trace().waitFor({{"ev", "active"}, {"index", "1"}});
+    s->trace().waitFor({{"ev", "active"}, {"index", "1"}}, once);
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
 }
