@@ -5,8 +5,14 @@
 add_library(e2e_harness STATIC ${CMAKE_CURRENT_SOURCE_DIR}/e2e/harness.cpp)
 target_include_directories(e2e_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
 target_link_libraries(e2e_harness PUBLIC presenter model Threads::Threads)
+if(ZOZERE_SANITIZE OR ZOZERE_TSAN)
+  set(E2E_DEFAULT_TIME_SCALE 3)
+else()
+  set(E2E_DEFAULT_TIME_SCALE 1)
+endif()
 target_compile_definitions(e2e_harness PRIVATE
-  E2E_BIN_DIR="${CMAKE_BINARY_DIR}/bin" E2E_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  E2E_BIN_DIR="${CMAKE_BINARY_DIR}/bin" E2E_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+  E2E_DEFAULT_TIME_SCALE=${E2E_DEFAULT_TIME_SCALE})
 
 # The harness's own tests: the JSON reader and the printer without a display, and
 # the shared dialogs shown by a small program and answered with keys.

@@ -27,11 +27,12 @@ namespace zozere::e2e {
 
 namespace {
 
+// E2E_TIME_SCALE, else the build's own (the sanitizer builds are slower).
 double timeScale()
 {
     static const double scale = [] {
         const char* s = std::getenv("E2E_TIME_SCALE");
-        const double v = s ? std::atof(s) : 1.0;
+        const double v = s ? std::atof(s) : E2E_DEFAULT_TIME_SCALE;
         return v > 0 ? v : 1.0;
     }();
     return scale;

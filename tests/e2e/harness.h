@@ -52,8 +52,8 @@
 //   s.trace().waitForAll({{{"ev", "ready"}}, {{"ev", "indicator"}, {"mode", "calisiyor"}}});
 // Values are
 // compared as text: strings by their content, booleans as "true"/"false",
-// numbers numerically ("3" matches 3.0). Timeouts scale with E2E_TIME_SCALE
-// (for sanitizer builds), default 1.
+// numbers numerically ("3" matches 3.0). Timeouts scale with E2E_TIME_SCALE,
+// by default 3 in the sanitizer builds and 1 elsewhere.
 #pragma once
 
 #include <sys/types.h>

@@ -82,12 +82,13 @@ TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
     goster(s, "Select Parameters");
     keys::type("beta");
     // The first Escape closes the type-ahead list only; the dialog stays.
+    const Mark raporOnce = s.trace().mark();
     keys::send({"Escape", "alt+y", "alt+g"});
     goster(s, "Report Summary");
     const Toplam t = topla(veri, [](const TartiVerisi& w) {
         return !w.kodlar.empty() && w.kodlar[0].second == "BETA" && sonra(w, "2026-01-01");
     });
-    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    const Event rapor = s.trace().waitFor({{"ev", "report"}}, raporOnce);
     EXPECT_EQ(rapor.str("title"), "Quick Firma Report");
     EXPECT_EQ(rapor.num("results"), 1);
     EXPECT_EQ(rapor.num("count"), static_cast<double>(t.say));
@@ -118,10 +119,11 @@ TEST(QuenbarE2E, AGeneralReportOfManyWeighingsScrollsToItsEndAndCopiesEveryRow)
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
     goster(s, ANA);
     s.trace().waitFor({{"ev", "ready"}});
+    const Mark raporOnce = s.trace().mark();
     keys::send({"alt+e"});
     goster(s, "Report Summary");
     const Toplam t = topla(veri, [](const TartiVerisi&) { return true; });
-    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    const Event rapor = s.trace().waitFor({{"ev", "report"}}, raporOnce);
     EXPECT_EQ(rapor.str("title"), "Ended Weighing Report");
     EXPECT_EQ(rapor.num("count"), static_cast<double>(t.say));
     EXPECT_EQ(rapor.str("net"), std::to_string(t.net) + " kg");
@@ -161,10 +163,11 @@ TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
     s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
     keys::send({"alt+l"});
     goster(s, "Select Parameters");
+    const Mark raporOnce = s.trace().mark();
     keys::send({"alt+y", "alt+g"});
     goster(s, "Report Summary");
     const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
-    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    const Event rapor = s.trace().waitFor({{"ev", "report"}}, raporOnce);
     EXPECT_EQ(rapor.str("title"), "Quick License Plate Report");
     EXPECT_EQ(rapor.num("results"), static_cast<double>(veri.plakalar.size()));
     EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));

@@ -82,10 +82,14 @@ protected:
                                                      .ports = {{YAZICI_PORTU, printer.path()}}});
         goster(*s, "Admin Login");
         keys::type(SIFRE);
+        const Mark giris = s->trace().mark();
         keys::send({"Return"});
-        goster(*s, ANA);
-        s->trace().waitFor({{"ev", "page"}, {"index", "0"}});
-        s->trace().waitFor({{"ev", "ready"}});
+        // The window, its first page and the end of the start-up, in no promised order.
+        s->trace().waitForAll({{{"ev", "window"}, {"title", ANA}, {"shown", "true"}},
+                               {{"ev", "page"}, {"index", "0"}},
+                               {{"ev", "ready"}}},
+                              giris);
+        s->waitForFocus(ANA);
     }
     void TearDown() override
     {
@@ -178,9 +182,14 @@ TEST_F(DalmoraSayfaE2E, ADatabaseImportTypedAtTheKeyboardIsStoredBySave)
     keys::send({"Tab", "space"});
     goster(*s, "Import Information From Another Database");
     keys::type(kaynak.string());  // the path field has the focus
+    const Mark tamam = s->trace().mark();
     keys::send({"Return"});
-    s->trace().waitFor({{"ev", "window"}, {"title", "Import Information From Another Database"}, {"shown", "false"}});
-    const Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "info"}});
+    const Event e = s->trace()
+                        .waitForAll({{{"ev", "dialog"}, {"kind", "info"}},
+                                     {{"ev", "window"}, {"title", "Import Information From Another Database"},
+                                      {"shown", "false"}}},
+                                    tamam)
+                        .front();
     EXPECT_EQ(e.str("text"), "Information has been imported successfully.");
     s->waitForFocus("Info");
     keys::send({"Return"});

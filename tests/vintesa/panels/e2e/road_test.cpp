@@ -86,13 +86,11 @@ protected:
         s->waitForFocus("Operator Login");
         keys::send({"Tab"});
         keys::type("1234");
+        const Mark giris = s->trace().mark();
         keys::send({"Return"});
-        s->trace().waitFor({{"ev", "ready"}});
+        // The indicator may be found before or after the window is ready.
+        s->trace().waitForAll({{{"ev", "ready"}}, {{"ev", "indicator"}, {"mode", "calisiyor"}}}, giris, 30s);
         s->waitForFocus("FEXA Vintesa 1.3");
-        // The indicator may be found before the window is ready.
-        s->trace().rewind();
-        s->trace().waitFor({{"ev", "indicator"}, {"mode", "calisiyor"}}, 30s);
-        s->trace().waitFor({{"ev", "ready"}});
         return s;
     }
     // A panel opened; keys go to it once the toolkit has settled its focus.
@@ -163,9 +161,12 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     keys::send({"F2"});
     acildi(*s, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
     keys::send({"alt+s"});
+    const Mark acik = s->trace().mark();
     acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
-    tartilabilir(*s);
-    s->trace().waitFor({{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}});
+    // The figures and the buttons follow the same reading, in no promised order.
+    s->trace().waitForAll({{{"ev", "buttons"}, {"withTicket", "true"}},
+                           {{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}}},
+                          acik);
     yazici.clear();
     keys::send({"alt+w"});
     s->trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}});
@@ -268,9 +269,11 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
     keys::send({"Tab"});
     keys::type("4500");
     keys::send({"alt+o"});
+    const Mark acik = s->trace().mark();
     acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
-    tartilabilir(*s);
-    s->trace().waitFor({{"ev", "figures"}, {"gross", "16000 kg"}, {"tare", "4500 kg"}, {"net", "11500 kg"}});
+    s->trace().waitForAll({{{"ev", "buttons"}, {"withTicket", "true"}},
+                           {{"ev", "figures"}, {"gross", "16000 kg"}, {"tare", "4500 kg"}, {"net", "11500 kg"}}},
+                          acik);
     keys::send({"alt+o"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}});
     aracIndi(*s);
