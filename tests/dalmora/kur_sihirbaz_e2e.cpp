@@ -42,15 +42,20 @@ TEST(KurSihirbazi, NewSetupFromTheKeyboardThenSetupAgainWithLogin)
     {
         Session s(programPath("Dalmora"), {.root = root.path(), .args = {"-l", "en"},
                                            .ports = {{"/dev/ttyS0", r310.path()}}});
-        s.trace().waitFor({{"ev", "window"}, {"title", BASLIK}, {"shown", "true"}});
-        EXPECT_EQ(sayfa(s, 0).str("title"),
+        // The wizard's window and its first page, in no promised order.
+        const auto acilis = s.trace().waitForAll({{{"ev", "window"}, {"title", BASLIK}, {"shown", "true"}},
+                                                  {{"ev", "page"}, {"index", "0"}}});
+        EXPECT_EQ(acilis[1].str("title"),
                   "Welcome to the FEXA Truck Scale Setup Wizard. This wizard will guide you through setup.");
         s.waitForFocus(BASLIK);
         keys::send({"Return"});
         sayfa(s, 1);
+        const Mark arama = s.trace().mark();
         keys::send({"Return"});
-        sayfa(s, 2);
-        s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Searching indicators. Please wait..."}});
+        // Page 2 starts the search behind its waiting dialog.
+        s.trace().waitForAll({{{"ev", "page"}, {"index", "2"}},
+                              {{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Searching indicators. Please wait..."}}},
+                             arama);
         s.trace().waitFor({{"ev", "window"}, {"shown", "false"}}, 60s);
         s.waitForFocus(BASLIK);
         // The list has the keyboard: the first row, then Next.

@@ -96,14 +96,16 @@ TEST_P(PrintProgress, ReportsHowTheJobEnded)
 {
     const PrintCase& c = GetParam();
     Session s = start("print", c.env);
-    s.trace().waitFor({{"ev", "print"}, {"kind", "summary"}, {"state", "started"}});
-    s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Paper & ink: 12 kg"}});
+    // The job runs on its own thread: its events and the dialog's come in no fixed order.
+    s.trace().waitForAll({{{"ev", "print"}, {"kind", "summary"}, {"state", "started"}},
+                          {{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Paper & ink: 12 kg"}}});
     if (!c.keys.empty()) {
         s.waitForFocus("Please wait...");
         keys::send(c.keys);
     }
-    s.trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}});
-    s.trace().waitFor({{"ev", "print"}, {"kind", "summary"}, {"state", c.state}});
+    s.trace().waitForAll({{{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}},
+                          {{"ev", "print"}, {"kind", "summary"}, {"state", c.state}}},
+                         Mark{0});
     EXPECT_EQ(s.waitExit(), c.status);
 }
 
