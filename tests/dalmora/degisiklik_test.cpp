@@ -276,6 +276,7 @@ TEST_F(DegisiklikTest, FailedSavesLeaveTheRestAsItWas)
         sqlite3_close(h);
     }
     ASSERT_EQ(ekran().hatalar().size(), 1u);
+    EXPECT_EQ(ekran().hatalar().back(), "The database is being used by another program. Please try again later.");
     EXPECT_EQ(sql("SELECT text FROM fis_baslik ORDER BY id DESC LIMIT 1"), "ANKARA");
     EXPECT_EQ(readFile(ZozereConfig::PATH()), eskiCfg);
     EXPECT_TRUE(p->degistimi());

@@ -73,6 +73,43 @@ inline std::string rawScalar(const std::filesystem::path& file, const std::strin
     return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
 }
 
+// Another program holding the database file until release: a write transaction
+// with a change not yet committed (others may still read) or an exclusive lock
+// (nobody may read).
+class DosyaKilidi {
+public:
+    enum Tur { YazmaIslemi, OzelKilit };
+    DosyaKilidi(const std::filesystem::path& file, Tur tur)
+    {
+        if (sqlite3_open_v2(file.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(h_);
+            throw std::runtime_error("cannot open " + file.string());
+        }
+        const char* sql = tur == YazmaIslemi
+                              ? "BEGIN IMMEDIATE; UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1"
+                              : "BEGIN EXCLUSIVE";
+        if (sqlite3_exec(h_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string msg = sqlite3_errmsg(h_);
+            sqlite3_close(h_);
+            throw std::runtime_error("cannot lock " + file.string() + ": " + msg);
+        }
+    }
+    ~DosyaKilidi() { birak(); }
+    DosyaKilidi(const DosyaKilidi&) = delete;
+    DosyaKilidi& operator=(const DosyaKilidi&) = delete;
+    void birak()
+    {
+        if (!h_)
+            return;
+        sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h_);
+        h_ = nullptr;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
 // Sets up a database the way the setup wizard leaves it.
 inline void kurulumYap(Database& db)
 {
