@@ -12,16 +12,17 @@ int main(int argc, char** argv)
 {
     zozere::uitrace::start("Dalmora");
     zozere::ZozereApp& app = zozere::ZozereApp::getInstance();
-    app.initialize(argc, argv);
-    int status = 0;
-    try {
-        zozere::view::GuiSession gui;
-        zozere::installDalmoraViews();
-        zozere::DalmoraPresenter presenter;
-        status = presenter.exitStatus();
-    } catch (const std::exception& e) {
-        zozere::logError(std::string("Dalmora: ") + e.what());
-        status = 1;
+    int status = 1;
+    if (zozere::view::programiBaslat("Dalmora", argc, argv)) {
+        try {
+            zozere::view::GuiSession gui;
+            zozere::installDalmoraViews();
+            zozere::DalmoraPresenter presenter;
+            status = presenter.exitStatus();
+        } catch (const std::exception& e) {
+            zozere::logError(std::string("Dalmora: ") + e.what());
+            status = 1;
+        }
     }
     app.finalize();
     zozere::uitrace::write("exit", {{"status", status}});

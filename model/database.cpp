@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <SQLiteCpp/Exception.h>
+
 #include "database_ic.h"
 #include "database_sema.h"
 #include "util.h"
@@ -101,6 +103,21 @@ void veritabaniHatasiLogla(const char* ad, const std::exception& e) noexcept
         logError(std::string("Veritabanı hatası (") + ad + "): " + e.what());
     } catch (...) {
     }
+}
+
+void veritabaniHatasiAt(const std::exception& e)
+{
+    if (const auto* s = dynamic_cast<const SQLite::Exception*>(&e)) {
+        switch (s->getErrorCode() & 0xff) {
+        case SQLITE_BUSY:
+            throw BusyDatabaseException();
+        case SQLITE_FULL:
+            throw DiskFullDatabaseException();
+        default:
+            break;
+        }
+    }
+    throw DatabaseException();
 }
 
 fs::path Database::DIR() { return ZozereApp::DIR() / "data"; }
@@ -206,7 +223,7 @@ void Database::close() noexcept
 
 int Database::transactionDepth() const noexcept { return derinlik_; }
 
-void Database::startTransaction()
+void Database::startTransaction(Erisim erisim)
 {
     islem("startTransaction", [&] {
         if (derinlik_ == 0) {
@@ -215,7 +232,7 @@ void Database::startTransaction()
                 throw std::runtime_error("veritabanı dosyası yok: " + path_.string());
             islemiBitir();
             auto b = yeniBaglanti();
-            b->begin(true);
+            b->begin(erisim == Erisim::Yazma);
             // Held until the outermost commit or rollback: no other thread's
             // action runs inside this transaction.
             EylemTutucu::al();
@@ -360,7 +377,7 @@ void Database::create()
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("create", e);
         dosyaSil(path_);
-        throw DatabaseException();
+        veritabaniHatasiAt(e);
     }
 }
 

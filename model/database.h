@@ -98,7 +98,11 @@ public:
     void connect();
     // Rolls back a transaction left open, drops the connection, ends the action.
     void close() noexcept;
-    void startTransaction();
+    // Yazma takes the write lock at once (BEGIN IMMEDIATE). Okuma is for work
+    // that only reads: one consistent snapshot without the write lock, so other
+    // programs may begin writing meanwhile.
+    enum class Erisim { Yazma, Okuma };
+    void startTransaction(Erisim erisim = Erisim::Yazma);
     // A failed outermost commit rolls back, drops the transaction's connection
     // and raises; mapped operations then run on the plain connection again.
     void commitTransaction();
@@ -244,9 +248,10 @@ private:
 // back its level (a failed commit has already given its level up).
 class DatabaseIslemi {
 public:
-    explicit DatabaseIslemi(Database& db = Database::getInstance()) : db_(db)
+    explicit DatabaseIslemi(Database& db = Database::getInstance(), Database::Erisim erisim = Database::Erisim::Yazma)
+        : db_(db)
     {
-        db_.startTransaction();
+        db_.startTransaction(erisim);
         seviye_ = db_.transactionDepth();
     }
     ~DatabaseIslemi()

@@ -26,6 +26,9 @@ public:
 };
 
 void veritabaniHatasiLogla(const char* ad, const std::exception& e) noexcept;
+// The user's error for a failure below the database object: a file that another
+// program holds past the busy wait, or a full disk, is not reported as damage.
+[[noreturn]] void veritabaniHatasiAt(const std::exception& e);
 
 template <typename F>
 auto Database::islem(const char* ad, F&& f) -> decltype(f())
@@ -38,7 +41,7 @@ auto Database::islem(const char* ad, F&& f) -> decltype(f())
         throw;
     } catch (const std::exception& e) {
         veritabaniHatasiLogla(ad, e);
-        throw DatabaseException();
+        veritabaniHatasiAt(e);
     }
 }
 

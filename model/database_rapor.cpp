@@ -216,7 +216,7 @@ CiftTarti hizli(const char* ad, std::int64_t id, F&& f)
     } catch (const std::exception& e) {
         veritabaniHatasiLogla(ad, e);
         logError("Yüklenemeyen tartı: " + std::to_string(id));
-        throw DatabaseException();
+        veritabaniHatasiAt(e);
     }
 }
 

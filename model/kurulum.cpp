@@ -45,20 +45,24 @@ bool mevcut(const fs::path& dosya)
     return fs::is_regular_file(dosya, ec) && okunabilir(dosya);
 }
 
-bool veritabaniKontrol()
+KurulumDurumu veritabaniKontrol()
 {
     Database& db = Database::getInstance();
     if (!mevcut(db.path()))
-        return false;
+        return KurulumDurumu::Gecersiz;
     try {
         db.connect();
         bool eski = db.eski();
         db.close();
-        return !eski;
+        return eski ? KurulumDurumu::Gecersiz : KurulumDurumu::Gecerli;
+    } catch (const BusyDatabaseException& e) {
+        db.close();
+        logException(e, "Veritabanı kontrolü");
+        return KurulumDurumu::Mesgul;
     } catch (const std::exception& e) {
         db.close();
         logException(e, "Veritabanı kontrolü");
-        return false;
+        return KurulumDurumu::Gecersiz;
     }
 }
 
@@ -108,18 +112,24 @@ std::optional<CihazSecenekleri> cfgKontrol(const ZozereConfig& cfg, bool setInst
     }
 }
 
-bool mevcutKurulumKontrol(bool setInstance)
+KurulumDurumu kurulumDurumu(bool setInstance)
 {
     try {
-        return veritabaniKontrol() && secenekKontrol(setInstance) && fisFormatKontrol();
+        const KurulumDurumu veritabani = veritabaniKontrol();
+        if (veritabani != KurulumDurumu::Gecerli)
+            return veritabani;
+        return secenekKontrol(setInstance) && fisFormatKontrol() ? KurulumDurumu::Gecerli
+                                                                  : KurulumDurumu::Gecersiz;
     } catch (const std::exception& e) {
         logException(e, "Kurulum kontrolü");
-        return false;
+        return KurulumDurumu::Gecersiz;
     } catch (...) {
         logError("Kurulum kontrolü: bilinmeyen hata");
-        return false;
+        return KurulumDurumu::Gecersiz;
     }
 }
+
+bool mevcutKurulumKontrol(bool setInstance) { return kurulumDurumu(setInstance) == KurulumDurumu::Gecerli; }
 
 ErisimSinamasi setErisimSinamasi(ErisimSinamasi sinama)
 {

@@ -33,6 +33,14 @@ std::optional<CihazSecenekleri> cfgKontrol(const ZozereConfig& cfg, bool setInst
 // installed, with `setInstance` the device options too. Never throws.
 bool mevcutKurulumKontrol(bool setInstance = false);
 
+enum class KurulumDurumu {
+    Gecerli,   // complete and current
+    Gecersiz,  // a file missing, unreadable or older than the program
+    Mesgul,    // the database held by another program past the busy wait
+};
+// The same check, telling a busy database from a missing or invalid installation.
+KurulumDurumu kurulumDurumu(bool setInstance = false);
+
 // Whether a file of the installation can be read; replaceable for tests
 // (a test run as root reads every file). An empty function restores the default.
 using ErisimSinamasi = std::function<bool(const std::filesystem::path& dosya)>;

@@ -172,7 +172,16 @@ void ZozereApp::initTranslation(const std::optional<std::string>& language)
             lang.reset();
         }
     }
-    Translation::getInstance().setLanguage(lang);
+    try {
+        Translation::getInstance().setLanguage(lang);
+    } catch (const std::exception& e) {
+        // The last resort, Turkish, has no catalogue: nothing to show the program in.
+        logError(std::string("Dil yüklenemedi: ") + e.what());
+        const fs::path katalog =
+            Translation::DIR() / "tr" / "LC_MESSAGES" / (std::string(Translation::DOMAIN) + ".mo");
+        throw ZozereException(format(_("The message catalogue %s cannot be read. The program cannot start."),
+                                     katalog.string()));
+    }
 }
 
 void ZozereApp::initWindowsSleep()

@@ -22,7 +22,9 @@ public:
     static std::filesystem::path DIR();
 
     // Parses the command line, starts the log, chooses the language, sets the
-    // timer resolution. Ends the process on a command-line error (status 2).
+    // timer resolution. Ends the process on a command-line error (status 2);
+    // throws ZozereException when the program cannot start (no catalogue for
+    // the last-resort language).
     void initialize(int argc, const char* const* argv);
     void finalize();
 
@@ -36,6 +38,7 @@ public:
                                                std::string& usageOrError);
 
     void initLogging(bool enable, const std::string& level, const std::string& programPath);
+    // Throws ZozereException when not even the Turkish catalogue can be loaded.
     void initTranslation(const std::optional<std::string>& language);
     void initWindowsSleep();
 

@@ -58,6 +58,12 @@ ZOZERE_EXCEPTION(SabitDaraException, ZozereException, N_("Constant Tare Error"))
 ZOZERE_EXCEPTION(NotValidSabitDaraException, SabitDaraException, N_("Constant tare is not valid."))
 ZOZERE_EXCEPTION(DatabaseException, ZozereException,
                  N_("An error occurred while querying database. Database may be damaged."))
+// The file held by another program past the busy wait: nothing is damaged.
+ZOZERE_EXCEPTION(BusyDatabaseException, DatabaseException,
+                 N_("The database is being used by another program. Please try again later."))
+// A write that found no room left on the disk.
+ZOZERE_EXCEPTION(DiskFullDatabaseException, DatabaseException,
+                 N_("The disk is full, so the data could not be saved. Please free some disk space and try again."))
 ZOZERE_EXCEPTION(CommException, ZozereException, N_("Communication Error"))
 ZOZERE_EXCEPTION(InterruptException, CommException, N_("Communication Error"))
 ZOZERE_EXCEPTION(IndikatorException, ZozereException, N_("Communication Error"))

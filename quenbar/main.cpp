@@ -14,18 +14,19 @@ int main(int argc, char** argv)
     using namespace zozere;
     uitrace::start("Quenbar");
     ZozereApp& app = ZozereApp::getInstance();
-    app.initialize(argc, argv);
     int status = 1;
-    try {
-        view::GuiSession gui;
-        installQuenbarViews();
-        QuenbarPresenter presenter;
-        // A failed installation check or load has been shown; the program ends with 1.
-        status = presenter.basladi() ? 0 : 1;
-    } catch (const std::exception& e) {
-        // No display, or a failure the windows could not show: the log and stderr tell.
-        util::logException(e, "Quenbar");
-        std::fprintf(stderr, "Quenbar: %s\n", e.what());
+    if (view::programiBaslat("Quenbar", argc, argv)) {
+        try {
+            view::GuiSession gui;
+            installQuenbarViews();
+            QuenbarPresenter presenter;
+            // A failed installation check or load has been shown; the program ends with 1.
+            status = presenter.basladi() ? 0 : 1;
+        } catch (const std::exception& e) {
+            // No display, or a failure the windows could not show: the log and stderr tell.
+            util::logException(e, "Quenbar");
+            std::fprintf(stderr, "Quenbar: %s\n", e.what());
+        }
     }
     app.finalize();
     uitrace::write("exit", {{"status", status}});

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <cstdio>
 #include <mutex>
 #include <shared_mutex>
 
@@ -163,6 +164,25 @@ void initApp()
     gui::installPoster([](gui::Call call) { postToGui(std::move(call)); }, [] { return isGuiThread(); });
     installSharedViews();
     started = true;
+}
+
+bool programiBaslat(const char* program, int argc, const char* const* argv)
+{
+    try {
+        ZozereApp::getInstance().initialize(argc, argv);
+        return true;
+    } catch (const std::exception& e) {
+        util::logException(e, program);
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        std::fflush(stderr);
+        try {
+            GuiSession gui;
+            ErrorView(nullptr, e.what());
+        } catch (const std::exception& g) {
+            util::logException(g, program);
+        }
+        return false;
+    }
 }
 
 void shutdownApp()

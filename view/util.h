@@ -34,6 +34,10 @@ int comboWidthFor(int length, int charWidth);
 // parsing: the programs' -d, -s and -l are ZozereApp's). Needs initialize of
 // ZozereApp first. Throws ZozereException when the display cannot be opened.
 void initApp();
+// initialize of ZozereApp for a program's main. When the program cannot start,
+// the reason goes to standard error and, where a display can be opened, into an
+// error dialog; the result is then false.
+bool programiBaslat(const char* program, int argc, const char* const* argv);
 // Ends the toolkit after the last window has gone; nothing when it was never started.
 void shutdownApp();
 bool appRunning();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/filedlg.h>
+
 #include "presenter/uitrace.h"
 
 #if defined(__WXGTK__)
@@ -27,6 +29,17 @@ std::map<const wxObject*, State> windows;
 std::vector<wxWindow*> order;
 
 bool isTopLevel(wxWindow* w) { return w && dynamic_cast<wxTopLevelWindow*>(w) != nullptr; }
+
+// The title on screen. A file dialog keeps its title as its message: the
+// native dialog of GTK is made with it and the window's own title stays empty.
+std::string titleOf(wxTopLevelWindow* w)
+{
+    wxString title = w->GetTitle();
+    if (title.empty())
+        if (auto* file = dynamic_cast<wxFileDialogBase*>(w))
+            title = file->GetMessage();
+    return utf8(title);
+}
 
 void writeShown(const State& s, bool shown) { uitrace::write("window", {{"title", s.title}, {"shown", shown}}); }
 
@@ -109,7 +122,7 @@ void onShow(wxWindow* w, bool shown)
     if (s.shown)
         return;
     s.shown = true;
-    s.title = utf8(dynamic_cast<wxTopLevelWindow*>(w)->GetTitle());
+    s.title = titleOf(dynamic_cast<wxTopLevelWindow*>(w));
     // Reported once the toolkit has put it on screen: at the next turn of the loop.
     w->CallAfter([w] { report(w); });
 }

@@ -12,14 +12,15 @@ int main(int argc, char** argv)
 {
     zozere::uitrace::start("Vintesa");
     zozere::ZozereApp& app = zozere::ZozereApp::getInstance();
-    app.initialize(argc, argv);
     int status = 1;
-    try {
-        zozere::installVintesaViews();
-        zozere::VintesaPresenter presenter;
-        status = presenter.exitStatus();
-    } catch (const std::exception& e) {
-        zozere::util::logException(e, "Vintesa");
+    if (zozere::view::programiBaslat("Vintesa", argc, argv)) {
+        try {
+            zozere::installVintesaViews();
+            zozere::VintesaPresenter presenter;
+            status = presenter.exitStatus();
+        } catch (const std::exception& e) {
+            zozere::util::logException(e, "Vintesa");
+        }
     }
     zozere::view::shutdownApp();
     app.finalize();

@@ -157,16 +157,23 @@ void DalmoraPresenter::calistir()
 
     bool girisYapildi = false;
     bool girisAtla = false;
-    bool kurulumGerekli = true;
+    // A database that another program holds is no reason for the wizard, which
+    // would replace a healthy installation.
+    const util::KurulumDurumu durum = util::kurulumDurumu();
+    if (durum == util::KurulumDurumu::Mesgul) {
+        logError("Veritabanı başka bir program tarafından kullanılıyor");
+        view_->showError(BusyDatabaseException().message());
+        return bitir(1);
+    }
+    bool kurulumGerekli = durum != util::KurulumDurumu::Gecerli;
     if (ZozereApp::getInstance().setup()) {
         // A valid installation is not handed to the wizard without the administrator's password.
-        if (util::mevcutKurulumKontrol()) {
+        if (!kurulumGerekli) {
             if (!girisYap())
                 return bitir(0);
             girisYapildi = true;
         }
-    } else {
-        kurulumGerekli = !util::mevcutKurulumKontrol();
+        kurulumGerekli = true;
     }
     if (kurulumGerekli) {
         logInfo("Kurulum sihirbazı başlıyor");

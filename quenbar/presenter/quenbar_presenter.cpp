@@ -8,6 +8,7 @@
 #include "model/kurulum.h"
 #include "model/log.h"
 #include "model/zozereapp.h"
+#include "model/zozereexception.h"
 #include "presenter/hakkinda_presenter.h"
 #include "quenbar/presenter/detayli_presenter.h"
 #include "quenbar/presenter/ozet_presenter.h"
@@ -41,7 +42,13 @@ RaporSonuc sonucYap(RaporVerisi v, std::optional<RaporParametreleri> parametrele
 QuenbarPresenter::QuenbarPresenter() : Presenter(nullptr)
 {
     view_ = QuenbarViewFactory::make(*this, ZozereApp::getInstance().programIsmi());
-    if (!util::mevcutKurulumKontrol(true)) {
+    switch (util::kurulumDurumu(true)) {
+    case util::KurulumDurumu::Gecerli:
+        break;
+    case util::KurulumDurumu::Mesgul:
+        view_->showError(BusyDatabaseException().message());
+        return;
+    case util::KurulumDurumu::Gecersiz:
         view_->showError(_("Your settings are not valid. Please make setup using Admin program."));
         return;
     }
@@ -70,7 +77,7 @@ void QuenbarPresenter::close()
 void QuenbarPresenter::initData()
 {
     DatabaseOturumu oturum;
-    DatabaseIslemi islem(*oturum);
+    DatabaseIslemi islem(*oturum, Database::Erisim::Okuma);
     Database& db = *oturum;
     util::setTaksimat(db.get_DatabaseBilgi().taksimat());
 

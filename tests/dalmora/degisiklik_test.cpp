@@ -257,6 +257,31 @@ TEST_F(DegisiklikTest, RemovedOperatorKeepsItsRowAndAddingTheNameAgainRevivesIt)
     EXPECT_FALSE(p->kOperatorlerDegisti);
 }
 
+// A full disk is said as such, not as damage; nothing of the save is kept and
+// the same save goes through once there is room again.
+TEST_F(DegisiklikTest, ASaveOnAFullDiskSaysSo)
+{
+    baslat();
+    const std::string eskiCfg = readFile(ZozereConfig::PATH());
+    std::get<0>(view->baslik[1]) = "IZMIR";
+    {
+        DoluDisk disk;  // before the save opens its connection
+        disk.dolu = true;
+        p->ayarlariKaydet();
+    }
+    ASSERT_EQ(ekran().hatalar().size(), 1u);
+    EXPECT_EQ(ekran().hatalar().back(),
+              "The disk is full, so the data could not be saved. Please free some disk space and try again.");
+    EXPECT_EQ(sql("SELECT text FROM fis_baslik ORDER BY id DESC LIMIT 1"), "ANKARA");
+    EXPECT_EQ(readFile(ZozereConfig::PATH()), eskiCfg);
+    EXPECT_TRUE(p->degistimi());
+
+    p->ayarlariKaydet();
+    EXPECT_EQ(ekran().hatalar().size(), 1u);
+    EXPECT_EQ(sql("SELECT text FROM fis_baslik ORDER BY id DESC LIMIT 1"), "IZMIR");
+    EXPECT_FALSE(p->degistimi());
+}
+
 // A save that fails in one of its parts: what each leaves behind.
 TEST_F(DegisiklikTest, FailedSavesLeaveTheRestAsItWas)
 {
@@ -276,6 +301,7 @@ TEST_F(DegisiklikTest, FailedSavesLeaveTheRestAsItWas)
         sqlite3_close(h);
     }
     ASSERT_EQ(ekran().hatalar().size(), 1u);
+    EXPECT_EQ(ekran().hatalar().back(), "The database is being used by another program. Please try again later.");
     EXPECT_EQ(sql("SELECT text FROM fis_baslik ORDER BY id DESC LIMIT 1"), "ANKARA");
     EXPECT_EQ(readFile(ZozereConfig::PATH()), eskiCfg);
     EXPECT_TRUE(p->degistimi());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 
@@ -130,6 +131,53 @@ TEST_F(DalmoraProgram, CancelledLoginEndsTheProgram)
     keys::send({"Escape"});
     EXPECT_EQ(s->waitExit(), 0);
     EXPECT_TRUE(s->trace().all({{"ev", "window"}, {"title", PENCERE}}).empty());
+}
+
+// Another station holding the database: its write transaction leaves the file
+// readable, so the administrator logs in; an exclusive lock past the busy wait
+// is reported as busy and never opens the setup wizard over a healthy installation.
+TEST_F(DalmoraProgram, StartsWhileAnotherProgramWrites)
+{
+    DosyaKilidi yazan(root.path() / "data/veritabani.dat", DosyaKilidi::YazmaIslemi);
+    auto s = baslat();
+    girisYap(*s);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_TRUE(s->trace().all({{"ev", "dialog"}}).empty());
+}
+
+TEST_F(DalmoraProgram, ADatabaseLockedPastTheBusyWaitIsReportedBusyNotSetUpAgain)
+{
+    const std::string once = readFile(root.path() / "data/veritabani.dat");
+    {
+        DosyaKilidi ozel(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+        Session s(programPath("Dalmora"), {.root = root.path(), .args = {"-l", "en"}});
+        const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, 20s);
+        EXPECT_EQ(e.str("text"), "The database is being used by another program. Please try again later.");
+        s.waitForFocus("Error");
+        keys::send({"Return"});
+        EXPECT_EQ(s.waitExit(), 1);
+        EXPECT_EQ(s.trace().all({{"ev", "window"}, {"shown", "true"}}).size(), 1u) << s.trace().dump();
+        EXPECT_TRUE(s.trace().all({{"ev", "page"}}).empty());
+    }
+    EXPECT_EQ(readFile(root.path() / "data/veritabani.dat"), once);
+}
+
+TEST_F(DalmoraProgram, WithoutTheLastResortCatalogueItSaysItCannotStart)
+{
+    std::filesystem::remove_all(root.path() / "locale");
+    Session s(programPath("Dalmora"), {.root = root.path(),
+                                       .args = {"-l", "tr"},
+                                       .env = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}}});
+    const std::string mesaj = "The message catalogue " + (root.path() / "locale/tr/LC_MESSAGES/zozere.mo").string() +
+                              " cannot be read. The program cannot start.";
+    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
+    EXPECT_EQ(e.str("text"), mesaj);
+    s.waitForFocus("Error");
+    keys::send({"Return"});
+    EXPECT_EQ(s.waitExit(), 1);
+    EXPECT_NE(s.program().output().find(mesaj), std::string::npos) << s.program().output();
+    EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,117 @@ inline std::string rawScalar(const std::filesystem::path& file, const std::strin
     auto rows = rawQuery(file, sql);
     return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
 }
+
+// Another program holding the database file until release: a write transaction
+// with a change not yet committed (others may still read) or an exclusive lock
+// (nobody may read).
+class DosyaKilidi {
+public:
+    enum Tur { YazmaIslemi, OzelKilit };
+    DosyaKilidi(const std::filesystem::path& file, Tur tur)
+    {
+        if (sqlite3_open_v2(file.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(h_);
+            throw std::runtime_error("cannot open " + file.string());
+        }
+        const char* sql = tur == YazmaIslemi
+                              ? "BEGIN IMMEDIATE; UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1"
+                              : "BEGIN EXCLUSIVE";
+        if (sqlite3_exec(h_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string msg = sqlite3_errmsg(h_);
+            sqlite3_close(h_);
+            throw std::runtime_error("cannot lock " + file.string() + ": " + msg);
+        }
+    }
+    ~DosyaKilidi() { birak(); }
+    DosyaKilidi(const DosyaKilidi&) = delete;
+    DosyaKilidi& operator=(const DosyaKilidi&) = delete;
+    void birak()
+    {
+        if (!h_)
+            return;
+        sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h_);
+        h_ = nullptr;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
+// A disk that fills up on request: files are opened by SQLite's default VFS,
+// whose writes then fail as it reports a write without room (SQLITE_FULL).
+class DoluDisk {
+public:
+    DoluDisk()
+    {
+        gercek_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *gercek_;
+        vfs_.zName = "dolu-disk";
+        vfs_.pAppData = this;
+        vfs_.xOpen = &ac;
+        etkin() = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~DoluDisk()
+    {
+        sqlite3_vfs_register(gercek_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+        etkin() = nullptr;
+    }
+    DoluDisk(const DoluDisk&) = delete;
+    DoluDisk& operator=(const DoluDisk&) = delete;
+
+    std::atomic<bool> dolu{false};
+
+private:
+    // The methods of the default VFS's files, with the write replaced.
+    struct Yontem {
+        sqlite3_io_methods m;  // first: the file's pMethods points here
+        const sqlite3_io_methods* asil;
+    };
+
+    static DoluDisk*& etkin()
+    {
+        static DoluDisk* d = nullptr;
+        return d;
+    }
+
+    static int ac(sqlite3_vfs* v, sqlite3_filename ad, sqlite3_file* f, int bayraklar, int* cikis)
+    {
+        auto* self = static_cast<DoluDisk*>(v->pAppData);
+        const int rc = self->gercek_->xOpen(self->gercek_, ad, f, bayraklar, cikis);
+        if (rc == SQLITE_OK && f->pMethods)
+            f->pMethods = &self->yontem(f->pMethods).m;
+        return rc;
+    }
+
+    static int yaz(sqlite3_file* f, const void* veri, int n, sqlite3_int64 konum)
+    {
+        const auto* y = reinterpret_cast<const Yontem*>(f->pMethods);
+        if (etkin() && etkin()->dolu)
+            return SQLITE_FULL;
+        return y->asil->xWrite(f, veri, n, konum);
+    }
+
+    Yontem& yontem(const sqlite3_io_methods* asil)
+    {
+        std::lock_guard l(m_);
+        auto& y = yontemler_[asil];
+        if (!y) {
+            y = std::make_unique<Yontem>();
+            y->m = *asil;
+            y->m.xWrite = &yaz;
+            y->asil = asil;
+        }
+        return *y;
+    }
+
+    sqlite3_vfs* gercek_ = nullptr;
+    sqlite3_vfs vfs_{};
+    std::mutex m_;
+    std::map<const sqlite3_io_methods*, std::unique_ptr<Yontem>> yontemler_;
+};
 
 // Sets up a database the way the setup wizard leaves it.
 inline void kurulumYap(Database& db)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "database.h"
+#include "database_fixture.h"
 #include "fisformat.h"
 #include "indikator_leon.h"
 #include "secenekler.h"
@@ -139,6 +140,28 @@ TEST_F(KurulumTest, PassesOnlyWhenEveryFileIsPresentReadableAndCurrent)
         EXPECT_EQ(util::mevcutKurulumKontrol(), d.beklenen);
         temizle();
     }
+}
+
+// Another station holding the database: its write transaction leaves the file
+// readable; an exclusive lock past the busy wait is busy, not an invalid installation.
+TEST_F(KurulumTest, ADatabaseHeldByAnotherProgramIsBusyNotInvalid)
+{
+    using util::KurulumDurumu;
+    {
+        test::DosyaKilidi yazan(Database::PATH(), test::DosyaKilidi::YazmaIslemi);
+        EXPECT_EQ(util::kurulumDurumu(true), KurulumDurumu::Gecerli);
+    }
+    temizle();
+    {
+        test::DosyaKilidi ozel(Database::PATH(), test::DosyaKilidi::OzelKilit);
+        EXPECT_EQ(util::kurulumDurumu(true), KurulumDurumu::Mesgul);
+        EXPECT_FALSE(util::mevcutKurulumKontrol());
+    }
+    temizle();
+    EXPECT_EQ(util::kurulumDurumu(), KurulumDurumu::Gecerli);
+    fs::remove(Database::PATH());
+    temizle();
+    EXPECT_EQ(util::kurulumDurumu(), KurulumDurumu::Gecersiz);
 }
 
 TEST_F(KurulumTest, LeavesTheTicketFormatAndOnRequestTheOptionsInstalled)

@@ -4,6 +4,7 @@
 
 #include "testenv.h"
 #include "translation.h"
+#include "zozereexception.h"
 #include "zozereapp.h"
 
 using namespace zozere;
@@ -115,7 +116,14 @@ TEST_F(LanguageChoice, EnglishNeedsNoCatalogueTurkishFallsBack)
     setenv("LANG", "en_US.UTF-8", 1);
     EXPECT_EQ(choose("tr"), "en");  // catalogue missing: system locale
     unsetenv("LANG");
-    EXPECT_THROW(choose("tr"), std::exception);  // last resort cannot load
+    // The last resort cannot load: the program cannot start, and says why.
+    try {
+        choose("tr");
+        ADD_FAILURE() << "started without a catalogue";
+    } catch (const ZozereException& e) {
+        EXPECT_EQ(e.message(), "The message catalogue " + (root / "locale/tr/LC_MESSAGES/zozere.mo").string() +
+                                   " cannot be read. The program cannot start.");
+    }
 }
 
 TEST_F(LanguageChoice, CatalogueUnderFullLocaleNameIsTakenFirst)

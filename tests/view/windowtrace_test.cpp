@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 
 #include "e2e/harness.h"
 #include "view/dialogdriver.h"
@@ -108,6 +109,20 @@ TEST(MessageTrace, AnsweredBeforeItWasOnScreenStillReportsTheDialog)
     driver.then([](wxDialog& d) { DialogDriver::click(d, wxID_OK); });
     ErrorView(nullptr, "fast");
     EXPECT_EQ(capture.sequence(), (Seq{"window:Error:true", "dialog", "window:Error:false", "answer"}));
+}
+
+TEST(WindowTrace, AFileDialogIsReportedWithTheTitleItShows)
+{
+    for (const long style : {long(wxFD_OPEN), long(wxFD_SAVE | wxFD_OVERWRITE_PROMPT)}) {
+        TraceCapture capture;
+        DialogDriver driver;
+        driver.then([](wxDialog& d) { view::windowtrace::whenOnScreen(&d, [&d] { d.EndModal(wxID_CANCEL); }); });
+        wxFileDialog dlg(nullptr, wxString::FromUTF8("Choose a database file"), wxEmptyString, wxEmptyString,
+                         "*.dat", style);
+        EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(capture.sequence(),
+                  (Seq{"window:Choose a database file:true", "window:Choose a database file:false"}));
+    }
 }
 
 TEST(WaitingTrace, ReportsTheWaitingDialog)

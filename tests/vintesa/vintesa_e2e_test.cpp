@@ -11,6 +11,7 @@
 
 #include "e2e/harness.h"
 #include "indicator_sim.h"
+#include "model/database_fixture.h"
 #include "model/util.h"
 #include "support/testenv.h"
 
@@ -222,6 +223,52 @@ TEST_F(VintesaE2E, DebugLogHoldsNeitherPasswordNorDigest)
     for (const std::string& gizli : {std::string("x9q7z"), util::u_checksum("x9q7z"), util::u_checksum("1234")})
         EXPECT_EQ(kayit.find(gizli), std::string::npos) << gizli;
     EXPECT_EQ(s->trace().dump().find("x9q7z"), std::string::npos);
+}
+
+// Another station holding the database while the program starts: its write
+// transaction leaves the file readable, so the operator logs in and works.
+TEST_F(VintesaE2E, StartsWhileAnotherProgramWrites)
+{
+    kur();
+    agirlik(*simler[0], 0, true);  // nothing on the platform: nothing to record meanwhile
+    test::DosyaKilidi yazan(root.path() / "data/veritabani.dat", test::DosyaKilidi::YazmaIslemi);
+    auto s = baslat();
+    girisYap(*s);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_TRUE(s->trace().all({{"ev", "dialog"}, {"kind", "error"}}).empty());
+}
+
+TEST_F(VintesaE2E, ADatabaseLockedPastTheBusyWaitIsReportedBusy)
+{
+    kur();
+    test::DosyaKilidi ozel(root.path() / "data/veritabani.dat", test::DosyaKilidi::OzelKilit);
+    auto s = baslat();
+    const Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, 20s);
+    EXPECT_EQ(e.str("text"), "The database is being used by another program. Please try again later.");
+    s->waitForFocus("Error");
+    keys::send({"Return"});
+    EXPECT_EQ(s->waitExit(), 1);
+    EXPECT_TRUE(s->trace().all({{"ev", "window"}, {"title", "Operator Login"}}).empty());
+}
+
+TEST_F(VintesaE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
+{
+    kur();
+    fs::remove_all(root.path() / "locale");
+    Session s(programPath("Vintesa"), {.root = root.path(),
+                                       .args = {"-l", "tr"},
+                                       .ports = portlar,
+                                       .env = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}}});
+    const std::string mesaj = "The message catalogue " + (root.path() / "locale/tr/LC_MESSAGES/zozere.mo").string() +
+                              " cannot be read. The program cannot start.";
+    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
+    EXPECT_EQ(e.str("text"), mesaj);
+    s.waitForFocus("Error");
+    keys::send({"Return"});
+    EXPECT_EQ(s.waitExit(), 1);
+    EXPECT_NE(s.program().output().find(mesaj), std::string::npos) << s.program().output();
+    EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "model/log.h"
 #include "model/secenekler.h"
 #include "model/util.h"
+#include "model/zozereexception.h"
 #include "presenter/viewfactory.h"
 #include "vintesa/presenter/operatorgiris_presenter.h"
 
@@ -87,7 +88,15 @@ wxWindow* VintesaPresenter::window() const { return view_ ? view_->window() : nu
 
 bool VintesaPresenter::baslat()
 {
-    if (!util::mevcutKurulumKontrol(true)) {
+    switch (util::kurulumDurumu(true)) {
+    case util::KurulumDurumu::Gecerli:
+        break;
+    case util::KurulumDurumu::Mesgul:
+        logError("Veritabanı başka bir program tarafından kullanılıyor");
+        exitStatus_ = 1;
+        view_->showError(BusyDatabaseException().message());
+        return false;
+    case util::KurulumDurumu::Gecersiz:
         logError("Kurulum geçerli değil");
         exitStatus_ = 1;
         view_->showError(_(KURULUM_HATASI));
@@ -144,7 +153,8 @@ bool VintesaPresenter::yukle()
     std::string hata;
     try {
         DatabaseOturumu oturum;
-        DatabaseIslemi islem;  // a consistent read: never committed
+        // A consistent read without the write lock: never committed.
+        DatabaseIslemi islem(*oturum, Database::Erisim::Okuma);
         databaseBilgi = oturum->get_DatabaseBilgi();
         util::setTaksimat(databaseBilgi.taksimat());
         plakalar = oturum->getAll_Plaka();

@@ -11,6 +11,7 @@
 #include "kurulum.h"
 #include "testenv.h"
 #include "model/agirlik.h"
+#include "model/database_fixture.h"
 #include "quenbar/presenter/tablo.h"
 
 namespace zozere::test::quenbar {
@@ -65,6 +66,53 @@ TEST(QuenbarE2E, AnInvalidInstallationShowsItsErrorAndEnds)
     keys::send({"Return"});
     EXPECT_EQ(s.waitExit(), 1);
     EXPECT_TRUE(s.trace().all({{"ev", "window"}, {"title", ANA}}).empty());
+}
+
+// Another station holding the database while the program starts.
+TEST(QuenbarE2E, StartsWhileAnotherProgramWrites)
+{
+    zozere::test::TempDir root;
+    kurulumYap(root.path(), ornekVeri());
+    DosyaKilidi yazan(root.path() / "data/veritabani.dat", DosyaKilidi::YazmaIslemi);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+    EXPECT_TRUE(s.trace().all({{"ev", "dialog"}}).empty());
+}
+
+TEST(QuenbarE2E, ADatabaseLockedPastTheBusyWaitIsReportedBusy)
+{
+    zozere::test::TempDir root;
+    kurulumYap(root.path(), ornekVeri());
+    DosyaKilidi ozel(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, 20s);
+    EXPECT_EQ(e.str("text"), "The database is being used by another program. Please try again later.");
+    s.waitForFocus("Error");
+    keys::send({"Return"});
+    EXPECT_EQ(s.waitExit(), 1);
+    EXPECT_TRUE(s.trace().all({{"ev", "window"}, {"title", ANA}}).empty());
+}
+
+TEST(QuenbarE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
+{
+    zozere::test::TempDir root;
+    kurulumYap(root.path(), ornekVeri());
+    fs::remove_all(root.path() / "locale");
+    Session s(programPath("Quenbar"), {.root = root.path(),
+                                       .args = {"-l", "tr"},
+                                       .env = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}}});
+    const std::string mesaj = "The message catalogue " + (root.path() / "locale/tr/LC_MESSAGES/zozere.mo").string() +
+                              " cannot be read. The program cannot start.";
+    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
+    EXPECT_EQ(e.str("text"), mesaj);
+    s.waitForFocus("Error");
+    keys::send({"Return"});
+    EXPECT_EQ(s.waitExit(), 1);
+    EXPECT_NE(s.program().output().find(mesaj), std::string::npos) << s.program().output();
+    EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
 }
 
 TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "model/agirlik.h"
+#include "model/database_fixture.h"
 #include "model/fisbaslik.h"
 #include "model/util.h"
 
@@ -92,6 +93,33 @@ TEST_F(QuenbarStart, RefusesAnInvalidInstallationAndNeverShowsTheWindow)
         EXPECT_FALSE(anaView->started);
         EXPECT_EQ(anaView->errors,
                   (std::vector<std::string>{"Your settings are not valid. Please make setup using Admin program."}));
+        presenter.reset();
+    }
+}
+
+// Another station's write transaction lasts through the whole load: the load
+// takes no write lock, so neither waits for the other. An exclusive lock past
+// the busy wait is reported as busy.
+TEST_F(QuenbarStart, ADatabaseHeldByAnotherProgram)
+{
+    kur(ornekVeri());
+    const fs::path dosya = root.path() / "data/veritabani.dat";
+    {
+        DosyaKilidi yazan(dosya, DosyaKilidi::YazmaIslemi);
+        baslat();
+        EXPECT_TRUE(presenter->basladi());
+        EXPECT_TRUE(anaView->errors.empty());
+        EXPECT_EQ(presenter->plakalar().size(), 6u);
+        presenter->close();
+        presenter.reset();
+    }
+    {
+        DosyaKilidi ozel(dosya, DosyaKilidi::OzelKilit);
+        baslat();
+        EXPECT_FALSE(presenter->basladi());
+        EXPECT_FALSE(anaView->started);
+        EXPECT_EQ(anaView->errors,
+                  (std::vector<std::string>{"The database is being used by another program. Please try again later."}));
         presenter.reset();
     }
 }
