@@ -61,14 +61,14 @@ void ornekVeri()
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [en|tr]\n", argv[0]);
         return 2;
     }
     outDir = fs::absolute(argv[1]);
     fs::create_directories(outDir);
     test::TempDir root;
     test::useInstallationRoot(root.path());
-    const char* args[] = {argv[0], "-l", "en"};
+    const char* args[] = {argv[0], "-l", argc > 2 ? argv[2] : "en"};
     ZozereApp::getInstance().initialize(3, args);
     ornekVeri();
 
