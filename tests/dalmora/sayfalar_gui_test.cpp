@@ -7,6 +7,7 @@
 #include <wx/listbox.h>
 #include <wx/spinctrl.h>
 #include <wx/treebook.h>
+#include <wx/uiaction.h>
 
 #include "dalmora/view/dalmora_view.h"
 #include "dalmora/view/mylistctrl.h"
@@ -59,6 +60,19 @@ protected:
             if (!dynamic_cast<wxListCtrl*>(c) && !dynamic_cast<wxScrolledWindow*>(c) && !dynamic_cast<wxSpinCtrl*>(c))
                 disaTasanlar(sayfa, c, out);
         }
+    }
+
+    // A real click near the top of a list box: its first entry.
+    void tiklaUstune(wxWindow* w)
+    {
+        view->Raise();
+        bekle();
+        wxUIActionSimulator sim;
+        const wxPoint p = w->ClientToScreen(wxPoint(w->GetClientSize().GetWidth() / 3, 6));
+        sim.MouseMove(p);
+        bekle();
+        sim.MouseClick();
+        bekle();
     }
 
     DalmoraView* view = nullptr;
@@ -143,7 +157,20 @@ TEST_P(SayfaDuzeni, MovedAddressesLeaveNothingSelected)
     auto* sol = dynamic_cast<wxListBox*>(view->sayfa(9)->FindWindow(dalmora_wdr::ID_ARANMAYACAK));
     auto* sag = dynamic_cast<wxListBox*>(view->sayfa(9)->FindWindow(dalmora_wdr::ID_ARANACAK));
     ASSERT_TRUE(sol && sag);
-    // What "Add ->" and "<- Remove" do with the selected entries.
+    // The first entry chosen by a click, as the user does (the toolkit's
+    // cursor goes with it), then what "Add ->" does with the selection.
+    tiklaUstune(sol);
+    ASSERT_EQ(view->indikatorAranmayacakSeciliAdresler(), std::vector<std::string>{"COM1"});
+    for (const std::string& a : view->indikatorAranmayacakSeciliAdresler()) {
+        view->indikatorAranmayacakAdresCikar(a);
+        view->indikatorAranacakAdresEkle(a);
+    }
+    bekle();
+    EXPECT_EQ(view->indikatorAranmayacakSeciliAdresler(), std::vector<std::string>{});
+    EXPECT_EQ(view->indikatorAranacakSeciliAdresler(), std::vector<std::string>{});
+    view->setIndikatorAranmayacakAdresler({"COM1", "COM2", "COM3", "COM4"});
+    view->setIndikatorAranacakAdresler({"COM5", "COM6", "COM7"});
+    bekle();
     sol->SetSelection(1);
     sol->SetSelection(2);
     for (const std::string& a : view->indikatorAranmayacakSeciliAdresler()) {
@@ -154,7 +181,8 @@ TEST_P(SayfaDuzeni, MovedAddressesLeaveNothingSelected)
     EXPECT_EQ(view->indikatorAranmayacakAdresler(), (std::vector<std::string>{"COM1", "COM4"}));
     EXPECT_EQ(view->indikatorAranmayacakSeciliAdresler(), std::vector<std::string>{});
     EXPECT_EQ(view->indikatorAranacakSeciliAdresler(), std::vector<std::string>{});
-    sag->SetSelection(0);
+    tiklaUstune(sag);
+    ASSERT_EQ(view->indikatorAranacakSeciliAdresler().size(), 1u);
     for (const std::string& a : view->indikatorAranacakSeciliAdresler()) {
         view->indikatorAranmayacakAdresEkle(a);
         view->indikatorAranacakAdresCikar(a);
