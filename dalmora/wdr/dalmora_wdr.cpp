@@ -160,6 +160,7 @@ wxSizer* BaslikFunc(wxWindow* parent, bool call_fit, bool set_sizer)
     satirlar->AddGrowableCol(0);
     alan->SetSizer(satirlar);
     top->Add(alan, 1, wxGROW | wxALL, 5);
+    top->AddGrowableRow(2);  // after the headline's two rows
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(button(parent, ID_SATIR_EKLE, N_("&Add Line"), "satirEkle"), 0, wxALL, 5);
     row->Add(button(parent, ID_SATIR_SIL, N_("&Delete Line"), "satirSil"), 0, wxALL, 5);

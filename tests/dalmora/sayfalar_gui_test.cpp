@@ -81,8 +81,21 @@ protected:
 TEST_P(SayfaDuzeni, EveryControlOfEveryPageIsInsideThePage)
 {
     // A header of the most lines the page takes, and more as an import may bring.
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 12; ++i)
         view->satirEkle("SATIR " + std::to_string(i), false, false);
+    // The rows are in view where the page has room for them; the pane scrolls.
+    wxWindow* baslik = goster(IDalmoraView::BASLIK);
+    auto* alan = dynamic_cast<wxScrolledWindow*>(baslik->FindWindow(dalmora_wdr::ID_SATIRLAR));
+    ASSERT_NE(alan, nullptr);
+    for (const char* ad : {"satir1", "satir2", "satir3"}) {
+        wxWindow* satir = baslik->FindWindow(ad);
+        ASSERT_NE(satir, nullptr) << ad;
+        const wxRect r(alan->ScreenToClient(satir->GetScreenPosition()), satir->GetSize());
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), alan->GetClientSize()).Contains(r)) << ad;
+    }
+    int sanalX = 0, sanalY = 0;
+    alan->GetVirtualSize(&sanalX, &sanalY);
+    EXPECT_GT(sanalY, alan->GetClientSize().GetHeight());
     for (int i = 0; i < IDalmoraView::SAYFA_SAYISI; ++i) {
         wxWindow* sayfa = goster(i);
         std::vector<std::string> tasan;

@@ -106,22 +106,22 @@ int main(int argc, char** argv)
     });
 
     Camera camera(outDir);
-    camera.adlar = {{"Admin Login", "giris"},
-                    {"Add Operator", "operator_ekle"},
-                    {"Edit Operator", "operator_duzenle"},
-                    {"Change Password", "sifre_degistir"},
-                    {"Edit Codes", "kod_duzenle"},
-                    {"Add Code", "kod_ekle"},
-                    {"Edit Code", "kod_ad_duzenle"},
+    camera.adlar = {{_("Admin Login"), "giris"},
+                    {_("Add Operator"), "operator_ekle"},
+                    {_("Edit Operator"), "operator_duzenle"},
+                    {_("Change Password"), "sifre_degistir"},
+                    {_("Edit Codes"), "kod_duzenle"},
+                    {_("Add Code"), "kod_ekle"},
+                    {_("Edit Code"), "kod_ad_duzenle"},
                     {TARTI_DUZENLE_BASLIK, "tarti_duzenle"},
-                    {"Add Variable", "degisken_ekle"},
-                    {"Edit Variable", "degisken_duzenle"},
-                    {"Unsaved Weighing Information", "tarti_kacirma_bilgisi"}};
-    camera.betik["Admin Login"] = [](wxDialog& d) {
+                    {_("Add Variable"), "degisken_ekle"},
+                    {_("Edit Variable"), "degisken_duzenle"},
+                    {_("Unsaved Weighing Information"), "tarti_kacirma_bilgisi"}};
+    camera.betik[_("Admin Login")] = [](wxDialog& d) {
         yaz(d, "sifre", test::YONETICI_SIFRESI);
         tikla(d, wxID_OK);
     };
-    camera.betik["Edit Codes"] = [](wxDialog& d) {
+    camera.betik[_("Edit Codes")] = [](wxDialog& d) {
         tikla(d, KodDuzenleInteractor::ID_EKLE);
         if (auto* kodlar = dynamic_cast<wxCheckListBox*>(d.FindWindow(KodDuzenleInteractor::ID_KODLAR)))
             kodlar->SetSelection(0);
