@@ -50,7 +50,7 @@ function(dalmora_link_bench)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dalmora_link_bench)
 
-# dalmora_screenshots OUTPUT_FOLDER (under xvfb-run): the login, pages 0 to 6 and
+# dalmora_screenshots OUTPUT_FOLDER [en|tr] (under xvfb-run): the login, pages 0 to 6 and
 # the dialogs of the operator, code, weighing-edit and variable commands.
 if(TARGET dalmora_ui)
   add_executable(dalmora_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/screenshots.cpp)

@@ -1,6 +1,7 @@
 // Renders the administration program's login, pages 0 to 6 and the operator,
 // code, weighing-edit, variable and missed-weighing dialogs to PNG files in the
-// folder named on the command line. Run under Xvfb (see dalmora_screenshots).
+// folder named on the command line, in the language named after it (en by
+// default). Run under Xvfb (see dalmora_screenshots).
 #include <cstdio>
 #include <filesystem>
 #include <string>
