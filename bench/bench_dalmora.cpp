@@ -3,14 +3,35 @@
 // with one header change, each cancel-weighing command, and the ticket-number
 // look-up of the weighing edit. Fake views stand in for the windows.
 //
+// Start-up to the login runs the real program (under Xvfb) in child processes
+// of this program, each timed from its start to the first idle with the login
+// dialog shown, side by side with a bare toolkit frame started the same way and
+// with the program building its whole main window before the login.
+//
 // The database is $ZOZERE_BENCH_DB (default /tmp/zozere-bench-veritabani.dat),
 // made by bench_database; each benchmark works on a copy of it.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
 
 #include "dalmora/fakes.h"
+#include "dalmora/interactor/dialog_interactors.h"
+#include "dalmora/view/dalmora_view.h"
+#include "dalmora/view/dialog_views.h"
+#include "view/util.h"
 
 using namespace zozere;
 using namespace zozere::test;
@@ -160,10 +181,141 @@ void BM_FisNoArama(benchmark::State& state)
 }
 BENCHMARK(BM_FisNoArama)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// ---- start-up to the login, in child processes ---------------------------------
+
+using clock_type = std::chrono::steady_clock;
+const char* const CHILD = "ZOZERE_BENCH_DALMORA_UI";
+std::string selfPath;
+
+void readyNow()
+{
+    std::printf("%lld\n", static_cast<long long>(clock_type::now().time_since_epoch().count()));
+    std::fflush(stdout);
+}
+
+int bareFrame(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        return 1;
+    wxTheApp->CallOnInit();
+    auto* f = new wxFrame(nullptr, wxID_ANY, "bare");
+    f->Bind(wxEVT_IDLE, [f](wxIdleEvent&) {
+        if (f->IsShown()) {
+            readyNow();
+            wxTheApp->ExitMainLoop();
+        }
+    });
+    f->Show();
+    wxTheApp->OnRun();
+    f->Destroy();
+    wxEntryCleanup();
+    return 0;
+}
+
+// The real program up to its login, which is cancelled at its first idle.
+// `pencereOnce`: the whole main window is built before the login, as the
+// program did before it deferred it.
+int girisCocugu(int argc, char** argv, bool pencereOnce)
+{
+    ZozereApp& app = ZozereApp::getInstance();
+    app.initialize(argc, argv);
+    int status = 1;
+    {
+        view::GuiSession gui;
+        installDalmoraViews();
+        ViewFactory<IYoneticiGirisView, YoneticiGirisPresenter&>::install(
+            [](YoneticiGirisPresenter& p) -> IYoneticiGirisView* {
+                auto* v = new YoneticiGirisView(ZozereApp::getInstance().programIsmi());
+                YoneticiGirisInteractor().install(p, *v);
+                auto once = std::make_shared<bool>(false);
+                v->Bind(wxEVT_IDLE, [v, &p, once](wxIdleEvent& e) {
+                    e.Skip();
+                    if (*once || !v->IsShown())
+                        return;
+                    *once = true;
+                    readyNow();
+                    p.close();
+                });
+                return v;
+            });
+        DalmoraView* onceden = pencereOnce ? new DalmoraView(app.programIsmi()) : nullptr;
+        {
+            DalmoraPresenter presenter;
+            status = presenter.exitStatus();
+        }
+        if (onceden)
+            onceden->Destroy();
+    }
+    app.finalize();
+    return status;
+}
+
+std::optional<std::string> child(const char* kind)
+{
+    setenv(CHILD, kind, 1);
+    const std::string komut = "'" + selfPath + "' 2>/dev/null";
+    FILE* f = ::popen(komut.c_str(), "r");
+    unsetenv(CHILD);
+    if (!f)
+        return std::nullopt;
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, f))
+        out += buf;
+    const int st = ::pclose(f);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
+        return std::nullopt;
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_AcilisGirise(benchmark::State& state)
+{
+    TempDir root;
+    useInstallationRoot(root.path());
+    dalmoraKurulumu();
+    tekilleriSifirla();
+    std::vector<double> giris, pencereOnce, cerceve;
+    for (auto _ : state) {
+        for (auto [kind, into] :
+             {std::pair{"login", &giris}, std::pair{"window_first", &pencereOnce}, std::pair{"bare", &cerceve}}) {
+            const auto t0 = clock_type::now();
+            const auto out = child(kind);
+            long long ready = 0;
+            if (!out || std::sscanf(out->c_str(), "%lld", &ready) != 1) {
+                state.SkipWithError((std::string("child failed: ") + kind).c_str());
+                return;
+            }
+            const clock_type::time_point t1{clock_type::duration(ready)};
+            into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+    }
+    state.counters["login_ms"] = median(giris);
+    state.counters["window_first_ms"] = median(pencereOnce);
+    state.counters["bare_frame_ms"] = median(cerceve);
+    state.counters["ratio"] = median(giris) / median(cerceve);
+    state.counters["ratio_window_first"] = median(pencereOnce) / median(cerceve);
+}
+BENCHMARK(BM_AcilisGirise)->Iterations(9)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const char* kind = std::getenv(CHILD)) {
+        const std::string k = kind;
+        unsetenv(CHILD);
+        if (k == "bare")
+            return bareFrame(argc, argv);
+        return girisCocugu(argc, argv, k == "window_first");
+    }
+    selfPath = fs::absolute(argv[0]).string();
     useLanguage("en");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -397,7 +397,8 @@ void Database::yedekle(const fs::path& yol)
         fs::path klasor = yol.parent_path();
         if (!klasor.empty() && !fs::is_directory(klasor, ec))
             fs::create_directories(klasor);
-        util::AtomikDosya gecici(yol);
+        // The copy holds the password digests: it is as closed as the database.
+        util::AtomikDosya gecici(yol, path_);
         const fs::path kopya = gecici.geciciYol();
         struct GunlukSil {
             fs::path p;

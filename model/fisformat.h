@@ -82,9 +82,11 @@ public:
                                     const std::vector<TextDegisken>& ekstraDegiskenler = {},
                                     const DegerKacis& kacis = {}) const;
 
-    // Stamps version and checksum, then replaces the file atomically.
+    // Stamps version and checksum, then replaces the file atomically; a copy of
+    // another file names it in `izinKaynagi` and takes its mode.
     // FisFormatException "Could not save ticket format.\nError: %r." on failure.
-    void dosyayaKaydet(const std::filesystem::path& path = PATH());
+    void dosyayaKaydet(const std::filesystem::path& path = PATH(),
+                       const std::optional<std::filesystem::path>& izinKaynagi = std::nullopt);
     // Either file form; FisFormatException "Ticket format file is not valid.".
     static FisFormat dosyadanGetir(const std::filesystem::path& path = PATH());
     static FisFormat dosyadanGetirEski(const std::filesystem::path& path = PATH());

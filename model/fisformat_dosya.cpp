@@ -848,7 +848,7 @@ FisFormat FisFormat::dosyadanGetir(const fs::path& path)
     return std::move(*f);
 }
 
-void FisFormat::dosyayaKaydet(const fs::path& path)
+void FisFormat::dosyayaKaydet(const fs::path& path, const std::optional<fs::path>& izinKaynagi)
 {
     version = ZozereApp::VERSION;
     checksum = dosyaChecksumGetir(*this);
@@ -856,7 +856,7 @@ void FisFormat::dosyayaKaydet(const fs::path& path)
         fs::path klasor = path.parent_path();
         if (!klasor.empty())
             fs::create_directories(klasor);
-        util::dosyaYaz(path, nesneAkisi());
+        util::dosyaYaz(path, nesneAkisi(), izinKaynagi);
     } catch (const std::exception& e) {
         util::logException(e, "Fiş formatı kaydedilemedi");
         throw FisFormatException(format(_("Could not save ticket format.\nError: %r."), std::string(e.what())));

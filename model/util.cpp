@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <set>
 #include <system_error>
 
@@ -203,23 +204,55 @@ std::vector<fs::path> AtomikDosya::artiklar(const fs::path& hedef)
     return out;
 }
 
-AtomikDosya::AtomikDosya(fs::path hedef) : hedef_(std::move(hedef))
+AtomikDosya::AtomikDosya(fs::path hedef, std::optional<fs::path> izinKaynagi)
+    : hedef_(std::move(hedef)), izinKaynagi_(std::move(izinKaynagi))
 {
     for (const fs::path& p : artiklar(hedef_)) {
         std::error_code ec;
         if (fs::remove(p, ec))
             logDebug("Yarım kalmış geçici dosya silindi: " + p.string());
     }
-    std::string tmpl =
-        (klasorOf(hedef_) / (artikOneki(hedef_) + std::to_string(::getpid()) + ".XXXXXX")).string();
+    // Made with 0666 so that the umask gives a new file its mode.
+    static constexpr char harfler[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device rd;
+    std::uniform_int_distribution<std::size_t> dagilim(0, sizeof harfler - 2);
+    const std::string onek = (klasorOf(hedef_) / (artikOneki(hedef_) + std::to_string(::getpid()) + ".")).string();
     {
         std::lock_guard l(yazilanlarMutex());
-        fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
-        if (fd_ < 0)
-            sistemHatasi(errno, "mkstemp", tmpl);
-        yazilanlar().insert(tmpl);
+        for (int deneme = 0; fd_ < 0; ++deneme) {
+            std::string ad = onek;
+            for (int i = 0; i < 6; ++i)
+                ad += harfler[dagilim(rd)];
+            fd_ = ::open(ad.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0)
+                gecici_ = ad;
+            else if (errno != EEXIST || deneme >= 100)
+                sistemHatasi(errno, "open", ad);
+        }
+        yazilanlar().insert(gecici_.string());
     }
-    gecici_ = tmpl;
+    // Before a byte is written, so the content is never more open than the file.
+    try {
+        modeVer();
+    } catch (...) {
+        ::close(fd_);
+        ::unlink(gecici_.c_str());
+        std::lock_guard l(yazilanlarMutex());
+        yazilanlar().erase(gecici_.string());
+        throw;
+    }
+}
+
+void AtomikDosya::modeVer()
+{
+    // The source's mode, else the replaced file's; a new file keeps the one
+    // the umask gave it.
+    struct stat st {};
+    bool modVar = izinKaynagi_ && ::stat(izinKaynagi_->c_str(), &st) == 0;
+    if (!modVar)
+        modVar = ::stat(hedef_.c_str(), &st) == 0;
+    if (modVar && ::fchmod(fd_, st.st_mode & 07777) != 0)
+        sistemHatasi(errno, "chmod", gecici_);
 }
 
 AtomikDosya::~AtomikDosya()
@@ -252,10 +285,7 @@ void AtomikDosya::tamamla()
 {
     if (fd_ < 0 || bitti_)
         throw std::logic_error("AtomikDosya: dosya kapalı");
-    struct stat st {};
-    mode_t mode = ::stat(hedef_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (::fchmod(fd_, mode) != 0)
-        sistemHatasi(errno, "chmod", gecici_);
+    modeVer();
     if (::fsync(fd_) != 0)
         sistemHatasi(errno, "fsync", gecici_);
     int fd = fd_;
@@ -268,9 +298,9 @@ void AtomikDosya::tamamla()
     klasoruEsitle(klasorOf(hedef_));
 }
 
-void dosyaYaz(const fs::path& hedef, std::string_view bytes)
+void dosyaYaz(const fs::path& hedef, std::string_view bytes, std::optional<fs::path> izinKaynagi)
 {
-    AtomikDosya d(hedef);
+    AtomikDosya d(hedef, std::move(izinKaynagi));
     d.yaz(bytes);
     d.tamamla();
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,14 +46,16 @@ std::filesystem::path getDocDir();
 void dosyaKopyala(const std::filesystem::path& d1, const std::filesystem::path& d2);
 
 // A file replaced whole or not at all: written to a hidden temporary file
-// beside the target and renamed over it. The target keeps its mode (a new one
-// gets 0644); file and folder are synced; the descriptor is closed on every
-// path; the temporary file goes unless tamamla succeeded. Leftovers of earlier
-// runs that were killed mid-save are removed when the next one starts.
+// beside the target and renamed over it. A copy of `izinKaynagi` takes that
+// file's mode; otherwise the target keeps its mode, and a new one follows the
+// umask. File and folder are synced; the descriptor is closed on every path;
+// the temporary file goes unless tamamla succeeded. Leftovers of earlier runs
+// that were killed mid-save are removed when the next one starts.
 // Failures raise std::system_error naming the step.
 class AtomikDosya {
 public:
-    explicit AtomikDosya(std::filesystem::path hedef);
+    explicit AtomikDosya(std::filesystem::path hedef,
+                         std::optional<std::filesystem::path> izinKaynagi = std::nullopt);
     ~AtomikDosya();
     AtomikDosya(const AtomikDosya&) = delete;
     AtomikDosya& operator=(const AtomikDosya&) = delete;
@@ -68,14 +71,18 @@ public:
     static std::vector<std::filesystem::path> artiklar(const std::filesystem::path& hedef);
 
 private:
+    void modeVer();
+
     std::filesystem::path hedef_;
+    std::optional<std::filesystem::path> izinKaynagi_;
     std::filesystem::path gecici_;
     int fd_ = -1;
     bool bitti_ = false;
 };
 
 // AtomikDosya in one call: `bytes` become the whole file at `hedef`.
-void dosyaYaz(const std::filesystem::path& hedef, std::string_view bytes);
+void dosyaYaz(const std::filesystem::path& hedef, std::string_view bytes,
+              std::optional<std::filesystem::path> izinKaynagi = std::nullopt);
 
 // Creates a new empty file exclusively in the temporary folder and returns its path.
 std::filesystem::path getTempFileName(std::string_view suffix = {});

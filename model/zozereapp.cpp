@@ -462,7 +462,7 @@ bool ZozereConfig::eski() const
     }
 }
 
-void ZozereConfig::kaydet()
+void ZozereConfig::kaydet(const std::optional<fs::path>& izinKaynagi)
 {
     auto fail = [](const std::string& cause) {
         throw ZozereException(format(_("Could not save program options.\nError: %r."), cause));
@@ -475,7 +475,7 @@ void ZozereConfig::kaydet()
         if (ec) fail(ec.message() + ": " + folder.string());
     }
     try {
-        util::dosyaYaz(path_, serialize());
+        util::dosyaYaz(path_, serialize(), izinKaynagi);
     } catch (const std::system_error& e) {
         fail(e.code().message() + ": " + path_.string());
     }

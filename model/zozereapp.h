@@ -96,8 +96,9 @@ public:
     // Throws IniError for a lone '%' or a line break in the value.
     void set(const std::string& sec, const std::string& opt, const std::string& val);
     void removeSection(const std::string& sec);
-    // Writes the whole file atomically; ZozereException on failure.
-    void kaydet();
+    // Writes the whole file atomically; ZozereException on failure. A copy of
+    // another options file names it, so the file takes that one's mode.
+    void kaydet(const std::optional<std::filesystem::path>& izinKaynagi = std::nullopt);
     // The file text as kaydet writes it.
     std::string serialize() const;
 

@@ -27,6 +27,23 @@ bool sonuylaBiter(const std::string& s, const std::string& son)
     return s.size() >= son.size() && s.compare(s.size() - son.size(), son.size(), son) == 0;
 }
 
+// The same file however its path is spelt: by identity when both exist, else
+// by the absolute path with links resolved as far as they exist.
+bool ayniDosya(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) {
+        bool ayni = fs::equivalent(a, b, ec);
+        return !ec && ayni;
+    }
+    auto duz = [](const fs::path& p) {
+        std::error_code e;
+        fs::path c = fs::weakly_canonical(p, e);
+        return e ? fs::absolute(p, e).lexically_normal() : c;
+    };
+    return duz(a) == duz(b);
+}
+
 void disaAktarildi(const char* tur, const std::string& yol)
 {
     uitrace::write("export", {{"kind", tur}, {"path", yol}});
@@ -176,12 +193,24 @@ void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d)
 // ---------------------------------------------------------------------------
 // Exports
 
-std::string DalmoraPresenter::exportYolu(std::string yol, const std::string& ext)
+std::string DalmoraPresenter::exportYolu(std::string yol, const std::string& ext,
+                                         const std::vector<std::filesystem::path>& korunan)
 {
-    if (yol.empty() || sonuylaBiter(yol, ext))
+    if (yol.empty())
+        return yol;
+    const bool ekle = !sonuylaBiter(yol, ext);
+    if (ekle)
+        yol += ext;
+    // An export never replaces the installation's own files.
+    for (const fs::path& k : korunan)
+        if (ayniDosya(fs::path(yol), k)) {
+            logInfo("Kurulum dosyasının üzerine dışa aktarılmaz: " + yol);
+            view_->showError(format(_("%s is one of the program's own files. Please choose another file."), yol));
+            return {};
+        }
+    if (!ekle)
         return yol;
     // The dialog asked about the name it was given; the final name is asked here.
-    yol += ext;
     std::error_code ec;
     if (fs::exists(fs::path(yol), ec) &&
         !view_->showYesNo(format(_("%s already exists.\nDo you want to replace it?"), yol)))
@@ -198,7 +227,8 @@ void DalmoraPresenter::exportDb()
     if (yol.empty())
         return;
     logInfo(format("Kopyalanacak dosya : %s", yol));
-    yol = exportYolu(yol, Database::FILE_EXT);
+    // The live database itself is refused by the copy.
+    yol = exportYolu(yol, Database::FILE_EXT, {ZozereConfig::PATH(), FisFormat::PATH()});
     if (yol.empty())
         return;
     try {
@@ -215,7 +245,8 @@ void DalmoraPresenter::exportCfg()
 {
     const std::string ad =
         std::string(ZozereConfig::FILE_BASE) + "_" + getNormalizedTarihSaat() + ZozereConfig::FILE_EXT;
-    std::string yol = exportYolu(view_->exportCfgYolGetir(ad, ZozereConfig::FILE_EXT), ZozereConfig::FILE_EXT);
+    std::string yol = exportYolu(view_->exportCfgYolGetir(ad, ZozereConfig::FILE_EXT), ZozereConfig::FILE_EXT,
+                                 {Database::PATH(), ZozereConfig::PATH(), FisFormat::PATH()});
     if (yol.empty())
         return;
     try {
@@ -225,7 +256,7 @@ void DalmoraPresenter::exportCfg()
             dil->cfgYeKaydet(cfg);
         viewDanYaziciSecenekleriGetir()->cfgYeKaydet(cfg);
         viewDanIndikatorSecenekleriGetir()->cfgYeKaydet(cfg);
-        cfg.kaydet();
+        cfg.kaydet(ZozereConfig::PATH());
     } catch (const std::exception& e) {
         reportError(*view_, e);
         return;
@@ -238,13 +269,14 @@ void DalmoraPresenter::exportFisFormat()
 {
     std::shared_ptr<FisFormat> f = viewDanFisFormatGetir();
     const std::string ad = std::string(FisFormat::FILE_BASE) + "_" + getNormalizedTarihSaat() + FisFormat::FILE_EXT;
-    std::string yol = exportYolu(view_->exportFisFormatYolGetir(ad, FisFormat::FILE_EXT), FisFormat::FILE_EXT);
+    std::string yol = exportYolu(view_->exportFisFormatYolGetir(ad, FisFormat::FILE_EXT), FisFormat::FILE_EXT,
+                                 {Database::PATH(), ZozereConfig::PATH(), FisFormat::PATH()});
     if (yol.empty())
         return;
     try {
         // A copy takes the stamp and checksum; the working format stays as the pages show it.
         FisFormat kopya = f->kopyala();
-        kopya.dosyayaKaydet(fs::path(yol));
+        kopya.dosyayaKaydet(fs::path(yol), FisFormat::PATH());
     } catch (const std::exception& e) {
         util::logException(e, "Fiş formatı dışa aktarılamadı");
         view_->showError(_("Could not export ticket format file."));

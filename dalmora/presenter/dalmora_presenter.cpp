@@ -132,10 +132,15 @@ DalmoraPresenter::DalmoraPresenter()
     } catch (const std::exception& e) {
         util::logException(e, "Yönetim programı");
         exitStatus_ = 1;
-        if (view_ && !bitti_) {
-            view_->showError(e.what());
+        if (!bitti_) {
+            try {
+                anaPencere().showError(e.what());
+            } catch (const std::exception& e2) {
+                util::logException(e2, "Yönetim programı");
+            }
             bitti_ = true;
-            view_->stop();
+            if (view_)
+                view_->stop();
             view_ = nullptr;
         }
     }
@@ -145,13 +150,22 @@ DalmoraPresenter::~DalmoraPresenter() = default;
 
 wxWindow* DalmoraPresenter::window() const { return view_ && !bitti_ ? view_->window() : nullptr; }
 
+IDalmoraView& DalmoraPresenter::anaPencere()
+{
+    if (!view_)
+        view_ = ViewFactory<IDalmoraView, DalmoraPresenter&>::make(*this);
+    return *view_;
+}
+
 void DalmoraPresenter::calistir()
 {
-    view_ = ViewFactory<IDalmoraView, DalmoraPresenter&>::make(*this);
+    // The main window and its pages are built after the login (or for a
+    // message shown before it), so that the login comes up at once.
     auto bitir = [this](int status) {
         exitStatus_ = status;
         bitti_ = true;
-        view_->stop();
+        if (view_)
+            view_->stop();
         view_ = nullptr;
     };
 
@@ -191,13 +205,14 @@ void DalmoraPresenter::calistir()
         initData(*oturum);
     } catch (const std::exception& e) {
         util::logException(e, "Yükleme");
-        view_->showError(e.what());
+        anaPencere().showError(e.what());
         return bitir(1);
     }
 
     if (!girisAtla && !girisYapildi && !girisYap())
         return bitir(0);
 
+    anaPencere();
     initView();
     view_->start();
 }
@@ -816,14 +831,18 @@ void DalmoraPresenter::operatorDuzenle(std::optional<int> i)
 
 void DalmoraPresenter::satirEkle()
 {
-    if (viewDanFisBaslikGetir()->satirlar().size() < static_cast<std::size_t>(FisBaslik::MAX_SATIR))
+    if (viewDanFisBaslikGetir()->satirlar().size() < static_cast<std::size_t>(FisBaslik::MAX_SATIR)) {
         view_->satirEkle({}, false, false);
+        view_->baslikOdakla();
+    }
 }
 
 void DalmoraPresenter::satirSil()
 {
-    if (view_->satirlar().size() > static_cast<std::size_t>(FisBaslik::MIN_SATIR))
+    if (view_->satirlar().size() > static_cast<std::size_t>(FisBaslik::MIN_SATIR)) {
         view_->satirSil();
+        view_->baslikOdakla();
+    }
 }
 
 void DalmoraPresenter::yoneticiSifresiDegistir()

@@ -2,6 +2,7 @@
 // copies of everything the settings pages edit, change detection and the save.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -159,6 +160,8 @@ public:
 
 private:
     void calistir();
+    // The main window, made on first use.
+    IDalmoraView& anaPencere();
     bool girisYap();
     void kaydetVeritabani();
     // When `degisti` finds changes, asks `soru` and saves on Yes. False on Cancel,
@@ -169,8 +172,10 @@ private:
     void varsayilanFormat(bool cikis, bool a5);
     void denemeFisiYazdir(bool cikis);
     void dbImportBirlestir(DbImportPresenter& d);
-    // The save dialog's answer with the extension appended; empty to stop.
-    std::string exportYolu(std::string yol, const std::string& ext);
+    // The save dialog's answer with the extension appended; empty to stop, also
+    // after refusing a path that is one of `korunan` under any spelling.
+    std::string exportYolu(std::string yol, const std::string& ext,
+                           const std::vector<std::filesystem::path>& korunan);
 
     IDalmoraView* view_ = nullptr;
     int exitStatus_ = 0;

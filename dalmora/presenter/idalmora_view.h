@@ -47,6 +47,8 @@ public:
     virtual void satirEkle(const std::string& text, bool genis, bool dar) = 0;
     virtual void satirSil() = 0;
     virtual void tumSatirlariSil() = 0;
+    // The Header page takes the focus (after its own Add Line / Delete Line).
+    virtual void baslikOdakla() = 0;
     virtual std::vector<BaslikSatiri> satirlar() const = 0;
 
     // Page 3, Administrator Password.

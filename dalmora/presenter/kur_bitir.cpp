@@ -363,8 +363,8 @@ bool KurPresenter::yeniCfgYarat()
     try {
         ZozereConfig& cfg = ZozereConfig::getInstance();
         dilKaydet(cfg);
-        yaziciSecenekleri_->cfgYeKaydet(cfg);
-        indikatorSecenekleri_->cfgYeKaydet(cfg);
+        yaziciSecenekleri()->cfgYeKaydet(cfg);
+        indikatorSecenekleri()->cfgYeKaydet(cfg);
         cfg.kaydet();
     } catch (const std::exception& e) {
         view_->showError(hataMetni(e));
@@ -376,6 +376,7 @@ bool KurPresenter::yeniCfgYarat()
 bool KurPresenter::yeniFisFormatYarat()
 {
     try {
+        fisFormatiYenile();
         fisFormat_.dosyayaKaydet(FisFormat::PATH());
         FisFormat::setInstance(std::make_shared<FisFormat>(fisFormat_.kopyala()));
     } catch (const std::exception& e) {

@@ -180,9 +180,34 @@ void KurPresenter::varOlanKurulumuKontrolEt()
 
 void KurPresenter::initKodAlanlar() { view_->initKodAlanlar(KodAlan::MAX, KodAlan::MAX_SAY, KodAlan::defaultList()); }
 
+bool KurPresenter::secenekAlinir() const
+{
+    if (!view_ || !importedCfg_)
+        return false;
+    // A found installation taken over writes its own.
+    if ((mevcutDb_ || mevcutCfg_ || mevcutFisFormat_) && view_->sayfa6Evet())
+        return false;
+    return !view_->sayfa1Yeni() && view_->sayfa9Evet();
+}
+
+std::shared_ptr<IndikatorSecenekleri> KurPresenter::indikatorSecenekleri() const
+{
+    if (alinanIndikatorSecenekleri_ && secenekAlinir() && view_->sayfa10IndikatorSecenekleri())
+        return alinanIndikatorSecenekleri_;
+    return indikatorSecenekleri_;
+}
+
+std::shared_ptr<YaziciSecenekleri> KurPresenter::yaziciSecenekleri() const
+{
+    if (alinanYaziciSecenekleri_ && secenekAlinir() && view_->sayfa10YaziciSecenekleri())
+        return alinanYaziciSecenekleri_;
+    return yaziciSecenekleri_;
+}
+
 void KurPresenter::fisFormatiYenile()
 {
-    std::shared_ptr<Printer> p = yaziciSecenekleri_ ? yaziciSecenekleri_->fisYazicisi() : nullptr;
+    std::shared_ptr<YaziciSecenekleri> yaz = yaziciSecenekleri();
+    std::shared_ptr<Printer> p = yaz ? yaz->fisYazicisi() : nullptr;
     if (p)
         fisFormat_ = FisFormat(p->getDefaultGirisTartiFisFormati(), p->getDefaultCikisTartiFisFormati());
     else
@@ -480,15 +505,11 @@ bool KurPresenter::sayfa10Kontrol()
         view_->showError(format(_("%s is not a valid program options file."), dosya));
         return false;
     }
-    if (view_->sayfa10IndikatorSecenekleri()) {
-        if (!view_->sayfa7Evet())
-            taksimat_ = Indikator::DEFAULT_TAKSIMAT();
-        indikatorSecenekleri_ = ind;
-    }
-    if (view_->sayfa10YaziciSecenekleri()) {
-        yaziciSecenekleri_ = yaz;
-        fisFormatiYenile();
-    }
+    if (view_->sayfa10IndikatorSecenekleri() && !view_->sayfa7Evet())
+        taksimat_ = Indikator::DEFAULT_TAKSIMAT();
+    // Both are kept; the boxes as they stand at the finishing choose.
+    alinanIndikatorSecenekleri_ = std::move(ind);
+    alinanYaziciSecenekleri_ = std::move(yaz);
     importedCfg_ = fs::path(dosya);
     return true;
 }

@@ -74,11 +74,10 @@ public:
     bool mevcutCfgVar() const noexcept { return mevcutCfg_ != nullptr; }
     bool mevcutFisFormatVar() const noexcept { return mevcutFisFormat_.has_value(); }
     const std::optional<std::filesystem::path>& mevcutDbYolu() const noexcept { return mevcutDbYolu_; }
-    const std::shared_ptr<IndikatorSecenekleri>& indikatorSecenekleri() const noexcept
-    {
-        return indikatorSecenekleri_;
-    }
-    const std::shared_ptr<YaziciSecenekleri>& yaziciSecenekleri() const noexcept { return yaziciSecenekleri_; }
+    // The options the finishing writes, as the pages show them now: those read
+    // on page 10 where its box is ticked on the import route, else the wizard's own.
+    std::shared_ptr<IndikatorSecenekleri> indikatorSecenekleri() const;
+    std::shared_ptr<YaziciSecenekleri> yaziciSecenekleri() const;
 
 private:
     void baglantiKur(int sayfa, int sonraki);
@@ -88,6 +87,7 @@ private:
     bool sayfa4Kontrol();
     bool sayfa8Kontrol();
     bool sayfa10Kontrol();
+    bool secenekAlinir() const;
     void importedDbBirak() noexcept;
 
     bool mevcutKurulumuAl();
@@ -98,8 +98,13 @@ private:
     IKurView* view_ = nullptr;  // stopped, never deleted, by the presenter
     std::unique_ptr<IndikatorArama> arama_;
 
+    // The wizard's own options (page 2 fills the indicators) and those read
+    // from the file accepted on page 10, kept apart so a box unticked later
+    // leaves the wizard's own in place.
     std::shared_ptr<IndikatorSecenekleri> indikatorSecenekleri_;
     std::shared_ptr<YaziciSecenekleri> yaziciSecenekleri_;
+    std::shared_ptr<IndikatorSecenekleri> alinanIndikatorSecenekleri_;
+    std::shared_ptr<YaziciSecenekleri> alinanYaziciSecenekleri_;
     FisFormat fisFormat_;
     std::string yoneticiSifresi_;
     std::vector<KodAlan> kodAlanlar_;

@@ -132,12 +132,12 @@ void DalmoraView::sayfalariEkle()
     wxWindow* p0 = sayfalar_[VERITABANI];
     veritabani_ = bul<StaticWrapText>(p0, dalmora_wdr::ID_VERITABANI_TEXT);
     operatorler_ = bul<MyListCtrl>(sayfalar_[OPERATORLER], dalmora_wdr::ID_OPERATOR_LIST);
-    operatorler_->InsertColumn(0, wxs("#"), wxLIST_FORMAT_LEFT, 50);
-    operatorler_->InsertColumn(1, wxs(_("Operator")), wxLIST_FORMAT_LEFT, 200);
-    operatorler_->InsertColumn(2, wxs(_("Can Delete 1. Weighing")));
+    operatorler_->sutunEkle(wxs("#"), wxLIST_FORMAT_LEFT, 50);
+    operatorler_->sutunEkle(wxs(_("Operator")), wxLIST_FORMAT_LEFT, 200);
+    operatorler_->sutunEkle(wxs(_("Can Delete 1. Weighing")));
     baslikSayfasi_ = sayfalar_[BASLIK];
-    // The rows' grid follows the headline's picture row and line.
-    satirSizer_ = dynamic_cast<wxFlexGridSizer*>(baslikSayfasi_->GetSizer()->GetItem(2)->GetSizer());
+    satirAlani_ = bul<wxScrolledWindow>(baslikSayfasi_, dalmora_wdr::ID_SATIRLAR);
+    satirSizer_ = dynamic_cast<wxFlexGridSizer*>(satirAlani_->GetSizer());
     sifre1_ = bul<wxTextCtrl>(sayfalar_[YONETICI_SIFRESI], dalmora_wdr::ID_YONETICI_SIFRESI);
     sifre2_ = bul<wxTextCtrl>(sayfalar_[YONETICI_SIFRESI], dalmora_wdr::ID_YONETICI_SIFRESI_TEKRAR);
     fisno_ = bul<wxSpinCtrl>(sayfalar_[SIRADAKI_FISNO], dalmora_wdr::ID_SIRADAKI_FISNO);
@@ -147,11 +147,11 @@ void DalmoraView::sayfalariEkle()
     belirleyici_ = bul<wxSpinCtrl>(p6, dalmora_wdr::ID_BELIRLEYICI_AGIRLIK);
     birim_ = bul<wxStaticText>(p6, dalmora_wdr::ID_BELIRLEYICI_BIRIM);
     supheli_ = bul<MyListCtrl>(p6, dalmora_wdr::ID_SUPHELI_LIST);
-    supheli_->InsertColumn(0, wxs(_("Date")), wxLIST_FORMAT_LEFT, 200);
-    supheli_->InsertColumn(1, wxs(_("Operator")), wxLIST_FORMAT_LEFT, 200);
-    const wxString maxBaslik = wxs(_("Maximum Observed Weight"));
-    supheli_->InsertColumn(2, maxBaslik, wxLIST_FORMAT_RIGHT, GetTextExtent(maxBaslik).GetWidth() + 16);
-    supheli_->InsertColumn(3, wxs(_("Explanation")));
+    supheli_->sutunEkle(wxs(_("Date")), wxLIST_FORMAT_LEFT, 200);
+    supheli_->sutunEkle(wxs(_("Operator")), wxLIST_FORMAT_LEFT, 200);
+    // As wide as its heading.
+    supheli_->sutunEkle(wxs(_("Maximum Observed Weight")), wxLIST_FORMAT_RIGHT, 0);
+    supheli_->sutunEkle(wxs(_("Explanation")));
 
     Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
         e.Skip();
@@ -216,16 +216,30 @@ void DalmoraView::tumOperatorleriSil() { operatorler_->DeleteAllItems(); }
 
 void DalmoraView::baslikYerlestir()
 {
+    satirAlani_->FitInside();
+    satirAlani_->Layout();
     baslikSayfasi_->Layout();
-    baslikSayfasi_->SetFocus();
+}
+
+void DalmoraView::baslikOdakla()
+{
+    // The last row, so that a new line is typed at once; the page when there is none.
+    if (!satirlar_.empty()) {
+        satirlar_.back().text->SetFocus();
+        int x = 0, y = 0;
+        satirAlani_->GetVirtualSize(&x, &y);
+        satirAlani_->Scroll(0, y);
+    } else {
+        baslikSayfasi_->SetFocus();
+    }
 }
 
 void DalmoraView::satirEkle(const std::string& text, bool genis, bool dar)
 {
     const int n = static_cast<int>(satirlar_.size()) + 1;
-    Satir s{new wxTextCtrl(baslikSayfasi_, wxID_ANY, wxs(text)),
-            new wxCheckBox(baslikSayfasi_, wxID_ANY, wxs(_("Wide"))),
-            new wxCheckBox(baslikSayfasi_, wxID_ANY, wxs(_("Condensed")))};
+    Satir s{new wxTextCtrl(satirAlani_, wxID_ANY, wxs(text)),
+            new wxCheckBox(satirAlani_, wxID_ANY, wxs(_("Wide"))),
+            new wxCheckBox(satirAlani_, wxID_ANY, wxs(_("Condensed")))};
     s.text->SetFont(view::getMonoFont());
     s.text->SetName(wxString::Format("satir%d", n));
     s.genis->SetName(wxString::Format("genis%d", n));
@@ -235,12 +249,6 @@ void DalmoraView::satirEkle(const std::string& text, bool genis, bool dar)
     satirSizer_->Add(s.text, 0, wxGROW | wxALL, 5);
     satirSizer_->Add(s.genis, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     satirSizer_->Add(s.dar, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    // Tab order follows the rows, before the buttons.
-    if (wxWindow* ekle = baslikSayfasi_->FindWindow(dalmora_wdr::ID_SATIR_EKLE)) {
-        s.text->MoveBeforeInTabOrder(ekle);
-        s.genis->MoveBeforeInTabOrder(ekle);
-        s.dar->MoveBeforeInTabOrder(ekle);
-    }
     satirlar_.push_back(s);
     baslikYerlestir();
 }

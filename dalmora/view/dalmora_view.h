@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/scrolwin.h>
+
 #include "dalmora/presenter/idalmora_view.h"
 #include "view/windowview.h"
 
@@ -53,6 +55,7 @@ public:
     void satirEkle(const std::string& text, bool genis, bool dar) override;
     void satirSil() override;
     void tumSatirlariSil() override;
+    void baslikOdakla() override;
     std::vector<BaslikSatiri> satirlar() const override;
     std::string yoneticiSifresi() const override;
     void setYoneticiSifresi(const std::string& s) override;
@@ -121,6 +124,7 @@ private:
     StaticWrapText* veritabani_ = nullptr;
     MyListCtrl* operatorler_ = nullptr;
     wxWindow* baslikSayfasi_ = nullptr;
+    wxScrolledWindow* satirAlani_ = nullptr;
     wxFlexGridSizer* satirSizer_ = nullptr;
     std::vector<Satir> satirlar_;
     wxTextCtrl* sifre1_ = nullptr;

@@ -148,8 +148,9 @@ KodDuzenleView::KodDuzenleView(wxWindow* parent)
                                  wxLB_SINGLE | wxLB_SORT | wxLB_ALWAYS_SB);
     kodlar_->SetName("kodlar");
     top->Add(kodlar_, 0, wxGROW | wxALL, 5);
-    top->Add(new wxStaticText(this, wxID_ANY, wxs(_("Note: Check sign changes visibility in operator program."))), 0,
-             wxALL, 5);
+    // Wraps to the dialog's width (the Turkish note is longer than the dialog).
+    top->Add(new StaticWrapText(this, wxID_ANY, wxs(_("Note: Check sign changes visibility in operator program."))), 0,
+             wxGROW | wxALL, 5);
     auto* alt = new wxFlexGridSizer(2, 0, 0);
     alt->AddGrowableCol(0);
     auto* dort = new wxGridSizer(2, 0, 0);

@@ -16,7 +16,11 @@ public:
     MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxLC_REPORT);
 
-    // Stretches the last column to the remaining client width.
+    // Appends a column `genislik` pixels wide (the last column takes the rest).
+    void sutunEkle(const wxString& baslik, int format = wxLIST_FORMAT_LEFT, int genislik = -1);
+    // Every column at least as wide as its heading; where the asked widths do
+    // not fit, the wider columns give way (first down to what their rows need)
+    // so that every column shows; the last column stretches to the rest.
     void sonSutunuYay();
     // Appends a row of texts (UTF-8), one per column.
     void satirEkle(const std::vector<std::string>& metinler);
@@ -25,6 +29,10 @@ public:
 
 private:
     void onSize(wxSizeEvent& e);
+
+    std::vector<int> istenen_;  // the width asked for each column
+    std::vector<int> enAz_;     // the width its heading needs
+    std::vector<int> icerik_;   // the width its widest row has needed
 };
 
 }  // namespace zozere

@@ -10,8 +10,8 @@ FisFormatiSayfasi::FisFormatiSayfasi(wxWindow* parent) : wxPanel(parent)
 {
     dalmora_wdr::FisFormatiFunc(this, false, true);
     liste_ = dynamic_cast<MyListCtrl*>(FindWindow(dalmora_wdr::ID_DEGISKEN_LIST));
-    liste_->InsertColumn(0, wxs(_("Variable Name")), wxLIST_FORMAT_LEFT, 150);
-    liste_->InsertColumn(1, wxs(_("Value")));
+    liste_->sutunEkle(wxs(_("Variable Name")), wxLIST_FORMAT_LEFT, 150);
+    liste_->sutunEkle(wxs(_("Value")));
 }
 
 void FisFormatiSayfasi::degiskenEkle(const std::string& ad, const std::string& deger) { liste_->satirEkle({ad, deger}); }

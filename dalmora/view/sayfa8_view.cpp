@@ -12,9 +12,9 @@ IndikatorSayfasi::IndikatorSayfasi(wxWindow* parent) : wxPanel(parent)
 {
     dalmora_wdr::IndikatorFunc(this, false, true);
     liste_ = dynamic_cast<MyListCtrl*>(FindWindow(dalmora_wdr::ID_INDIKATOR_LIST));
-    liste_->InsertColumn(0, wxs("#"), wxLIST_FORMAT_LEFT, 50);
-    liste_->InsertColumn(1, wxs(_("Indicator")), wxLIST_FORMAT_LEFT, 200);
-    liste_->InsertColumn(2, wxs(_("Nickname")));
+    liste_->sutunEkle(wxs("#"), wxLIST_FORMAT_LEFT, 50);
+    liste_->sutunEkle(wxs(_("Indicator")), wxLIST_FORMAT_LEFT, 200);
+    liste_->sutunEkle(wxs(_("Nickname")));
 }
 
 void IndikatorSayfasi::indikatorEkle(const std::string& i, const std::string& ad, const std::string& takmaIsim)
@@ -65,7 +65,12 @@ std::vector<std::string> IndikatorAramaSayfasi::seciliAdresler(bool aranacak) co
     return v;
 }
 
-void IndikatorAramaSayfasi::adresEkle(bool aranacak, const std::string& adres) { kutu(aranacak)->Append(wxs(adres)); }
+void IndikatorAramaSayfasi::adresEkle(bool aranacak, const std::string& adres)
+{
+    wxListBox* k = kutu(aranacak);
+    k->Append(wxs(adres));
+    secimiBirak(k);
+}
 
 void IndikatorAramaSayfasi::adresCikar(bool aranacak, const std::string& adres)
 {
@@ -73,6 +78,16 @@ void IndikatorAramaSayfasi::adresCikar(bool aranacak, const std::string& adres)
     const int i = k->FindString(wxs(adres), true);
     if (i != wxNOT_FOUND)
         k->Delete(static_cast<unsigned>(i));
+    // The toolkit selects the neighbour of a deleted entry; nothing moved stays chosen.
+    secimiBirak(k);
+}
+
+void IndikatorAramaSayfasi::secimiBirak(wxListBox* k)
+{
+    wxArrayInt secim;
+    k->GetSelections(secim);
+    for (int i : secim)
+        k->Deselect(i);
 }
 
 }  // namespace zozere

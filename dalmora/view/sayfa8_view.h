@@ -41,6 +41,7 @@ public:
 
 private:
     wxListBox* kutu(bool aranacak) const { return aranacak ? aranacak_ : aranmayacak_; }
+    static void secimiBirak(wxListBox* k);
 
     wxCheckBox* surekli_;
     wxListBox* aranmayacak_;

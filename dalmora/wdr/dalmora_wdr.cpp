@@ -1,5 +1,8 @@
 #include "dalmora/wdr/dalmora_wdr.h"
 
+#include <algorithm>
+
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
 #include <wx/treebook.h>
@@ -148,10 +151,16 @@ wxSizer* BaslikFunc(wxWindow* parent, bool call_fit, bool set_sizer)
 {
     auto* top = sutun();
     SayfaBasligi(parent, top, wxs(_("Header")));
-    // The rows are added by the view, one per header line.
+    // The rows are added by the view, one per header line, in a pane that
+    // scrolls so that the buttons stay in reach however many lines come in.
+    auto* alan = new wxScrolledWindow(parent, ID_SATIRLAR, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    alan->SetName("satirlar");
+    alan->SetScrollRate(0, 10);
     auto* satirlar = new wxFlexGridSizer(3, 0, 0);
     satirlar->AddGrowableCol(0);
-    top->Add(satirlar, 0, wxGROW | wxALL, 5);
+    alan->SetSizer(satirlar);
+    top->Add(alan, 1, wxGROW | wxALL, 5);
+    top->AddGrowableRow(2);  // after the headline's two rows
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(button(parent, ID_SATIR_EKLE, N_("&Add Line"), "satirEkle"), 0, wxALL, 5);
     row->Add(button(parent, ID_SATIR_SIL, N_("&Delete Line"), "satirSil"), 0, wxALL, 5);
@@ -185,6 +194,9 @@ wxSizer* SiradakiFisNoFunc(wxWindow* parent, bool call_fit, bool set_sizer)
     auto* spin = new wxSpinCtrl(parent, ID_SIRADAKI_FISNO, wxEmptyString, wxDefaultPosition, wxSize(100, -1),
                                 wxSP_ARROW_KEYS | wxSP_WRAP, 1, 99999, 1);
     spin->SetName("siradakiFisno");
+    // 100 pixels, or what the toolkit's field needs to show five digits and its buttons.
+    spin->SetMinSize(wxSize(-1, -1));
+    spin->SetMinSize(wxSize(std::max(100, spin->GetBestSize().GetWidth()), -1));
     row->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(row, 0, wxALIGN_CENTER | wxALL, 5);
     return finish(parent, top, call_fit, set_sizer);

@@ -81,11 +81,10 @@ wxSizer* dosyaSatiri(wxWindow* parent, const char* etiket)
     return row;
 }
 
-void sutunlar(wxListCtrl* liste, const std::initializer_list<std::pair<const char*, int>>& sutun)
+void sutunlar(MyListCtrl* liste, const std::initializer_list<std::pair<const char*, int>>& sutun)
 {
-    int i = 0;
     for (const auto& [baslik, genislik] : sutun)
-        liste->InsertColumn(i++, wxs(tr(baslik)), wxLIST_FORMAT_LEFT, genislik);
+        liste->sutunEkle(wxs(tr(baslik)), wxLIST_FORMAT_LEFT, genislik);
 }
 
 // "Indicators Found:" on the left, the search button on the right.
@@ -130,7 +129,7 @@ wxSizer* Kur2Func(wxWindow* parent, bool call_fit, bool set_sizer)
 {
     wxSizer* col = metinli(parent, N_("Select the indicators that you will use with the program."));
     col->Add(aramaSatiri(parent), 0, wxGROW | wxALL, 0);
-    wxListCtrl* liste = indikatorListesi(parent, ID_INDIKATORLER, wxSize(-1, 160));
+    MyCheckListCtrl* liste = indikatorListesi(parent, ID_INDIKATORLER, wxSize(-1, 160));
     sutunlar(liste, {{N_("Indicator"), 100},
                      {N_("Address"), 100},
                      {N_("Serial Number"), 100},
@@ -246,7 +245,7 @@ wxSizer* IndikatorDegistirFunc(wxWindow* parent, bool call_fit, bool set_sizer)
              0, wxGROW | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(ust, 0, wxGROW | wxALL, 5);
     top->Add(aramaSatiri(parent), 0, wxGROW | wxALL, 0);
-    wxListCtrl* liste = indikatorListesi(parent, ID_INDIKATORLER, wxSize(-1, 160));
+    MyCheckListCtrl* liste = indikatorListesi(parent, ID_INDIKATORLER, wxSize(-1, 160));
     sutunlar(liste, {{N_("Indicator"), 150},
                      {N_("Address"), 100},
                      {N_("Serial Number"), 150},

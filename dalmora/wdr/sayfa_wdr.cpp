@@ -56,15 +56,17 @@ wxSizer* sablonSayfasi(wxWindow* parent, bool cikis, bool call_fit, bool set_siz
     metin->SetName(cikis ? "cikisTartiFisiFormati" : "girisTartiFisiFormati");
     metin->SetFont(view::getMonoFont());
     top->Add(metin, 0, wxGROW | wxALL, 5);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // Two rows, so that the buttons fit the page's width in either language.
     const std::string onek = cikis ? "cikis" : "giris";
-    row->Add(dugme(parent, ID_DENEME_FISI, wxs(_("&Print Trial Ticket")), onek + "DenemeFisiYazdir"), 0, wxALL, 5);
+    top->Add(dugme(parent, ID_DENEME_FISI, wxs(_("&Print Trial Ticket")), onek + "DenemeFisiYazdir"), 0,
+             wxALIGN_CENTER | wxLEFT | wxRIGHT | wxTOP, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(dugme(parent, ID_VARSAYILAN_FORMAT, wxs(_("&Default Format")), onek + "FisiVarsayilanFormat"), 0,
              wxALL, 5);
     row->Add(dugme(parent, ID_VARSAYILAN_FORMAT_A5, wxs(_("&Default Format") + std::string(" A5")),
                    onek + "FisiVarsayilanFormatA5"),
              0, wxALL, 5);
-    top->Add(row, 0, wxALIGN_CENTER | wxALL, 5);
+    top->Add(row, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     return bitir(parent, top, call_fit, set_sizer);
 }
 
@@ -163,13 +165,14 @@ wxSizer* FisFormatiFunc(wxWindow* parent, bool call_fit, bool set_sizer)
                                  wxLC_REPORT | wxLC_SINGLE_SEL | wxSUNKEN_BORDER);
     liste->SetName("degiskenler");
     top->Add(liste, 0, wxGROW | wxALL, 5);
+    // Two rows, so that the buttons fit the page's width in either language.
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(dugme(parent, ID_DEGISKEN_EKLE, wxs(_("&Add...")), "degiskenEkle"), 0, wxALL, 5);
     row->Add(dugme(parent, ID_DEGISKEN_CIKAR, wxs(_("&Remove")), "degiskenCikar"), 0, wxALL, 5);
     row->Add(dugme(parent, ID_DEGISKEN_DUZENLE, wxs(_("&Edit...")), "degiskenDuzenle"), 0, wxALL, 5);
-    row->Add(dugme(parent, ID_VARSAYILAN_DEGISKENLER, wxs(_("&Default Variables")), "varsayilanDegiskenler"), 0,
-             wxALL, 5);
-    top->Add(row, 0, wxALIGN_CENTER | wxALL, 5);
+    top->Add(row, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxTOP, 5);
+    top->Add(dugme(parent, ID_VARSAYILAN_DEGISKENLER, wxs(_("&Default Variables")), "varsayilanDegiskenler"), 0,
+             wxALIGN_CENTER | wxALL, 5);
     return bitir(parent, top, call_fit, set_sizer);
 }
 

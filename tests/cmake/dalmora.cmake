@@ -41,11 +41,16 @@ function(dalmora_link_bench)
   if(TARGET bench_dalmora AND TARGET dalmora_core)
     target_include_directories(bench_dalmora PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(bench_dalmora PRIVATE dalmora_core test_support)
+    # Start-up to the login runs the real windows.
+    if(TARGET dalmora_ui)
+      target_link_libraries(bench_dalmora PRIVATE dalmora_ui)
+      add_dependencies(bench_dalmora catalogue dist_files)
+    endif()
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dalmora_link_bench)
 
-# dalmora_screenshots OUTPUT_FOLDER (under xvfb-run): the login, pages 0 to 6 and
+# dalmora_screenshots OUTPUT_FOLDER [en|tr] (under xvfb-run): the login, pages 0 to 6 and
 # the dialogs of the operator, code, weighing-edit and variable commands.
 if(TARGET dalmora_ui)
   add_executable(dalmora_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/screenshots.cpp)

@@ -61,7 +61,8 @@ cmake_language(DEFER CALL dalmora_kur_e2e_tests)
 # Pictures of the wizard's pages and the indicator dialogs:
 #   cmake --build <build> --target dalmora_kur_screenshots
 #   ZOZERE_DIR=<empty folder> xvfb-run -a -s "-screen 0 1280x1024x24" \
-#     <build>/tests/dalmora_kur_screenshots <output folder>
+#     <build>/tests/dalmora_kur_screenshots <output folder> [en|tr]
+# (for tr the folder needs locale/tr/LC_MESSAGES/zozere.mo, as under <build>/root)
 if(TARGET dalmora_ui)
   add_executable(dalmora_kur_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/kur_screenshots.cpp)
   target_link_libraries(dalmora_kur_screenshots PRIVATE dalmora_ui)

@@ -39,12 +39,28 @@ TEST_F(StartupTest, LoginKeepsAskingUntilTheRightPasswordThenFillsThePages)
     EXPECT_EQ(kurulumSayisi, 0);
 }
 
-TEST_F(StartupTest, CancelledLoginEndsWithoutShowingTheWindow)
+TEST_F(StartupTest, CancelledLoginEndsWithoutBuildingTheWindow)
 {
     baslat({});
-    EXPECT_FALSE(view->basladi);
-    EXPECT_TRUE(view->durdu);
+    EXPECT_EQ(view, nullptr);
     EXPECT_EQ(p->exitStatus(), 0);
+}
+
+// The main window and its pages are built after the login, so that the login
+// comes up as soon as the installation has been checked.
+TEST_F(StartupTest, TheMainWindowIsBuiltOnlyAfterTheLogin)
+{
+    std::size_t pencereler = 99;
+    GirisDialog::betik = [&](FakeGiris& v, YoneticiGirisPresenter& g) {
+        pencereler = views.size();
+        v.metin = YONETICI_SIFRESI;
+        g.girisYap();
+    };
+    p = std::make_unique<DalmoraPresenter>();
+    EXPECT_EQ(pencereler, 0u);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_TRUE(view->basladi);
+    EXPECT_EQ(view->fisno, 7);
 }
 
 TEST_F(StartupTest, MissingInstallationRunsTheWizardAndEndsWhenItIsNotFinished)
@@ -52,7 +68,7 @@ TEST_F(StartupTest, MissingInstallationRunsTheWizardAndEndsWhenItIsNotFinished)
     fs::remove(Database::PATH());
     baslat();
     EXPECT_EQ(kurulumSayisi, 1);
-    EXPECT_FALSE(view->basladi);
+    EXPECT_EQ(view, nullptr);
     EXPECT_TRUE(GirisDialog::acilanlar.empty());
 }
 
@@ -77,7 +93,10 @@ TEST_F(StartupTest, LoadFailureShowsItsTextAndEnds)
     // A database the check passes but the load cannot read: the header table is gone.
     sqlCalistir("DROP TABLE fis_baslik");
     baslat();
+    // Its text is shown over a main window made for it, never shown itself.
+    ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->basladi);
+    EXPECT_TRUE(view->durdu);
     EXPECT_EQ(p->exitStatus(), 1);
     ASSERT_EQ(ekran().hatalar().size(), 1u);
 }

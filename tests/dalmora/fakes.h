@@ -108,6 +108,7 @@ public:
     void satirEkle(const std::string& t, bool g, bool d) override { baslik.emplace_back(t, g, d); }
     void satirSil() override { baslik.pop_back(); }
     void tumSatirlariSil() override { baslik.clear(); }
+    void baslikOdakla() override { ++baslikOdaklari; }
     std::vector<BaslikSatiri> satirlar() const override { return baslik; }
     std::string yoneticiSifresi() const override { return sifre1; }
     void setYoneticiSifresi(const std::string& s) override { sifre1 = s; }
@@ -177,6 +178,7 @@ public:
     std::string veritabani;
     std::vector<std::vector<std::string>> operatorler;
     std::vector<BaslikSatiri> baslik;
+    int baslikOdaklari = 0;
     std::string sifre1, sifre2;
     int fisno = 0;
     std::string hafiza;

@@ -1,5 +1,7 @@
 // The finishing of the setup wizard, checked on the files it leaves.
 #include "kur_fixture.h"
+#include "model/comm.h"
+#include "model/indikator_baykon.h"
 #include "model/printer.h"
 
 namespace zozere::test {
@@ -123,6 +125,79 @@ TEST_F(KurBitir, NewSetupWritesDatabaseOptionsAndTicketFormat)
     EXPECT_TRUE(f.degiskenler.empty());
     EXPECT_EQ(f.version, ZozereApp::VERSION);
     EXPECT_EQ(f.checksum, FisFormat::dosyaChecksumGetir(f));
+}
+
+// Page 10 accepted with both boxes ticked, then Back and the boxes changed (or
+// page 9 turned to No): the files written follow the pages at the finishing.
+TEST_F(KurBitir, OptionsWrittenFollowThePagesAtTheFinishing)
+{
+    const fs::path al = kok / "dis/al.ini";
+    const std::vector<std::string> haric = {SerialComm::PORTS().at(2), SerialComm::PORTS().at(6)};
+    {
+        fs::create_directories(al.parent_path());
+        ZozereConfig cfg(al);
+        cfg.set("genel", "dil", "en");
+        IndikatorSecenekleri(std::vector<std::shared_ptr<Indikator>>{std::make_shared<BaykonIndikator>()}, false,
+                             haric)
+            .cfgYeKaydet(cfg);
+        YaziciSecenekleri y;
+        y.setFisYazicisi(std::make_shared<HTMLPrinter>());
+        y.setEpsonPort(std::string("/dev/ttyS2"));
+        y.cfgYeKaydet(cfg);
+        cfg.kaydet();
+    }
+    const auto alinanYazici = YaziciSecenekleri::cfgDenGetir(ZozereConfig(al));
+    struct Durum {
+        bool yazici, indikator, sayfa9Hayir;
+    };
+    for (Durum d : std::vector<Durum>{
+             {false, true, false}, {true, false, false}, {false, false, false}, {true, true, false}, {true, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << d.yazici << d.indikator << d.sayfa9Hayir);
+        fs::remove_all(data());
+        auto p = calistir([&](FakeKurView& v) {
+            ASSERT_TRUE(v.ileri());
+            v.secim1(false);
+            ASSERT_TRUE(v.ileri());
+            v.secim7(false);
+            ASSERT_TRUE(v.ileri());
+            v.secim9(true);
+            ASSERT_TRUE(v.ileri());
+            ASSERT_EQ(v.sayfa, P::SAYFA10);
+            v.dosya10 = al.string();
+            v.secim10(true, true);
+            ASSERT_TRUE(v.ileri());
+            ASSERT_EQ(v.sayfa, P::SAYFA3);
+            ASSERT_TRUE(v.geri());
+            ASSERT_EQ(v.sayfa, P::SAYFA10);
+            v.secim10(d.yazici, d.indikator);
+            if (d.sayfa9Hayir) {
+                ASSERT_TRUE(v.geri());
+                v.secim9(false);
+            }
+            if (!d.indikator || d.sayfa9Hayir) {
+                indikatorler(v);
+            } else {
+                ASSERT_TRUE(v.ileri());
+            }
+            ASSERT_TRUE(v.ileri());
+            ASSERT_TRUE(v.ileri());
+            bitir(v);
+        });
+        ASSERT_TRUE(p->result());
+        ZozereConfig cfg(data() / "secenekler.ini");
+        ASSERT_TRUE(cfg.ok());
+        const bool yazici = d.yazici && !d.sayfa9Hayir;
+        const bool indikator = d.indikator && !d.sayfa9Hayir;
+        EXPECT_EQ(cfg.get("yazici", "epson_port"), yazici ? "/dev/ttyS2" : "lpt1");
+        EXPECT_EQ(cfg.get("indikator", "surekli_ara"), indikator ? "0" : "1");
+        auto ind = IndikatorSecenekleri::cfgDenGetir(cfg);
+        EXPECT_EQ(ind->aranmayacakAdresler(), indikator ? haric : std::vector<std::string>{});
+        ASSERT_EQ(ind->indikatorler.size(), 1u);
+        EXPECT_EQ(ind->indikatorler[0]->marka(), indikator ? "Baykon" : FEXAR310Indikator().marka());
+        FisFormat f = FisFormat::dosyadanGetir(data() / "fis.dat");
+        auto fisYazicisi = yazici ? alinanYazici->fisYazicisi() : YaziciSecenekleri().fisYazicisi();
+        EXPECT_EQ(f.girisTartiFisiFormati, fisYazicisi->getDefaultGirisTartiFisFormati());
+    }
 }
 
 TEST_F(KurBitir, TakeoverOfAnOlderNamedDatabaseCopiesAndUpgrades)

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
 {
     outDir = argc > 1 ? fs::path(argv[1]) : fs::path("screenshots");
     fs::create_directories(outDir);
-    const char* args[] = {"Dalmora", "-l", "en"};
+    const char* args[] = {"Dalmora", "-l", argc > 2 ? argv[2] : "en"};
     ZozereApp::getInstance().initialize(3, args);
     view::GuiSession gui;
     installKurViews();

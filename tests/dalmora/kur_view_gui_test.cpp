@@ -227,9 +227,19 @@ TEST_F(KurGui, ChangeIndicatorDialogListsWhatTheSearchFound)
         EXPECT_FALSE(liste->HasFlag(wxLC_SINGLE_SEL));
         ASSERT_TRUE(runUntil([&] { return liste->GetItemCount() == 1; }));
         EXPECT_EQ(utf8(liste->GetItemText(0, 0)), "Baykon");
-        const int genislik[] = {150, 100, 150, 100};
-        for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(liste->GetColumnWidth(c), genislik[c]);
+        // 150, 100, 150, 100 and 100 pixels do not fit the list: the wide ones
+        // give way so that every column, "Interval" included, is in view.
+        int toplam = 0;
+        for (int c = 0; c < liste->GetColumnCount(); ++c) {
+            wxListItem sutun;
+            sutun.SetMask(wxLIST_MASK_TEXT);
+            liste->GetColumn(c, sutun);
+            EXPECT_GE(liste->GetColumnWidth(c), liste->GetTextExtent(sutun.GetText()).GetWidth() + 12) << c;
+            toplam += liste->GetColumnWidth(c);
+        }
+        EXPECT_EQ(liste->GetColumnCount(), 5);
+        EXPECT_LE(toplam, liste->GetClientSize().GetWidth());
+        EXPECT_GT(liste->GetColumnWidth(0), liste->GetColumnWidth(1));
         ASSERT_TRUE(runUntil([&] { return aileler.cihazlar->denemeler() >= 3; }));
         bosalt();
         DialogDriver::escape(d);

@@ -94,5 +94,46 @@ TEST_F(ListeTest, LeftClickTogglesOneRowAndDoubleClickDoesNothing)
     EXPECT_EQ(l->GetColumnWidth(2), l->GetClientSize().GetWidth() - 250);
 }
 
+// Columns asked wider than the list: each stays at least as wide as its
+// heading and every column is in view, the last one included.
+TEST_F(ListeTest, EveryColumnShowsItsHeadingAndFitsTheList)
+{
+    struct Durum {
+        const char* ad;
+        int genislik;  // client width of the frame
+        std::vector<std::pair<const char*, int>> sutunlar;
+    };
+    for (const Durum& d : std::vector<Durum>{
+             {"change indicator", 500,
+              {{"Indicator", 150}, {"Address", 100}, {"Serial Number", 150}, {"Capacity", 100}, {"Interval", 100}}},
+             {"unsaved weighings", 460,
+              {{"Date", 200}, {"Operator", 200}, {"Maximum Observed Weight", 0}, {"Explanation", -1}}},
+             {"room enough", 700, {{"#", 50}, {"Operator", 200}, {"Can Delete 1. Weighing", -1}}},
+         }) {
+        SCOPED_TRACE(d.ad);
+        frame->DestroyChildren();
+        frame->SetClientSize(d.genislik, 300);
+        auto* l = new MyListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+        for (const auto& [baslik, genislik] : d.sutunlar)
+            l->sutunEkle(baslik, wxLIST_FORMAT_LEFT, genislik);
+        auto* s = new wxBoxSizer(wxVERTICAL);
+        s->Add(l, 1, wxEXPAND);
+        frame->SetSizer(s);
+        frame->Layout();
+        bekle();
+        int toplam = 0;
+        for (int i = 0; i < l->GetColumnCount(); ++i) {
+            const char* baslik = d.sutunlar[static_cast<std::size_t>(i)].first;
+            EXPECT_GE(l->GetColumnWidth(i), l->GetTextExtent(baslik).GetWidth() + 12) << baslik;
+            toplam += l->GetColumnWidth(i);
+        }
+        EXPECT_LE(toplam, l->GetClientSize().GetWidth());
+        if (d.genislik == 700) {
+            EXPECT_EQ(l->GetColumnWidth(0), 50);
+            EXPECT_EQ(l->GetColumnWidth(1), 200);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zozere

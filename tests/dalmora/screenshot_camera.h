@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <wx/dialog.h>
@@ -43,13 +44,42 @@ public:
 protected:
     int Enter(wxDialog* d) override
     {
-        // Twice: the dialog may still resize itself in its first idle.
-        d->CallAfter([this, d] { d->CallAfter([this, d] { cek(d); }); });
+        // The dialog is photographed once it has been painted at the size it
+        // has then: a window shown and resized by the window system after
+        // ShowModal is otherwise caught half drawn.
+        auto boya = std::make_shared<Boyama>();
+        d->Bind(wxEVT_SIZE, [boya](wxSizeEvent& e) {
+            e.Skip();
+            boya->boyandi = false;
+        });
+        d->Bind(wxEVT_PAINT, [d, boya](wxPaintEvent& e) {
+            e.Skip();
+            boya->boyandi = true;
+            boya->boyut = d->GetSize();
+        });
+        bekle(d, boya, 0);
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
 
 private:
+    struct Boyama {
+        bool boyandi = false;
+        wxSize boyut;
+    };
+
+    // Rounds of pending events until the last paint was at the present size.
+    void bekle(wxDialog* d, std::shared_ptr<Boyama> boya, int tur)
+    {
+        d->CallAfter([this, d, boya, tur] {
+            const bool hazir = d->IsShownOnScreen() && boya->boyandi && boya->boyut == d->GetSize();
+            if (hazir || tur > 20000)
+                cek(d);
+            else
+                bekle(d, boya, tur + 1);
+        });
+    }
+
     void cek(wxDialog* d)
     {
         const std::string baslik = utf8(d->GetTitle());

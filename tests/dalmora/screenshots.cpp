@@ -1,6 +1,7 @@
 // Renders the administration program's login, pages 0 to 6 and the operator,
 // code, weighing-edit, variable and missed-weighing dialogs to PNG files in the
-// folder named on the command line. Run under Xvfb (see dalmora_screenshots).
+// folder named on the command line, in the language named after it (en by
+// default). Run under Xvfb (see dalmora_screenshots).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,14 +62,14 @@ void ornekVeri()
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [en|tr]\n", argv[0]);
         return 2;
     }
     outDir = fs::absolute(argv[1]);
     fs::create_directories(outDir);
     test::TempDir root;
     test::useInstallationRoot(root.path());
-    const char* args[] = {argv[0], "-l", "en"};
+    const char* args[] = {argv[0], "-l", argc > 2 ? argv[2] : "en"};
     ZozereApp::getInstance().initialize(3, args);
     ornekVeri();
 
@@ -106,22 +107,22 @@ int main(int argc, char** argv)
     });
 
     Camera camera(outDir);
-    camera.adlar = {{"Admin Login", "giris"},
-                    {"Add Operator", "operator_ekle"},
-                    {"Edit Operator", "operator_duzenle"},
-                    {"Change Password", "sifre_degistir"},
-                    {"Edit Codes", "kod_duzenle"},
-                    {"Add Code", "kod_ekle"},
-                    {"Edit Code", "kod_ad_duzenle"},
+    camera.adlar = {{_("Admin Login"), "giris"},
+                    {_("Add Operator"), "operator_ekle"},
+                    {_("Edit Operator"), "operator_duzenle"},
+                    {_("Change Password"), "sifre_degistir"},
+                    {_("Edit Codes"), "kod_duzenle"},
+                    {_("Add Code"), "kod_ekle"},
+                    {_("Edit Code"), "kod_ad_duzenle"},
                     {TARTI_DUZENLE_BASLIK, "tarti_duzenle"},
-                    {"Add Variable", "degisken_ekle"},
-                    {"Edit Variable", "degisken_duzenle"},
-                    {"Unsaved Weighing Information", "tarti_kacirma_bilgisi"}};
-    camera.betik["Admin Login"] = [](wxDialog& d) {
+                    {_("Add Variable"), "degisken_ekle"},
+                    {_("Edit Variable"), "degisken_duzenle"},
+                    {_("Unsaved Weighing Information"), "tarti_kacirma_bilgisi"}};
+    camera.betik[_("Admin Login")] = [](wxDialog& d) {
         yaz(d, "sifre", test::YONETICI_SIFRESI);
         tikla(d, wxID_OK);
     };
-    camera.betik["Edit Codes"] = [](wxDialog& d) {
+    camera.betik[_("Edit Codes")] = [](wxDialog& d) {
         tikla(d, KodDuzenleInteractor::ID_EKLE);
         if (auto* kodlar = dynamic_cast<wxCheckListBox*>(d.FindWindow(KodDuzenleInteractor::ID_KODLAR)))
             kodlar->SetSelection(0);

@@ -483,10 +483,12 @@ TEST_F(Backup, MakesAMissingFolderAndReplacesWhatStoodThere)
     fs::path yeni = dir / "disari/iki/kopya.dat";
     db.yedekle(yeni);
     EXPECT_EQ(rawScalar(yeni, "SELECT net FROM cift_tarti"), "7500");
-    // A file that is no database is replaced by the copy, keeping its mode.
+    // A file that is no database is replaced by the copy, which has the
+    // database's mode (it holds the password digests), not the replaced file's.
     fs::path eski = dir / "eski.dat";
     writeFile(eski, "not a database");
-    fs::permissions(eski, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(eski, fs::perms::all);
+    fs::permissions(db.path(), fs::perms::owner_read | fs::perms::owner_write);
     db.yedekle(eski);
     EXPECT_EQ(rawScalar(eski, "SELECT net FROM cift_tarti"), "7500");
     EXPECT_EQ(fs::status(eski).permissions(), fs::perms::owner_read | fs::perms::owner_write);

@@ -207,8 +207,13 @@ TEST(AtomicWrite, KeepsTheModeAndLeavesOnlyTheFile)
     for (const Saver& s : savers()) {
         test::TempDir dir;
         fs::path file = dir / s.file;
-        s.save(file);
-        EXPECT_EQ(modeOf(file), 0644u) << s.name << ": a new file";
+        for (mode_t maske : {022, 077, 002}) {
+            fs::remove(file);
+            const mode_t eski = ::umask(maske);
+            s.save(file);
+            ::umask(eski);
+            EXPECT_EQ(modeOf(file), 0666u & ~maske) << s.name << ": a new file follows the umask " << maske;
+        }
         ::chmod(file.c_str(), 0600);
         s.save(file);
         EXPECT_EQ(modeOf(file), 0600u) << s.name << ": the mode of the file it replaces";
@@ -217,6 +222,27 @@ TEST(AtomicWrite, KeepsTheModeAndLeavesOnlyTheFile)
         EXPECT_EQ(modeOf(file), 0664u) << s.name;
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{s.file}) << s.name;
     }
+}
+
+TEST(AtomicWrite, ACopyTakesTheModeOfItsSource)
+{
+    test::TempDir dir;
+    const fs::path kaynak = dir / "kaynak";
+    test::writeFile(kaynak, "k");
+    const mode_t eski = ::umask(022);
+    for (mode_t m : {0600, 0640, 0664}) {
+        ::chmod(kaynak.c_str(), m);
+        const fs::path yeni = dir / ("yeni" + std::to_string(m));
+        util::dosyaYaz(yeni, "x", kaynak);
+        EXPECT_EQ(modeOf(yeni), static_cast<unsigned>(m)) << "a new copy";
+        ::chmod(yeni.c_str(), 0666);
+        util::dosyaYaz(yeni, "y", kaynak);
+        EXPECT_EQ(modeOf(yeni), static_cast<unsigned>(m)) << "a copy over another file";
+    }
+    // A source that is gone: the rules of a file without one.
+    util::dosyaYaz(dir / "sahipsiz", "z", dir / "yok");
+    EXPECT_EQ(modeOf(dir / "sahipsiz"), 0644u);
+    ::umask(eski);
 }
 
 TEST(AtomicWrite, LeftoversOfKilledSavesGoWithTheNextSave)

@@ -1,6 +1,7 @@
 // The three exports of the Information Import/Export page: stamped names, the
 // extension rules, the save-before-export question and the database copy.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -221,6 +222,84 @@ TEST_F(AktarmaExportTest, AnExportOntoTheLiveDatabaseIsRefusedUnderEveryName)
         EXPECT_EQ(readFile(canli), bytes);
     }
     EXPECT_TRUE(fs::is_symlink(bag));
+}
+
+TEST_F(AktarmaExportTest, OptionsAndTicketFormatExportsOntoTheInstallationsFilesAreRefusedUnderEveryName)
+{
+    baslat();
+    view->fisYazici = YAZICI_HTML;  // unsaved page values that must not reach the installation
+    view->giris = "%(START)sKAYDEDILMEDI";
+    const std::vector<fs::path> kurulum = {ZozereConfig::PATH(), FisFormat::PATH(), Database::PATH()};
+    std::vector<std::string> once;
+    for (const fs::path& k : kurulum)
+        once.push_back(readFile(k));
+    const fs::path bag = hedef.path() / "bag.ini";
+    fs::create_symlink(ZozereConfig::PATH(), bag);
+    const fs::path veri = ZozereConfig::PATH().parent_path();
+    const fs::path baskaYazim = veri / ".." / veri.filename() / "." / "secenekler.ini";
+    const fs::path goreli = fs::relative(FisFormat::PATH());
+    struct Durum {
+        std::size_t tur;
+        fs::path yol;
+    };
+    for (const Durum& d : std::vector<Durum>{
+             {1, ZozereConfig::PATH()},
+             {1, bag},
+             {1, baskaYazim},
+             {1, veri / "secenekler"},  // the extension is appended first
+             {2, FisFormat::PATH()},
+             {2, goreli},
+             {2, veri / "fis"},
+             {2, veri / "veritabani.dat"},
+             {0, veri / "." / "fis.dat"},
+         }) {
+        SCOPED_TRACE(std::string(TURLER[d.tur].ad) + " " + d.yol.string());
+        ekran() = Ekran{};
+        disa(TURLER[d.tur], d.yol);
+        std::string yazilan = d.yol.string();
+        if (!yazilan.ends_with(TURLER[d.tur].ext))
+            yazilan += TURLER[d.tur].ext;
+        EXPECT_EQ(ekran().hatalar(),
+                  std::vector<std::string>{yazilan + " is one of the program's own files. Please choose another file."});
+        EXPECT_TRUE(mesajlar("info").empty());
+        EXPECT_TRUE(mesajlar("yesno").empty());
+        for (std::size_t i = 0; i < kurulum.size(); ++i)
+            EXPECT_EQ(readFile(kurulum[i]), once[i]) << kurulum[i];
+    }
+    EXPECT_TRUE(fs::is_symlink(bag));
+    // A file of the same name elsewhere is exported as usual.
+    ekran() = Ekran{};
+    disa(TURLER[1], hedef.path() / "secenekler.ini");
+    EXPECT_TRUE(ekran().hatalar().empty()) << ekran().son();
+}
+
+// The copies keep the installation files' modes (the database copy holds the
+// password digests); an export onto an existing file of its own keeps nothing
+// more open than its source.
+TEST_F(AktarmaExportTest, ExportsTakeTheModeOfTheirSource)
+{
+    baslat();
+    struct Durum {
+        mode_t kaynak;
+        mode_t umask;
+    };
+    int n = 0;
+    for (Durum d : {Durum{0600, 077}, Durum{0640, 022}, Durum{0600, 0}}) {
+        SCOPED_TRACE(::testing::Message() << std::oct << d.kaynak << " " << d.umask);
+        for (const fs::path& k : {Database::PATH(), ZozereConfig::PATH(), FisFormat::PATH()})
+            ::chmod(k.c_str(), d.kaynak);
+        const mode_t eski = ::umask(d.umask);
+        for (const Tur& t : TURLER) {
+            const fs::path dosya = hedef.path() / (std::string(t.ad) + std::to_string(n++) + t.ext);
+            ekran() = Ekran{};
+            disa(t, dosya);
+            EXPECT_TRUE(ekran().hatalar().empty()) << t.ad << ": " << ekran().son();
+            struct stat st {};
+            ASSERT_EQ(::stat(dosya.c_str(), &st), 0) << t.ad;
+            EXPECT_EQ(st.st_mode & 0777, d.kaynak) << t.ad;
+        }
+        ::umask(eski);
+    }
 }
 
 }  // namespace

@@ -79,11 +79,11 @@ int main(int argc, char** argv)
     });
 
     Camera camera(outDir);
-    camera.adlar = {{"Admin Login", "giris"},
-                    {"Import Information From Another Database", "import_veritabani"},
-                    {"Import Program Options", "import_secenekler"},
-                    {"Import Ticket Format", "import_fis_formati"}};
-    camera.betik["Admin Login"] = [](wxDialog& d) {
+    camera.adlar = {{_("Admin Login"), "giris"},
+                    {_("Import Information From Another Database"), "import_veritabani"},
+                    {_("Import Program Options"), "import_secenekler"},
+                    {_("Import Ticket Format"), "import_fis_formati"}};
+    camera.betik[_("Admin Login")] = [](wxDialog& d) {
         yaz(d, "sifre", test::YONETICI_SIFRESI);
         tikla(d, wxID_OK);
     };

@@ -210,6 +210,33 @@ TEST_F(DalmoraSayfaE2E, ADatabaseImportTypedAtTheKeyboardIsStoredBySave)
     EXPECT_EQ(rawScalar(db, "SELECT text FROM fis_baslik"), "BASKA KANTAR");
 }
 
+// After the import the keys reach the window where they were: Ctrl-S saves the
+// imported information, so that Ctrl-Q then ends the program without a question.
+TEST_F(DalmoraSayfaE2E, TheKeyboardWorksOnAfterADatabaseImport)
+{
+    TempDir baska;
+    const fs::path kaynak = kaynakYap(baska.path() / "baska.dat");
+    sayfayaGit(13);
+    keys::send({"Tab", "space"});
+    goster(*s, "Import Information From Another Database");
+    keys::type(kaynak.string());
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "dialog"}, {"kind", "info"}, {"text", "Information has been imported successfully."}});
+    s->waitForFocus("Info");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    s->waitForFocus(ANA);
+    const fs::path db = root.path() / "data" / "veritabani.dat";
+    keys::send({"ctrl+s"});
+    keys::send({"ctrl+q"});
+    s->trace().waitFor({{"ev", "window"}, {"title", ANA}, {"shown", "false"}});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_TRUE(s->trace().all({{"ev", "dialog"}, {"kind", "yesnocancel"}}).empty());
+    s.reset();
+    EXPECT_EQ(rawScalar(db, "SELECT siradaki_fis_no FROM database_bilgi"), "321");
+    EXPECT_EQ(rawScalar(db, "SELECT text FROM fis_baslik"), "BASKA KANTAR");
+}
+
 TEST_F(DalmoraSayfaE2E, ATrialTicketRunsThroughThePrintProgressDialog)
 {
     sayfayaGit(11);
