@@ -176,7 +176,7 @@ void DalmoraPresenter::calistir()
     const util::KurulumDurumu durum = util::kurulumDurumu();
     if (durum == util::KurulumDurumu::Mesgul) {
         logError("Veritabanı başka bir program tarafından kullanılıyor");
-        view_->showError(BusyDatabaseException().message());
+        anaPencere().showError(BusyDatabaseException().message());
         return bitir(1);
     }
     bool kurulumGerekli = durum != util::KurulumDurumu::Gecerli;
