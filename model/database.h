@@ -177,6 +177,10 @@ public:
     void bekleyenSil(const CiftTarti& c);
 
     RaporVerisi raporVer(const RaporFiltresi& filtre = {});
+    // The reports of a batch of filters, in their order, each as raporVer gives
+    // it. Filters that differ only in their plate, in their operator or in their
+    // one code of one field are answered from one read.
+    std::vector<RaporVerisi> raporlarVer(const std::vector<RaporFiltresi>& filtreler);
     BekleyenRaporVerisi bekleyenCiftTartilarRaporuVer();
     // Light records read on the given cursor (a connection of the caller's).
     static CiftTarti hizliGet_CiftTarti(std::int64_t id, db::Baglanti& cursor);

@@ -1,5 +1,7 @@
 // Waiting list, report queries, light records, the lazily loaded lists and the
 // maintenance deletions.
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "database.h"
@@ -55,7 +57,11 @@ struct RaporSorgusu {
     std::vector<std::string> adlar;  // keeps the generated names alive
 };
 
-RaporSorgusu raporSorgusu(const RaporFiltresi& f)
+// What a grouped report reads besides the id and the net: the plate text, the
+// second weighing's operator name or the code text of one field.
+enum class Grup { Yok, Plaka, Operator, Kod };
+
+RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const std::string& kodAlani = {})
 {
     RaporSorgusu q;
     std::size_t kodSayisi = f.kodlar ? f.kodlar->size() : 0;
@@ -69,7 +75,33 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f)
         q.params[n].deger = std::move(deger);
         ++n;
     };
-    std::string from = "SELECT ct.id, ct.net FROM cift_tarti ct";
+    q.params.reserve(q.params.size() + 1);
+    // A date bound without a plate: the date index drives the query, else the
+    // planner walks every ended weighing through the flag index.
+    const bool tarihten = (f.baslangicTarihi || f.bitisTarihi) && !f.plaka && grup != Grup::Plaka;
+    const bool t2 = f.kOperator || f.baslangicTarihi || f.bitisTarihi || grup == Grup::Operator;
+    std::string from;
+    switch (grup) {
+    case Grup::Yok: from = "SELECT ct.id, ct.net"; break;
+    case Grup::Plaka: from = "SELECT ct.id, ct.net, p.ad"; break;
+    case Grup::Operator: from = "SELECT ct.id, ct.net, o.ad"; break;
+    case Grup::Kod: from = "SELECT ct.id, ct.net, gk.ad"; break;
+    }
+    if (tarihten)
+        from += " FROM tek_tarti t2 CROSS JOIN cift_tarti ct ON ct.tek_tarti2_id = t2.id";
+    else if (t2)
+        from += " FROM cift_tarti ct JOIN tek_tarti t2 ON t2.id = ct.tek_tarti2_id";
+    else
+        from += " FROM cift_tarti ct";
+    switch (grup) {
+    case Grup::Yok: break;
+    case Grup::Plaka: from += " JOIN plaka p ON p.id = ct.plaka_id"; break;
+    case Grup::Operator: from += " JOIN koperator o ON o.id = t2.k_operator_id"; break;
+    case Grup::Kod:
+        from += " JOIN cift_tarti_kod gx ON gx.cift_tarti_id = ct.id JOIN kod gk ON gk.id = gx.kod_id "
+                "JOIN kod_alan gka ON gka.id = gk.kod_alan_id AND gka.ad = :galan";
+        break;
+    }
     std::string where = " WHERE ct.flag > 1";
     if (f.plaka) {
         where += " AND ct.plaka_id = (SELECT id FROM plaka WHERE ad = :plaka)";
@@ -88,8 +120,6 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f)
         param(kodAd, k.ad().value_or(std::string()));
         param(alanAd, k.kodAlan() ? k.kodAlan()->str() : std::string());
     }
-    if (f.kOperator || f.baslangicTarihi || f.bitisTarihi)
-        from += " JOIN tek_tarti t2 ON t2.id = ct.tek_tarti2_id";
     if (f.kOperator) {
         where += " AND t2.k_operator_id = (SELECT id FROM koperator WHERE ad = :operator)";
         param(":operator", f.kOperator->str());
@@ -103,11 +133,142 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f)
         where += " AND t2.tarih_saat < :bitis";
         param(":bitis", db::tarihMetni(f.bitisTarihi->addSeconds(1)));
     }
-    q.sql = from + where + " ORDER BY ct.id";
+    if (grup == Grup::Kod) {
+        q.params.emplace_back();
+        q.params.back().ad = ":galan";
+        q.params.back().deger = kodAlani;
+    }
+    // A grouped read sorts each value's ids itself.
+    q.sql = from + where + (grup == Grup::Yok ? " ORDER BY ct.id" : "");
     return q;
 }
 
+// The plates, operators or codes of one field that a batch of filters differs
+// in, when the filters agree on everything else; Grup::Yok when they do not.
+struct Gruplama {
+    Grup grup = Grup::Yok;
+    std::string kodAlani;
+    std::vector<std::string> anahtarlar;  // each filter's text, as the query binds it
+};
+
+Gruplama gruplama(const std::vector<RaporFiltresi>& fs)
+{
+    Gruplama g;
+    if (fs.empty())
+        return g;
+    const RaporFiltresi& ilk = fs.front();
+    auto kodu = [](const RaporFiltresi& f) -> const Kod* {
+        return f.kodlar && f.kodlar->size() == 1 ? &f.kodlar->front() : nullptr;
+    };
+    auto alanAdi = [](const Kod& k) { return k.kodAlan() ? k.kodAlan()->str() : std::string(); };
+    Grup grup = Grup::Yok;
+    if (ilk.plaka && !ilk.kodlar && !ilk.kOperator)
+        grup = Grup::Plaka;
+    else if (ilk.kOperator && !ilk.plaka && !ilk.kodlar)
+        grup = Grup::Operator;
+    else if (kodu(ilk) && !ilk.plaka && !ilk.kOperator)
+        grup = Grup::Kod;
+    else
+        return g;
+    const std::string alan = grup == Grup::Kod ? alanAdi(*kodu(ilk)) : std::string();
+    for (const RaporFiltresi& f : fs) {
+        if (f.baslangicTarihi != ilk.baslangicTarihi || f.bitisTarihi != ilk.bitisTarihi)
+            return {};
+        switch (grup) {
+        case Grup::Plaka:
+            if (!f.plaka || f.kodlar || f.kOperator)
+                return {};
+            g.anahtarlar.push_back(f.plaka->ad());
+            break;
+        case Grup::Operator:
+            if (!f.kOperator || f.plaka || f.kodlar)
+                return {};
+            g.anahtarlar.push_back(f.kOperator->str());
+            break;
+        case Grup::Kod:
+            if (!kodu(f) || f.plaka || f.kOperator || alanAdi(*kodu(f)) != alan)
+                return {};
+            g.anahtarlar.push_back(kodu(f)->ad().value_or(std::string()));
+            break;
+        case Grup::Yok:
+            return {};
+        }
+    }
+    g.grup = grup;
+    g.kodAlani = alan;
+    return g;
+}
+
 }  // namespace
+
+std::vector<RaporVerisi> Database::raporlarVer(const std::vector<RaporFiltresi>& filtreler)
+{
+    Gruplama g = gruplama(filtreler);
+    if (g.grup == Grup::Yok) {
+        std::vector<RaporVerisi> out;
+        out.reserve(filtreler.size());
+        for (const RaporFiltresi& f : filtreler)
+            out.push_back(raporVer(f));
+        return out;
+    }
+    return islem("raporVer", [&] {
+        if (!exists())
+            throw std::runtime_error("veritabanı dosyası yok");
+        RaporFiltresi taban;
+        taban.baslangicTarihi = filtreler.front().baslangicTarihi;
+        taban.bitisTarihi = filtreler.front().bitisTarihi;
+        std::map<std::string, std::vector<std::size_t>> sira;  // key -> the filters that ask for it
+        for (std::size_t i = 0; i < g.anahtarlar.size(); ++i)
+            sira[g.anahtarlar[i]].push_back(i);
+        // (id, net) of every weighing of every key, in the order read.
+        std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> satirlar(sira.size());
+        std::map<std::string, std::size_t> yer;
+        for (const auto& kv : sira)
+            yer.emplace(kv.first, yer.size());
+        {
+            auto baglanti = yeniBaglanti();
+            db::Baglanti& b = *baglanti;
+            RaporSorgusu q = raporSorgusu(taban, g.grup, g.kodAlani);
+            SQLite::Statement& st = b.hazir(q.sql.c_str());
+            b.bagla(st, q.params.data(), q.params.data() + q.params.size());
+            std::string anahtar;
+            while (st.executeStep()) {
+                SQLite::Column c = st.getColumn(2);
+                if (c.isNull())
+                    continue;
+                anahtar.assign(static_cast<const char*>(c.getBlob()), static_cast<std::size_t>(c.getBytes()));
+                auto it = yer.find(anahtar);
+                if (it == yer.end())
+                    continue;
+                satirlar[it->second].emplace_back(*db::kolonTamSayi(st, 0), db::kolonTamSayi(st, 1).value_or(0));
+            }
+            st.tryReset();
+        }
+        std::vector<RaporVerisi> out(filtreler.size());
+        for (const auto& [anahtar, indeksler] : sira) {
+            auto& v = satirlar[yer.at(anahtar)];
+            std::sort(v.begin(), v.end());
+            // A weighing linked twice to codes of one text counts once, as in a single query.
+            v.erase(std::unique(v.begin(), v.end(), [](const auto& a, const auto& c) { return a.first == c.first; }),
+                    v.end());
+            std::vector<std::int64_t> ids;
+            ids.reserve(v.size());
+            long long toplam = 0;
+            for (const auto& [id, net] : v) {
+                ids.push_back(id);
+                if (__builtin_add_overflow(toplam, net, &toplam))
+                    throw std::runtime_error("rapor toplamı taşıyor");
+            }
+            for (std::size_t i : indeksler) {
+                RaporVerisi& r = out[i];
+                r.say = static_cast<long long>(ids.size());
+                r.net = Agirlik(toplam);
+                r.ciftTartilar = std::make_shared<CiftTartiCache>(path_, ids, kip_);
+            }
+        }
+        return out;
+    });
+}
 
 RaporVerisi Database::raporVer(const RaporFiltresi& filtre)
 {
