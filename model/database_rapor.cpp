@@ -356,7 +356,7 @@ std::vector<Kod> hizliKodlar(std::int64_t id, db::Baglanti& b)
 {
     SQLite::Statement& st =
         b.hazir("SELECT ka.id, ka.ad, k.ad FROM cift_tarti_kod x JOIN kod k ON k.id = x.kod_id "
-                "JOIN kod_alan ka ON ka.id = k.kod_alan_id WHERE x.cift_tarti_id = :id ORDER BY ka.id");
+                "JOIN kod_alan ka ON ka.id = k.kod_alan_id WHERE x.cift_tarti_id = :id ORDER BY ka.id, x.rowid");
     b.bagla(st, {{":id", static_cast<long long>(id)}});
     std::vector<Kod> kodlar;
     while (b.adim(st))
@@ -364,6 +364,110 @@ std::vector<Kod> hizliKodlar(std::int64_t id, db::Baglanti& b)
                             st.getColumn(2).getString(), true);
     st.tryReset();
     return kodlar;
+}
+
+// The columns of the finished loader's row from column `o` on.
+constexpr const char* BITMIS_KOLONLARI =
+    "ct.fis_no, p.ad, ct.net, t1.agirlik, t1.tarih_saat, t1.kayit_no, o1.ad, t1.flag, "
+    "t2.agirlik, t2.tarih_saat, t2.kayit_no, o2.ad, t2.flag, ct.flag FROM cift_tarti ct "
+    "JOIN plaka p ON p.id = ct.plaka_id "
+    "JOIN tek_tarti t1 ON t1.id = ct.tek_tarti1_id JOIN koperator o1 ON o1.id = t1.k_operator_id "
+    "JOIN tek_tarti t2 ON t2.id = ct.tek_tarti2_id JOIN koperator o2 ON o2.id = t2.k_operator_id ";
+constexpr const char* BEKLEYEN_KOLONLARI =
+    "ct.fis_no, p.ad, t1.agirlik, t1.tarih_saat, t1.kayit_no, o1.ad, t1.flag FROM cift_tarti ct "
+    "JOIN plaka p ON p.id = ct.plaka_id "
+    "JOIN tek_tarti t1 ON t1.id = ct.tek_tarti1_id JOIN koperator o1 ON o1.id = t1.k_operator_id ";
+
+CiftTarti bitmisSatiri(SQLite::Statement& st, int o, std::int64_t id, std::vector<Kod> kodlar)
+{
+    std::optional<int> fisNo;
+    if (auto v = kolonInt(st, o))
+        fisNo = static_cast<int>(*v);
+    Plaka plaka(st.getColumn(o + 1).getString());
+    std::optional<Agirlik> net;
+    if (auto v = kolonInt(st, o + 2); v && *v != 0)
+        net = Agirlik(*v);
+    TekTarti t1(kolonAgirlik(st, o + 3), kolonTarih(st, o + 4), kolonInt(st, o + 5),
+                KOperator(st.getColumn(o + 6).getString()), kolonIntGerekli(st, o + 7));
+    TekTarti t2(kolonAgirlik(st, o + 8), kolonTarih(st, o + 9), kolonInt(st, o + 10),
+                KOperator(st.getColumn(o + 11).getString()), kolonIntGerekli(st, o + 12));
+    std::optional<int> flag;
+    if (auto v = kolonInt(st, o + 13))
+        flag = static_cast<int>(*v);
+    return CiftTarti(id, fisNo, std::move(plaka), std::move(kodlar), std::move(t1), std::move(t2), std::move(net),
+                     flag);
+}
+
+CiftTarti bekleyenSatiri(SQLite::Statement& st, int o, std::int64_t id, std::vector<Kod> kodlar)
+{
+    std::optional<int> fisNo;
+    if (auto v = kolonInt(st, o))
+        fisNo = static_cast<int>(*v);
+    Plaka plaka(st.getColumn(o + 1).getString());
+    TekTarti t1(kolonAgirlik(st, o + 2), kolonTarih(st, o + 3), kolonInt(st, o + 4),
+                KOperator(st.getColumn(o + 5).getString()), kolonIntGerekli(st, o + 6));
+    return CiftTarti(id, fisNo, std::move(plaka), std::move(kodlar), std::move(t1), std::nullopt, std::nullopt,
+                     CiftTarti::FLAG_BEKLIYOR);
+}
+
+// " IN (?, ?, ...)" with n places.
+std::string yerler(std::size_t n)
+{
+    std::string s = " IN (";
+    for (std::size_t i = 0; i < n; ++i)
+        s += i ? ", ?" : "?";
+    return s + ")";
+}
+
+// The records of `ids` (at most CiftTartiCache::TOPLU, ascending) by two
+// queries, in the order of `ids`; a missing one fails as the fast loader does.
+std::vector<CiftTarti> topluYukle(const std::int64_t* ids, std::size_t n, db::Baglanti& b, bool bekleyen)
+{
+    constexpr std::size_t N = CiftTartiCache::TOPLU;
+    static const std::string bitmisSql = std::string("SELECT ct.id, ") + BITMIS_KOLONLARI + "WHERE ct.id" + yerler(N);
+    static const std::string bekleyenSql =
+        std::string("SELECT ct.id, ") + BEKLEYEN_KOLONLARI + "WHERE ct.id" + yerler(N);
+    static const std::string kodSql = "SELECT x.cift_tarti_id, ka.id, ka.ad, k.ad FROM cift_tarti_kod x "
+                                      "JOIN kod k ON k.id = x.kod_id JOIN kod_alan ka ON ka.id = k.kod_alan_id "
+                                      "WHERE x.cift_tarti_id" +
+                                      yerler(N) + " ORDER BY x.cift_tarti_id, ka.id, x.rowid";
+    auto bagla = [&](SQLite::Statement& st) {
+        // The places beyond n repeat the last id: an IN list has no duplicates.
+        for (std::size_t k = 0; k < N; ++k)
+            st.bind(static_cast<int>(k + 1), static_cast<std::int64_t>(ids[std::min(k, n - 1)]));
+    };
+    std::map<std::int64_t, std::vector<Kod>> kodlar;
+    {
+        SQLite::Statement& st = b.hazir(kodSql.c_str());
+        bagla(st);
+        while (b.adim(st))
+            kodlar[kolonIntGerekli64(st, 0)].emplace_back(KodAlan(kolonIntGerekli(st, 1), st.getColumn(2).getString()),
+                                                          st.getColumn(3).getString(), true);
+        st.tryReset();
+    }
+    std::map<std::int64_t, CiftTarti> kayitlar;
+    {
+        SQLite::Statement& st = b.hazir(bekleyen ? bekleyenSql.c_str() : bitmisSql.c_str());
+        bagla(st);
+        while (b.adim(st)) {
+            const std::int64_t id = kolonIntGerekli64(st, 0);
+            auto k = kodlar.find(id);
+            std::vector<Kod> kk = k == kodlar.end() ? std::vector<Kod>{} : std::move(k->second);
+            kayitlar.emplace(id, bekleyen ? bekleyenSatiri(st, 1, id, std::move(kk))
+                                          : bitmisSatiri(st, 1, id, std::move(kk)));
+        }
+        st.tryReset();
+    }
+    std::vector<CiftTarti> out;
+    out.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        auto it = kayitlar.find(ids[k]);
+        if (it == kayitlar.end())
+            throw std::runtime_error((bekleyen ? "bekleyen tartı yok: " : "bitmiş tartı yok: ") +
+                                     std::to_string(ids[k]));
+        out.push_back(it->second);
+    }
+    return out;
 }
 
 template <typename F>
@@ -386,60 +490,32 @@ CiftTarti hizli(const char* ad, std::int64_t id, F&& f)
 CiftTarti Database::hizliGet_CiftTarti(std::int64_t id, db::Baglanti& b)
 {
     return hizli("hizliGet_CiftTarti", id, [&] {
-        SQLite::Statement& st = b.hazir(
-            "SELECT ct.fis_no, p.ad, ct.net, t1.agirlik, t1.tarih_saat, t1.kayit_no, o1.ad, t1.flag, "
-            "t2.agirlik, t2.tarih_saat, t2.kayit_no, o2.ad, t2.flag, ct.flag FROM cift_tarti ct "
-            "JOIN plaka p ON p.id = ct.plaka_id "
-            "JOIN tek_tarti t1 ON t1.id = ct.tek_tarti1_id JOIN koperator o1 ON o1.id = t1.k_operator_id "
-            "JOIN tek_tarti t2 ON t2.id = ct.tek_tarti2_id JOIN koperator o2 ON o2.id = t2.k_operator_id "
-            "WHERE ct.id = :id");
+        static const std::string sql = std::string("SELECT ") + BITMIS_KOLONLARI + "WHERE ct.id = :id";
+        SQLite::Statement& st = b.hazir(sql.c_str());
         b.bagla(st, {{":id", static_cast<long long>(id)}});
         if (!b.adim(st)) {
             st.tryReset();
             throw std::runtime_error("bitmiş tartı yok: " + std::to_string(id));
         }
-        std::optional<int> fisNo;
-        if (auto v = kolonInt(st, 0))
-            fisNo = static_cast<int>(*v);
-        Plaka plaka(st.getColumn(1).getString());
-        std::optional<Agirlik> net;
-        if (auto v = kolonInt(st, 2); v && *v != 0)
-            net = Agirlik(*v);
-        TekTarti t1(kolonAgirlik(st, 3), kolonTarih(st, 4), kolonInt(st, 5),
-                    KOperator(st.getColumn(6).getString()), kolonIntGerekli(st, 7));
-        TekTarti t2(kolonAgirlik(st, 8), kolonTarih(st, 9), kolonInt(st, 10),
-                    KOperator(st.getColumn(11).getString()), kolonIntGerekli(st, 12));
-        std::optional<int> flag;
-        if (auto v = kolonInt(st, 13))
-            flag = static_cast<int>(*v);
+        CiftTarti c = bitmisSatiri(st, 0, id, hizliKodlar(id, b));
         st.tryReset();
-        return CiftTarti(id, fisNo, std::move(plaka), hizliKodlar(id, b), std::move(t1), std::move(t2),
-                         std::move(net), flag);
+        return c;
     });
 }
 
 CiftTarti Database::hizliGet_BekleyenCiftTarti(std::int64_t id, db::Baglanti& b)
 {
     return hizli("hizliGet_BekleyenCiftTarti", id, [&] {
-        SQLite::Statement& st = b.hazir(
-            "SELECT ct.fis_no, p.ad, t1.agirlik, t1.tarih_saat, t1.kayit_no, o1.ad, t1.flag FROM cift_tarti ct "
-            "JOIN plaka p ON p.id = ct.plaka_id "
-            "JOIN tek_tarti t1 ON t1.id = ct.tek_tarti1_id JOIN koperator o1 ON o1.id = t1.k_operator_id "
-            "WHERE ct.id = :id");
+        static const std::string sql = std::string("SELECT ") + BEKLEYEN_KOLONLARI + "WHERE ct.id = :id";
+        SQLite::Statement& st = b.hazir(sql.c_str());
         b.bagla(st, {{":id", static_cast<long long>(id)}});
         if (!b.adim(st)) {
             st.tryReset();
             throw std::runtime_error("bekleyen tartı yok: " + std::to_string(id));
         }
-        std::optional<int> fisNo;
-        if (auto v = kolonInt(st, 0))
-            fisNo = static_cast<int>(*v);
-        Plaka plaka(st.getColumn(1).getString());
-        TekTarti t1(kolonAgirlik(st, 2), kolonTarih(st, 3), kolonInt(st, 4),
-                    KOperator(st.getColumn(5).getString()), kolonIntGerekli(st, 6));
+        CiftTarti c = bekleyenSatiri(st, 0, id, hizliKodlar(id, b));
         st.tryReset();
-        return CiftTarti(id, fisNo, std::move(plaka), hizliKodlar(id, b), std::move(t1), std::nullopt,
-                         std::nullopt, CiftTarti::FLAG_BEKLIYOR);
+        return c;
     });
 }
 
@@ -554,24 +630,76 @@ CiftTarti BekleyenCiftTartiCache::yukle(std::int64_t id, db::Baglanti& cursor)
     return Database::hizliGet_BekleyenCiftTarti(id, cursor);
 }
 
+std::vector<CiftTarti> CiftTartiCache::topluYukle(const std::int64_t* ids, std::size_t n, db::Baglanti& cursor)
+{
+    try {
+        return zozere::topluYukle(ids, n, cursor, false);
+    } catch (const DatabaseException& e) {
+        veritabaniHatasiLogla("hizliGet_CiftTarti", e);
+        throw;
+    } catch (const std::exception& e) {
+        veritabaniHatasiLogla("hizliGet_CiftTarti", e);
+        throw DatabaseException();
+    }
+}
+
+std::vector<CiftTarti> BekleyenCiftTartiCache::topluYukle(const std::int64_t* ids, std::size_t n,
+                                                          db::Baglanti& cursor)
+{
+    try {
+        return zozere::topluYukle(ids, n, cursor, true);
+    } catch (const DatabaseException& e) {
+        veritabaniHatasiLogla("hizliGet_BekleyenCiftTarti", e);
+        throw;
+    } catch (const std::exception& e) {
+        veritabaniHatasiLogla("hizliGet_BekleyenCiftTarti", e);
+        throw DatabaseException();
+    }
+}
+
+bool CiftTartiCache::sirayla(const std::function<bool(std::size_t, const CiftTarti*)>& f)
+{
+    for (std::size_t bas = 0; bas < idList_.size(); bas += TOPLU) {
+        const std::size_t n = std::min(TOPLU, idList_.size() - bas);
+        std::vector<CiftTarti> parti;
+        bool okundu = true;
+        try {
+            baglan();
+            parti = topluYukle(idList_.data() + bas, n, *baglanti_);
+            yuklenen_ += n;
+        } catch (const DatabaseException&) {
+            okundu = false;
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            if (!f(bas + k, okundu ? &parti[k] : nullptr))
+                return false;
+    }
+    return true;
+}
+
+void CiftTartiCache::baglan()
+{
+    if (baglanti_)
+        return;
+    try {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path_, ec))
+            throw std::runtime_error("veritabanı dosyası yok: " + path_.string());
+        baglanti_ = std::make_unique<db::Baglanti>(
+            path_, kip_ == Database::Kip::Yabanci ? db::Acilis::Yabanci : db::Acilis::OkumaYazma);
+    } catch (const std::exception& e) {
+        veritabaniHatasiLogla("CiftTartiCache", e);
+        throw DatabaseException();
+    }
+}
+
 CiftTarti CiftTartiCache::at(std::size_t i)
 {
     if (i >= idList_.size())
         throw std::out_of_range("lazy list index " + std::to_string(i));
     if (i >= bas_ && i < bas_ + pencere_.size())
         return pencere_[i - bas_];
-    if (!baglanti_) {
-        try {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(path_, ec))
-                throw std::runtime_error("veritabanı dosyası yok: " + path_.string());
-            baglanti_ = std::make_unique<db::Baglanti>(
-                path_, kip_ == Database::Kip::Yabanci ? db::Acilis::Yabanci : db::Acilis::OkumaYazma);
-        } catch (const std::exception& e) {
-            veritabaniHatasiLogla("CiftTartiCache", e);
-            throw DatabaseException();
-        }
-    }
+    baglan();
     std::size_t lo = i >= genislik ? i - genislik : 0;
     std::size_t hi = std::min(i + genislik, idList_.size());
     std::vector<CiftTarti> yeni;

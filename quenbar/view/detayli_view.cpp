@@ -125,6 +125,8 @@ void DetayliView::cokluParametreEkle(const std::string& ad, const std::vector<st
 
 void DetayliView::kopyala() { grid_->Copy(); }
 
+void DetayliView::panoyaKoy(quenbar::CsvMetni metin) { zozere::panoyaKoy(std::move(metin)); }
+
 void DetayliView::start()
 {
     if (auto* b = wxDynamicCast(FindWindow(ID_YAZDIR), wxButton))

@@ -493,5 +493,63 @@ TEST_F(GroupedReports, MixedBatchesAreAnsweredOneByOne)
     EXPECT_TRUE(db.raporlarVer({}).empty());
 }
 
+TEST_F(GroupedReports, ASequentialPassReadsTheRecordsTheWindowsRead)
+{
+    // Finished weighings of every plate, a weighing linked twice in one field
+    // among them, and 250 waiting ones.
+    rawQuery(db.path(), "DELETE FROM cift_tarti WHERE plaka_id IS NULL OR tek_tarti2_id IS NULL OR tek_tarti2_id IN "
+                        "(SELECT id FROM tek_tarti WHERE k_operator_id IS NULL); DELETE FROM bekleyen; "
+                        "INSERT INTO bekleyen (cift_tarti_id) SELECT id FROM cift_tarti WHERE flag = 1 "
+                        "ORDER BY id LIMIT 250");
+    auto tek = [](const std::optional<TekTarti>& t) {
+        if (!t)
+            return std::string("-");
+        return (t->agirlik() ? t->agirlik()->str() : "") + "|" + (t->tarihSaat() ? t->tarihSaat()->str() : "") +
+               "|" + std::to_string(t->kayitNo().value_or(-1)) + "|" + (t->kOperator() ? t->kOperator()->str() : "") +
+               "|" + std::to_string(t->flag());
+    };
+    auto metin = [&](const CiftTarti& c) {
+        std::string s = std::to_string(c.id().value_or(-1)) + "|" + std::to_string(c.fisNo().value_or(-1)) + "|" +
+                        (c.plaka() ? c.plaka()->str() : "") + "|";
+        for (const Kod& k : c.kodlar().value_or(std::vector<Kod>{}))
+            s += std::to_string(k.kodAlan()->no().value_or(-1)) + k.kodAlan()->str() + "=" + k.str() + ";";
+        return s + "|" + tek(c.tekTarti1()) + "|" + tek(c.tekTarti2()) + "|" + (c.net() ? c.net()->str() : "") + "|" +
+               std::to_string(c.flag().value_or(-1));
+    };
+    RaporVerisi bitmis = db.raporVer();
+    BekleyenRaporVerisi bekleyen = db.bekleyenCiftTartilarRaporuVer();
+    for (auto* l : {dynamic_cast<CiftTartiCache*>(bitmis.ciftTartilar.get()),
+                    dynamic_cast<CiftTartiCache*>(bekleyen.ciftTartilar.get())}) {
+        ASSERT_NE(l, nullptr);
+        ASSERT_GT(l->size(), 2 * CiftTartiCache::TOPLU);
+        std::size_t n = 0;
+        EXPECT_TRUE(l->sirayla([&](std::size_t i, const CiftTarti* c) {
+            EXPECT_EQ(i, n++);
+            if (!c) {
+                ADD_FAILURE() << i;
+                return true;
+            }
+            EXPECT_EQ(metin(*c), metin(l->at(i))) << i;
+            return true;
+        }));
+        EXPECT_EQ(n, l->size());
+        // f returning false stops the pass.
+        n = 0;
+        EXPECT_FALSE(l->sirayla([&](std::size_t, const CiftTarti*) { return ++n < 150; }));
+        EXPECT_EQ(n, 150u);
+    }
+    // Rows deleted behind the list: the parts that cannot be read come as none.
+    rawQuery(db.path(), "DELETE FROM cift_tarti WHERE id = " + std::to_string(bitmis.ciftTartilar->at(120).id().value()));
+    auto* l = dynamic_cast<CiftTartiCache*>(bitmis.ciftTartilar.get());
+    std::vector<std::size_t> okunamayan;
+    l->sirayla([&](std::size_t i, const CiftTarti* c) {
+        if (!c)
+            okunamayan.push_back(i);
+        return true;
+    });
+    ASSERT_EQ(okunamayan.size(), CiftTartiCache::TOPLU);
+    EXPECT_EQ(okunamayan.front(), 100u);
+}
+
 }  // namespace
 }  // namespace zozere::test
