@@ -30,9 +30,18 @@ void raporDialogBagla(Presenter& presenter, wxWindow& dialog, wxWindow& tablo)
         case WXK_NUMPAD_ENTER:
             p->yazdir();
             break;
-        case WXK_TAB:
-            t->Navigate(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        case WXK_TAB: {
+            // From the table itself, whichever of its inner windows has the
+            // focus: the dialog then finds the table among its children.
+            wxNavigationKeyEvent nav;
+            nav.SetDirection(!e.ShiftDown());
+            nav.SetWindowChange(false);
+            nav.SetFromTab(true);
+            nav.SetCurrentFocus(t);
+            nav.SetEventObject(t);
+            t->GetParent()->GetEventHandler()->ProcessEvent(nav);
             break;
+        }
         default:
             e.Skip();
         }

@@ -131,8 +131,9 @@ void DetayliView::start()
 {
     if (auto* b = wxDynamicCast(FindWindow(ID_YAZDIR), wxButton))
         b->SetDefault();
+    // The dialog takes the focus: its first control in the tab order gets it
+    // (the value selector of a per-value report, else the grid).
     SetFocus();
-    grid_->SetFocus();
     view::DialogView<IDetayliView>::start();
 }
 

@@ -1,6 +1,7 @@
 #include "quenbar/view/mygrid.h"
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 
 #include <cstring>
 
@@ -174,6 +175,14 @@ void MyGrid::SetTableColons(std::vector<std::string> cols)
 {
     table_->SetColons(std::move(cols));
     table_->ResetView(this);
+    // A column is at least as wide as its label.
+    wxClientDC dc(GetGridColLabelWindow());
+    dc.SetFont(GetLabelFont());
+    const std::vector<std::string>& etiketler = table_->colons();
+    for (std::size_t j = 0; j < etiketler.size(); ++j) {
+        const int genislik = dc.GetTextExtent(wxs(etiketler[j])).GetWidth() + ETIKET_PAYI;
+        SetColSize(static_cast<int>(j), std::max(GetDefaultColSize(), genislik));
+    }
 }
 
 namespace {

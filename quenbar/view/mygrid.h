@@ -61,6 +61,9 @@ private:
 
 class MyGrid : public wxGrid {
 public:
+    // Room beside a column label's text: the label's own margins and its border.
+    static constexpr int ETIKET_PAYI = 16;
+
     MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
            const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS);
 

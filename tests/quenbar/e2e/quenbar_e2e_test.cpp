@@ -209,5 +209,83 @@ TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
     EXPECT_TRUE(dosyalariOku(root.path()) == once);
 }
 
+// A year of weighings over many plates: the ALL report shows the please-wait
+// dialog while it is built and then the totals summed here.
+TEST(QuenbarE2E, TheAllReportOfAYearShowsThePleaseWaitDialogAndTheSameTotals)
+{
+    zozere::test::TempDir root;
+    KurulumVerisi veri;
+    for (int p = 0; p < 150; ++p)
+        veri.plakalar.push_back("34 AB " + std::to_string(1000 + p));
+    for (int i = 0; i < 6000; ++i) {
+        TartiVerisi t;
+        t.plaka = veri.plakalar[static_cast<std::size_t>(i * 7 % 150)];
+        char tarih[32];
+        std::snprintf(tarih, sizeof tarih, "%d-%02d-%02d %02d:%02d:00", i % 5 == 0 ? 2025 : 2026, 1 + i % 12,
+                      1 + i % 28, i % 24, i % 60);
+        t.birinci = {10000 + i % 997, tarih};
+        t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
+        veri.tartilar.push_back(t);
+    }
+    kurulumYap(root.path(), veri);
+    // The dialog shows as soon as the work has not ended at once.
+    Session s(programPath("Quenbar"),
+              {.root = root.path(), .args = {"-l", "en"}, .env = {{"ZOZERE_WAIT_AFTER_MS", "0"}}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
+    keys::send({"alt+l"});
+    goster(s, "Select Parameters");
+    // The trace's cursor stands before the report is asked for.
+    keys::send({"alt+y", "alt+g"});
+    const Event bekle = s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}});
+    EXPECT_EQ(bekle.str("text"), "Preparing report. Please wait...");
+    goster(s, "Report Summary");
+    const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    EXPECT_EQ(rapor.str("title"), "Quick License Plate Report");
+    EXPECT_EQ(rapor.num("results"), static_cast<double>(veri.plakalar.size()));
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
+    EXPECT_EQ(rapor.str("net"), std::to_string(yil.net) + " kg");
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
+// The detail of a per-value report opens on its value selector; Shift+Tab from
+// the grid returns to it from any row, and Up and Down there change the value.
+TEST(QuenbarE2E, TheDetailsValueSelectorIsWalkedFromTheKeyboard)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = ornekVeri();
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
+    keys::send({"alt+l"});
+    goster(s, "Select Parameters");
+    keys::send({"alt+y", "alt+g"});
+    goster(s, "Report Summary");
+    keys::send({"alt+s"});
+    goster(s, "Report Detail");
+    // Into the grid on its first row, back to the selector, the next plate.
+    keys::send({"Tab", "shift+Tab", "Down", "alt+o"});
+    const std::string ikinci = pano();
+    EXPECT_EQ(ikinci, beklenenDetayCsv(veri, "34 ABC 12", "2026-01-01"));
+    // Into the grid, a row down, back to the selector, the plate before.
+    keys::send({"Tab", "Down", "shift+Tab", "Up", "alt+o"});
+    EXPECT_EQ(pano(ikinci), beklenenDetayCsv(veri, "06 AB 123", "2026-01-01"));
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
 }  // namespace
 }  // namespace zozere::test::quenbar
