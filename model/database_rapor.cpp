@@ -78,7 +78,7 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
     q.params.reserve(q.params.size() + 1);
     // A date bound without a plate: the date index drives the query, else the
     // planner walks every ended weighing through the flag index.
-    const bool tarihten = (f.baslangicTarihi || f.bitisTarihi) && !f.plaka && grup != Grup::Plaka;
+    const bool tarihten = (f.baslangicTarihi || f.bitisTarihi) && !f.plaka;
     const bool t2 = f.kOperator || f.baslangicTarihi || f.bitisTarihi || grup == Grup::Operator;
     std::string from;
     switch (grup) {
