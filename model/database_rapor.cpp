@@ -138,8 +138,8 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
         q.params.back().ad = ":galan";
         q.params.back().deger = kodAlani;
     }
-    // A grouped read sorts each value's ids itself.
-    q.sql = from + where + (grup == Grup::Yok ? " ORDER BY ct.id" : "");
+    // The ids are sorted by the reader: cheaper than SQLite's sorter.
+    q.sql = from + where;
     return q;
 }
 
@@ -281,16 +281,19 @@ RaporVerisi Database::raporVer(const RaporFiltresi& filtre)
         // One statement gives the count, the total and the ids from one snapshot.
         SQLite::Statement& st = b.hazir(q.sql.c_str());
         b.bagla(st, q.params.data(), q.params.data() + q.params.size());
-        std::vector<std::int64_t> ids;
-        long long toplam = 0;
-        while (st.executeStep()) {
-            ids.push_back(*db::kolonTamSayi(st, 0));
-            if (auto net = db::kolonTamSayi(st, 1); net && __builtin_add_overflow(toplam, *net, &toplam)) {
-                st.tryReset();
-                throw std::runtime_error("rapor toplamı taşıyor");
-            }
-        }
+        std::vector<std::pair<std::int64_t, std::int64_t>> satirlar;
+        while (st.executeStep())
+            satirlar.emplace_back(*db::kolonTamSayi(st, 0), db::kolonTamSayi(st, 1).value_or(0));
         st.tryReset();
+        std::sort(satirlar.begin(), satirlar.end());
+        std::vector<std::int64_t> ids;
+        ids.reserve(satirlar.size());
+        long long toplam = 0;
+        for (const auto& [id, net] : satirlar) {
+            ids.push_back(id);
+            if (__builtin_add_overflow(toplam, net, &toplam))
+                throw std::runtime_error("rapor toplamı taşıyor");
+        }
         RaporVerisi v;
         v.say = static_cast<long long>(ids.size());
         v.net = Agirlik(toplam);

@@ -10,6 +10,26 @@
 
 namespace zozere::quenbar {
 
+// The control before or after `w` among its siblings in the tab order that
+// takes the focus from the keyboard, going round; none when there is no other.
+inline wxWindow* komsu(wxWindow& w, bool ileri)
+{
+    const wxWindowList& kardesler = w.GetParent()->GetChildren();
+    wxWindowList::compatibility_iterator bas = kardesler.Find(&w);
+    if (!bas)
+        return nullptr;
+    for (auto n = bas;;) {
+        n = ileri ? n->GetNext() : n->GetPrevious();
+        if (!n)
+            n = ileri ? kardesler.GetFirst() : kardesler.GetLast();
+        if (n == bas)
+            return nullptr;
+        wxWindow* k = n->GetData();
+        if (k->IsShown() && k->IsEnabled() && k->AcceptsFocusFromKeyboard() && !k->IsTopLevel())
+            return k;
+    }
+}
+
 template <typename Presenter>
 void raporDialogBagla(Presenter& presenter, wxWindow& dialog, wxWindow& tablo)
 {
@@ -30,18 +50,10 @@ void raporDialogBagla(Presenter& presenter, wxWindow& dialog, wxWindow& tablo)
         case WXK_NUMPAD_ENTER:
             p->yazdir();
             break;
-        case WXK_TAB: {
-            // From the table itself, whichever of its inner windows has the
-            // focus: the dialog then finds the table among its children.
-            wxNavigationKeyEvent nav;
-            nav.SetDirection(!e.ShiftDown());
-            nav.SetWindowChange(false);
-            nav.SetFromTab(true);
-            nav.SetCurrentFocus(t);
-            nav.SetEventObject(t);
-            t->GetParent()->GetEventHandler()->ProcessEvent(nav);
+        case WXK_TAB:
+            if (wxWindow* w = komsu(*t, !e.ShiftDown()))
+                w->SetFocus();
             break;
-        }
         default:
             e.Skip();
         }

@@ -184,19 +184,20 @@ TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
     const std::string beklenen = beklenenDetayCsv(veri, "06 AB 123", "2026-01-01");
     EXPECT_EQ(detay, beklenen);
 
+    // The dialog opened on its value selector: Tab into the grid, every row
+    // selected, then "Print Ticket".
+    keys::send({"Tab", "ctrl+a", "alt+t"});
+    s.trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, 30s);
+    EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
+
+    s.waitForFocus("Report Detail");
+    printer.clear();
     keys::send({"alt+r"});
     const Event uyari = s.trace().waitFor({{"ev", "dialog"}, {"kind", "okcancel"}});
     EXPECT_EQ(uyari.str("text"), "Please click OK after you put wide paper on your printer.");
     s.waitForFocus("Warning");
     keys::send({"Return"});
     s.trace().waitFor({{"ev", "print"}, {"kind", "detail"}, {"state", "done"}}, 30s);
-    EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
-
-    s.waitForFocus("Report Detail");
-    printer.clear();
-    // From "Print Report" back to the grid, every row selected, then "Print Ticket".
-    keys::send({"shift+Tab", "ctrl+a", "alt+t"});
-    s.trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, 30s);
     EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
 
     s.waitForFocus("Report Detail");
