@@ -432,13 +432,14 @@ void BM_Tumu_Sqlite(benchmark::State& state)
         return;
     const int tur = static_cast<int>(state.range(0));
     const char* grup[] = {"p.ad FROM tek_tarti t2 INDEXED BY tek_tarti_tarih_saat_index "
-                          "JOIN cift_tarti ct ON ct.tek_tarti2_id = t2.id JOIN plaka p ON p.id = ct.plaka_id",
+                          "CROSS JOIN cift_tarti ct ON ct.tek_tarti2_id = t2.id CROSS JOIN plaka p ON p.id = ct.plaka_id",
                           "o.ad FROM tek_tarti t2 INDEXED BY tek_tarti_tarih_saat_index "
-                          "JOIN cift_tarti ct ON ct.tek_tarti2_id = t2.id JOIN koperator o ON o.id = t2.k_operator_id",
+                          "CROSS JOIN cift_tarti ct ON ct.tek_tarti2_id = t2.id "
+                          "CROSS JOIN koperator o ON o.id = t2.k_operator_id",
                           "k.ad FROM tek_tarti t2 INDEXED BY tek_tarti_tarih_saat_index "
-                          "JOIN cift_tarti ct ON ct.tek_tarti2_id = t2.id "
-                          "JOIN cift_tarti_kod x ON x.cift_tarti_id = ct.id JOIN kod k ON k.id = x.kod_id "
-                          "JOIN kod_alan ka ON ka.id = k.kod_alan_id AND ka.ad = 'Firma'"};
+                          "CROSS JOIN cift_tarti ct ON ct.tek_tarti2_id = t2.id "
+                          "CROSS JOIN cift_tarti_kod x ON x.cift_tarti_id = ct.id CROSS JOIN kod k ON k.id = x.kod_id "
+                          "CROSS JOIN kod_alan ka ON ka.id = k.kod_alan_id AND ka.ad = 'Firma'"};
     const std::string sql = std::string("SELECT COUNT(*), SUM(ct.net), ") + grup[tur] +
                             " WHERE t2.tarih_saat >= ? AND ct.flag > 1 GROUP BY 3";
     double sonuc = 0, say = 0;

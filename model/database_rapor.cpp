@@ -93,13 +93,17 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
         from += " FROM cift_tarti ct JOIN tek_tarti t2 ON t2.id = ct.tek_tarti2_id";
     else
         from += " FROM cift_tarti ct";
+    // Driven by the date index, the grouping's tables follow in this order
+    // (the planner would otherwise start from the codes and search the dates
+    // once per link).
+    const std::string join = tarihten ? " CROSS JOIN " : " JOIN ";
     switch (grup) {
     case Grup::Yok: break;
-    case Grup::Plaka: from += " JOIN plaka p ON p.id = ct.plaka_id"; break;
-    case Grup::Operator: from += " JOIN koperator o ON o.id = t2.k_operator_id"; break;
+    case Grup::Plaka: from += join + "plaka p ON p.id = ct.plaka_id"; break;
+    case Grup::Operator: from += join + "koperator o ON o.id = t2.k_operator_id"; break;
     case Grup::Kod:
-        from += " JOIN cift_tarti_kod gx ON gx.cift_tarti_id = ct.id JOIN kod gk ON gk.id = gx.kod_id "
-                "JOIN kod_alan gka ON gka.id = gk.kod_alan_id AND gka.ad = :galan";
+        from += join + "cift_tarti_kod gx ON gx.cift_tarti_id = ct.id" + join + "kod gk ON gk.id = gx.kod_id" + join +
+                "kod_alan gka ON gka.id = gk.kod_alan_id AND gka.ad = :galan";
         break;
     }
     std::string where = " WHERE ct.flag > 1";
