@@ -256,8 +256,9 @@ TEST(QuenbarE2E, TheAllReportOfAYearShowsThePleaseWaitDialogAndTheSameTotals)
     EXPECT_EQ(s.waitExit(), 0);
 }
 
-// The detail of a per-value report opens on its value selector; Shift+Tab from
-// the grid returns to it from any row, and Up and Down there change the value.
+// The detail of a per-value report opens with the focus on its value selector;
+// Shift+Tab from the grid returns to it from any row, and Up and Down there
+// change the value.
 TEST(QuenbarE2E, TheDetailsValueSelectorIsWalkedFromTheKeyboard)
 {
     zozere::test::TempDir root;
@@ -274,13 +275,17 @@ TEST(QuenbarE2E, TheDetailsValueSelectorIsWalkedFromTheKeyboard)
     goster(s, "Report Summary");
     keys::send({"alt+s"});
     goster(s, "Report Detail");
-    // Into the grid on its first row, back to the selector, the next plate.
-    keys::send({"Tab", "shift+Tab", "Down", "alt+o"});
+    // The dialog takes the focus on the selector: Down shows the next plate.
+    keys::send({"Down", "alt+o"});
     const std::string ikinci = pano();
     EXPECT_EQ(ikinci, beklenenDetayCsv(veri, "34 ABC 12", "2026-01-01"));
     // Into the grid, a row down, back to the selector, the plate before.
     keys::send({"Tab", "Down", "shift+Tab", "Up", "alt+o"});
-    EXPECT_EQ(pano(ikinci), beklenenDetayCsv(veri, "06 AB 123", "2026-01-01"));
+    const std::string birinci = pano(ikinci);
+    EXPECT_EQ(birinci, beklenenDetayCsv(veri, "06 AB 123", "2026-01-01"));
+    // Into the grid on its first row and straight back, the next plate again.
+    keys::send({"Tab", "shift+Tab", "Down", "alt+o"});
+    EXPECT_EQ(pano(birinci), ikinci);
     keys::send({"Escape"});
     s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
     s.waitForFocus(ANA);
