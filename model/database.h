@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -181,6 +182,10 @@ public:
     void bekleyenSil(const CiftTarti& c);
 
     RaporVerisi raporVer(const RaporFiltresi& filtre = {});
+    // The reports of a batch of filters, in their order, each as raporVer gives
+    // it. Filters that differ only in their plate, in their operator or in their
+    // one code of one field are answered from one read.
+    std::vector<RaporVerisi> raporlarVer(const std::vector<RaporFiltresi>& filtreler);
     BekleyenRaporVerisi bekleyenCiftTartilarRaporuVer();
     // Light records read on the given cursor (a connection of the caller's).
     static CiftTarti hizliGet_CiftTarti(std::int64_t id, db::Baglanti& cursor);
@@ -296,10 +301,20 @@ public:
     void baglantiyiBirak() noexcept;
     bool bagli() const noexcept { return baglanti_ != nullptr; }
 
+    // Records read in order by one pass of at most TOPLU records at a time,
+    // outside the window of at(): f(index, record), the record none when its
+    // part of the list could not be read. Stops early and returns false when f
+    // returns false.
+    static constexpr std::size_t TOPLU = 100;
+    bool sirayla(const std::function<bool(std::size_t, const CiftTarti*)>& f);
+
 protected:
     virtual CiftTarti yukle(std::int64_t id, db::Baglanti& cursor);
+    // The records of ids[0..n) (n at most TOPLU) by two queries, in that order.
+    virtual std::vector<CiftTarti> topluYukle(const std::int64_t* ids, std::size_t n, db::Baglanti& cursor);
 
 private:
+    void baglan();
     std::filesystem::path path_;
     Database::Kip kip_;
     std::vector<std::int64_t> idList_;
@@ -315,6 +330,7 @@ public:
 
 protected:
     CiftTarti yukle(std::int64_t id, db::Baglanti& cursor) override;
+    std::vector<CiftTarti> topluYukle(const std::int64_t* ids, std::size_t n, db::Baglanti& cursor) override;
 };
 
 }  // namespace zozere

@@ -10,6 +10,26 @@
 
 namespace zozere::quenbar {
 
+// The control before or after `w` among its siblings in the tab order that
+// takes the focus from the keyboard, going round; none when there is no other.
+inline wxWindow* komsu(wxWindow& w, bool ileri)
+{
+    const wxWindowList& kardesler = w.GetParent()->GetChildren();
+    wxWindowList::compatibility_iterator bas = kardesler.Find(&w);
+    if (!bas)
+        return nullptr;
+    for (auto n = bas;;) {
+        n = ileri ? n->GetNext() : n->GetPrevious();
+        if (!n)
+            n = ileri ? kardesler.GetFirst() : kardesler.GetLast();
+        if (n == bas)
+            return nullptr;
+        wxWindow* k = n->GetData();
+        if (k->IsShown() && k->IsEnabled() && k->AcceptsFocusFromKeyboard() && !k->IsTopLevel())
+            return k;
+    }
+}
+
 template <typename Presenter>
 void raporDialogBagla(Presenter& presenter, wxWindow& dialog, wxWindow& tablo)
 {
@@ -31,7 +51,8 @@ void raporDialogBagla(Presenter& presenter, wxWindow& dialog, wxWindow& tablo)
             p->yazdir();
             break;
         case WXK_TAB:
-            t->Navigate(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+            if (wxWindow* w = komsu(*t, !e.ShiftDown()))
+                w->SetFocus();
             break;
         default:
             e.Skip();

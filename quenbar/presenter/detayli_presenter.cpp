@@ -7,6 +7,7 @@
 #include "model/zozereexception.h"
 #include "quenbar/presenter/rapor_baslik.h"
 #include "quenbar/presenter/rapor_yazdir.h"
+#include "quenbar/presenter/uzun_is.h"
 
 namespace zozere {
 
@@ -139,16 +140,64 @@ std::string DetayliPresenter::hucreGetir(int i, int j)
         const CiftTarti c = raporSonuc_->ciftTartilar()->at(static_cast<std::size_t>(i));
         return hucreMetni(c, static_cast<std::size_t>(j), kodAlanlar_, rapor_.bekleyen());
     } catch (const std::exception& e) {
-        error_ = true;
-        util::logException(e, "hucreGetir");
-        // Never a dialog from inside painting: the box opens once painting is over.
-        const std::string mesaj = e.what();
-        guard_.poster()([this, mesaj] {
-            if (view_)
-                view_->showError(mesaj);
-        });
+        hataGoster(e);
         return {};
     }
+}
+
+void DetayliPresenter::hataGoster(const std::exception& e)
+{
+    error_ = true;
+    util::logException(e, "hucreGetir");
+    // Never a dialog from inside painting (or from the copy's worker): the box
+    // opens on the GUI thread once that is over.
+    const std::string mesaj = e.what();
+    guard_.poster()([this, mesaj] {
+        if (view_)
+            view_->showError(mesaj);
+    });
+}
+
+std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::stop_token& dur)
+{
+    quenbar::CsvMetni out;
+    const std::vector<std::string> basliklar = kolonlar(kodAlanlar_, rapor_.bekleyen());
+    quenbar::csvBasliklar(out, basliklar);
+    const std::shared_ptr<LazyCiftTartiList> liste = raporSonuc_ ? raporSonuc_->ciftTartilar() : nullptr;
+    if (!liste)
+        return out;
+    auto satir = [&](const CiftTarti* c) {
+        out.ekle("\r\n");
+        for (std::size_t j = 0; j < basliklar.size(); ++j) {
+            if (j)
+                out.ekle(",");
+            // A cell that could not be read is copied as empty text.
+            out.alan(c && !error_ ? hucreMetni(*c, j, kodAlanlar_, rapor_.bekleyen()) : std::string());
+        }
+        return !dur.stop_requested();
+    };
+    if (auto* cache = dynamic_cast<CiftTartiCache*>(liste.get())) {
+        const bool bitti = cache->sirayla([&](std::size_t, const CiftTarti* c) {
+            if (!c && !error_)
+                hataGoster(DatabaseException());
+            return satir(c);
+        });
+        return bitti ? std::optional(std::move(out)) : std::nullopt;
+    }
+    const std::size_t n = liste->size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::optional<CiftTarti> c;
+        if (!error_) {
+            try {
+                c = liste->at(i);
+            } catch (const std::exception& e) {
+                hataGoster(e);
+            }
+        }
+        if (!satir(c ? &*c : nullptr))
+            return std::nullopt;
+    }
+    return out;
 }
 
 void DetayliPresenter::cokluParametreDegisti(int, int j)
@@ -246,12 +295,23 @@ void DetayliPresenter::close()
 
 void DetayliPresenter::kopyala()
 {
-    if (!view_ || error_)
+    if (!view_)
         return;
+    // The grid stays blank while the worker reads the list: painting never reads it meanwhile.
     view_->setGosterme(true);
-    view_->kopyala();
-    if (view_)
-        view_->setGosterme(false);
+    std::optional<quenbar::CsvMetni> metin;
+    try {
+        if (!quenbar::uzunIs(*view_, _("Copying. Please wait..."), [&](std::stop_token dur) { metin = csvMetni(dur); }))
+            metin.reset();
+    } catch (const std::exception& e) {
+        metin.reset();
+        reportError(*view_, e);
+    }
+    if (!view_)
+        return;
+    if (metin)
+        view_->panoyaKoy(std::move(*metin));
+    view_->setGosterme(false);
 }
 
 wxWindow* DetayliPresenter::window() const { return view_ ? view_->window() : nullptr; }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     virtual void setGosterme(bool g) = 0;
     // Indexes of the wholly selected rows, in the grid's order.
     virtual std::vector<int> seciliTartilar() = 0;
+    // Puts the grid's CSV text on the clipboard (nothing when it does not open).
+    virtual void panoyaKoy(quenbar::CsvMetni metin) = 0;
     // The selector row of a per-value report, its first value selected.
     virtual void cokluParametreEkle(const std::string& ad, const std::vector<std::string>& degerler) = 0;
 };
@@ -63,8 +66,13 @@ public:
     bool error() const noexcept { return error_; }
     const std::optional<RaporSonuc>& raporSonuc() const noexcept { return raporSonuc_; }
 
+    // The CSV of every row of the shown result, read in order; none when `dur`
+    // asked to stop first.
+    std::optional<quenbar::CsvMetni> csvMetni(const std::stop_token& dur);
+
 private:
     void sonucGoster();
+    void hataGoster(const std::exception& e);
     void baglantiBirak();
 
     IDetayliView* view_ = nullptr;

@@ -14,6 +14,7 @@
 #include "quenbar/presenter/ozet_presenter.h"
 #include "quenbar/presenter/parametre_presenter.h"
 #include "quenbar/presenter/saat.h"
+#include "quenbar/presenter/uzun_is.h"
 
 namespace zozere {
 
@@ -159,16 +160,24 @@ void QuenbarPresenter::raporGoster(Rapor& rapor)
         DetayliPresenter(this, rapor, kodAlanlar_);
 }
 
+bool QuenbarPresenter::sorgula(const std::function<void(Database&)>& sorgu)
+{
+    try {
+        return quenbar::uzunIs(*view_, _("Preparing report. Please wait..."), [&](std::stop_token) {
+            DatabaseOturumu oturum;
+            sorgu(*oturum);
+        });
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+        return false;
+    }
+}
+
 void QuenbarPresenter::genelBitmisRaporuVer()
 {
     Rapor rapor(_("Ended Weighing Report"), quenbar::simdi());
-    try {
-        DatabaseOturumu oturum;
-        rapor.setRaporSonuc(sonucYap(oturum->raporVer()));
-    } catch (const std::exception& e) {
-        reportError(*view_, e);
+    if (!sorgula([&](Database& db) { rapor.setRaporSonuc(sonucYap(db.raporVer())); }))
         return;
-    }
     raporGoster(rapor);
 }
 
@@ -176,14 +185,11 @@ void QuenbarPresenter::genelBekleyenRaporuVer()
 {
     Rapor rapor(_("Waiting Vehicle Report"), quenbar::simdi());
     rapor.setBekleyen(true);
-    try {
-        DatabaseOturumu oturum;
-        BekleyenRaporVerisi v = oturum->bekleyenCiftTartilarRaporuVer();
-        rapor.setRaporSonuc(RaporSonuc(v.say, std::nullopt, std::move(v.ciftTartilar)));
-    } catch (const std::exception& e) {
-        reportError(*view_, e);
+    if (!sorgula([&](Database& db) {
+            BekleyenRaporVerisi v = db.bekleyenCiftTartilarRaporuVer();
+            rapor.setRaporSonuc(RaporSonuc(v.say, std::nullopt, std::move(v.ciftTartilar)));
+        }))
         return;
-    }
     raporGoster(rapor);
 }
 
@@ -264,25 +270,32 @@ void QuenbarPresenter::cabukRapor(const std::string& baslik, std::optional<Tur> 
     Rapor rapor(baslik, quenbar::simdi());
     RaporParametreleri satirlar;
     const auto tarihSatiri = tarihParametresiGetir(aralik.baslangicTarihi, aralik.bitisTarihi);
-    try {
-        DatabaseOturumu oturum;
-        if (!tur) {
-            rapor.setRaporSonuc(sonucYap(oturum->raporVer(taban)));
-        } else if (secilen == _(util::TUMU)) {
-            rapor.setCoklu(true);
-            std::vector<RaporSonuc> sonuclar;
-            sonuclar.reserve(degerler.size());
-            for (const std::string& d : degerler)
-                sonuclar.push_back(sonucYap(oturum->raporVer(filtre(d)), RaporParametreleri{{etiket, d}}));
-            rapor.setRaporSonuclari(std::move(sonuclar));
-        } else {
-            satirlar.emplace_back(etiket, secilen);
-            rapor.setRaporSonuc(sonucYap(oturum->raporVer(filtre(secilen))));
-        }
-    } catch (const std::exception& e) {
-        reportError(*view_, e);
-        return;
+    const bool tumu = tur && secilen == _(util::TUMU);
+    std::vector<RaporFiltresi> filtreler;
+    if (tumu) {
+        filtreler.reserve(degerler.size());
+        for (const std::string& d : degerler)
+            filtreler.push_back(filtre(d));
     }
+    if (!sorgula([&](Database& db) {
+            if (!tur) {
+                rapor.setRaporSonuc(sonucYap(db.raporVer(taban)));
+            } else if (tumu) {
+                // One read for every value: one result each, in list order.
+                std::vector<RaporVerisi> veriler = db.raporlarVer(filtreler);
+                rapor.setCoklu(true);
+                std::vector<RaporSonuc> sonuclar;
+                sonuclar.reserve(degerler.size());
+                for (std::size_t i = 0; i < degerler.size(); ++i)
+                    sonuclar.push_back(sonucYap(std::move(veriler[i]), RaporParametreleri{{etiket, degerler[i]}}));
+                rapor.setRaporSonuclari(std::move(sonuclar));
+            } else {
+                rapor.setRaporSonuc(sonucYap(db.raporVer(filtre(secilen))));
+            }
+        }))
+        return;
+    if (tur && !tumu)
+        satirlar.emplace_back(etiket, secilen);
     if (tarihSatiri)
         satirlar.push_back(*tarihSatiri);
     rapor.setParametreler(std::move(satirlar));
@@ -347,13 +360,8 @@ void QuenbarPresenter::uzmanRaporuVer()
     }
 
     Rapor rapor(_("Expert Report"), quenbar::simdi());
-    try {
-        DatabaseOturumu oturum;
-        rapor.setRaporSonuc(sonucYap(oturum->raporVer(f)));
-    } catch (const std::exception& ex) {
-        reportError(*view_, ex);
+    if (!sorgula([&](Database& db) { rapor.setRaporSonuc(sonucYap(db.raporVer(f))); }))
         return;
-    }
     rapor.setParametreler(std::move(satirlar));
     raporGoster(rapor);
 }

@@ -90,6 +90,10 @@ private:
     void cabukRapor(const std::string& baslik, std::optional<Tur> tur, const std::string& etiket,
                     const std::vector<std::string>& degerler, const KodAlan* kodAlan);
     void raporGoster(Rapor& rapor);
+    // Runs the queries of a report on a connection of the database object,
+    // behind the please-wait dialog when they take long; false after a failure
+    // (shown) or a cancel.
+    bool sorgula(const std::function<void(Database&)>& sorgu);
 
     IQuenbarView* view_ = nullptr;
     bool basladi_ = false;

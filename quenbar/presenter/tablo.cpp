@@ -1,5 +1,7 @@
 #include "quenbar/presenter/tablo.h"
 
+#include <algorithm>
+
 namespace zozere::quenbar {
 
 HucreStili hucreStili(int satir, int kolon, int n, bool bekleyen)
@@ -47,28 +49,66 @@ std::string csvAlan(const std::string& s)
     return out;
 }
 
-std::optional<std::string> csvYap(const std::vector<std::string>& basliklar, int satirSayisi,
-                                  const HucreFunc& hucre)
+void CsvMetni::ekle(std::string_view s)
+{
+    while (!s.empty()) {
+        if (parcalar_.empty() || parcalar_.back().size() >= PARCA) {
+            parcalar_.emplace_back();
+            parcalar_.back().reserve(PARCA + PARCA / 8);
+        }
+        std::string& son = parcalar_.back();
+        // A part may run over by one write, never by a reallocation's worth.
+        const std::size_t n = std::min(s.size(), std::max(PARCA + PARCA / 8 - son.size(), std::size_t{1}));
+        son.append(s.substr(0, n));
+        boy_ += n;
+        s.remove_prefix(n);
+    }
+}
+
+void CsvMetni::alan(std::string_view s)
+{
+    ekle("\"");
+    for (std::size_t q; (q = s.find('"')) != std::string_view::npos; s.remove_prefix(q + 1)) {
+        ekle(s.substr(0, q + 1));
+        ekle("\"");
+    }
+    ekle(s);
+    ekle("\"");
+}
+
+std::string CsvMetni::str() const
 {
     std::string out;
+    out.reserve(boy_);
+    for (const std::string& p : parcalar_)
+        out += p;
+    return out;
+}
+
+void csvBasliklar(CsvMetni& out, const std::vector<std::string>& basliklar)
+{
     for (std::size_t j = 0; j < basliklar.size(); ++j) {
         if (j)
-            out += ',';
-        out += csvAlan(basliklar[j]);
+            out.ekle(",");
+        out.alan(basliklar[j]);
     }
+}
+
+std::string csvYap(const std::vector<std::string>& basliklar, int satirSayisi, const HucreFunc& hucre)
+{
+    CsvMetni out;
+    csvBasliklar(out, basliklar);
     const int kolonSayisi = static_cast<int>(basliklar.size());
     for (int i = 0; i < satirSayisi; ++i) {
-        out += "\r\n";
+        out.ekle("\r\n");
         for (int j = 0; j < kolonSayisi; ++j) {
             if (j)
-                out += ',';
-            std::optional<std::string> s = hucre ? hucre(i, j) : std::optional<std::string>(std::string());
-            if (!s)
-                return std::nullopt;
-            out += csvAlan(*s);
+                out.ekle(",");
+            std::optional<std::string> s = hucre ? hucre(i, j) : std::nullopt;
+            out.alan(s ? *s : std::string());
         }
     }
-    return out;
+    return out.str();
 }
 
 }  // namespace zozere::quenbar

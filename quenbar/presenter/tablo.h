@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zozere::quenbar {
@@ -30,9 +31,28 @@ std::string csvAlan(const std::string& s);
 // The cell's text, or nothing when it could not be read.
 using HucreFunc = std::function<std::optional<std::string>(int satir, int kolon)>;
 
-// The label line, then CR LF and each row; nothing after the last row. Nothing
-// at all when a cell could not be read.
-std::optional<std::string> csvYap(const std::vector<std::string>& basliklar, int satirSayisi,
-                                  const HucreFunc& hucre);
+// CSV text kept in parts of about a megabyte, so that it grows without copying
+// what it already holds.
+class CsvMetni {
+public:
+    static constexpr std::size_t PARCA = 1 << 20;
+
+    void ekle(std::string_view s);
+    // One field: quoted, inner quotes doubled.
+    void alan(std::string_view s);
+    std::size_t size() const noexcept { return boy_; }
+    const std::vector<std::string>& parcalar() const noexcept { return parcalar_; }
+    // The whole text in one string.
+    std::string str() const;
+
+private:
+    std::vector<std::string> parcalar_;
+    std::size_t boy_ = 0;
+};
+
+// The label line, then CR LF and each row; nothing after the last row. A cell
+// that could not be read is copied as empty text.
+void csvBasliklar(CsvMetni& out, const std::vector<std::string>& basliklar);
+std::string csvYap(const std::vector<std::string>& basliklar, int satirSayisi, const HucreFunc& hucre);
 
 }  // namespace zozere::quenbar

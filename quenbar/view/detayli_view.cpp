@@ -5,6 +5,7 @@
 #include "quenbar/interactor/detayli_interactor.h"
 #include "quenbar/view/mygrid.h"
 #include "quenbar/wdr/quenbar_wdr.h"
+#include "view/windowtrace.h"
 
 namespace zozere {
 
@@ -125,12 +126,22 @@ void DetayliView::cokluParametreEkle(const std::string& ad, const std::vector<st
 
 void DetayliView::kopyala() { grid_->Copy(); }
 
+void DetayliView::panoyaKoy(quenbar::CsvMetni metin) { zozere::panoyaKoy(std::move(metin)); }
+
 void DetayliView::start()
 {
     if (auto* b = wxDynamicCast(FindWindow(ID_YAZDIR), wxButton))
         b->SetDefault();
-    SetFocus();
-    grid_->SetFocus();
+    // The dialog takes the focus once it is on screen: its first control in
+    // the tab order gets it (the value selector of a per-value report, else the grid).
+    view::windowtrace::whenOnScreen(this, [this] {
+        for (wxWindow* c : GetChildren()) {
+            if (c->IsShown() && c->IsEnabled() && c->AcceptsFocusFromKeyboard()) {
+                c->SetFocus();
+                break;
+            }
+        }
+    });
     view::DialogView<IDetayliView>::start();
 }
 

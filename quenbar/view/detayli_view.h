@@ -43,6 +43,7 @@ public:
     void parametreEkle(const std::string& ad, const std::string& deger) override;
     void cokluParametreEkle(const std::string& ad, const std::vector<std::string>& degerler) override;
     void kopyala() override;
+    void panoyaKoy(quenbar::CsvMetni metin) override;
 
     MyGrid* grid() const { return grid_; }
     wxChoice* secici() const { return secici_; }

@@ -1,6 +1,9 @@
 #include "quenbar/view/mygrid.h"
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+
+#include <cstring>
 
 #include "view/util.h"
 
@@ -121,7 +124,7 @@ void MyTable::UpdateValues(wxGrid* grid)
     grid->ProcessTableMessage(m);
 }
 
-std::optional<std::string> MyTable::CsvText()
+std::string MyTable::CsvText()
 {
     return quenbar::csvYap(cols_, numrows_, [this](int i, int j) -> std::optional<std::string> {
         if (!func_)
@@ -132,8 +135,7 @@ std::optional<std::string> MyTable::CsvText()
 
 void MyTable::Copy()
 {
-    if (std::optional<std::string> text = CsvText())
-        panoyaKoy(*text);
+    panoyaKoy(CsvText());
 }
 
 MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
@@ -173,6 +175,49 @@ void MyGrid::SetTableColons(std::vector<std::string> cols)
 {
     table_->SetColons(std::move(cols));
     table_->ResetView(this);
+    // A column is at least as wide as its label.
+    wxClientDC dc(GetGridColLabelWindow());
+    dc.SetFont(GetLabelFont());
+    const std::vector<std::string>& etiketler = table_->colons();
+    for (std::size_t j = 0; j < etiketler.size(); ++j) {
+        const int genislik = dc.GetTextExtent(wxs(etiketler[j])).GetWidth() + ETIKET_PAYI;
+        SetColSize(static_cast<int>(j), std::max(GetDefaultColSize(), genislik));
+    }
+}
+
+namespace {
+
+// UTF-8 text served from its parts, without a copy in the toolkit's own string.
+class CsvVerisi : public wxDataObjectSimple {
+public:
+    explicit CsvVerisi(quenbar::CsvMetni metin) : wxDataObjectSimple(wxDataFormat(wxDF_UNICODETEXT)), metin_(std::move(metin))
+    {
+    }
+    size_t GetDataSize() const override { return metin_.size(); }
+    bool GetDataHere(void* buf) const override
+    {
+        char* p = static_cast<char*>(buf);
+        for (const std::string& parca : metin_.parcalar()) {
+            std::memcpy(p, parca.data(), parca.size());
+            p += parca.size();
+        }
+        return true;
+    }
+    bool SetData(size_t, const void*) override { return false; }
+
+private:
+    quenbar::CsvMetni metin_;
+};
+
+}  // namespace
+
+void panoyaKoy(quenbar::CsvMetni metin)
+{
+    if (!wxTheClipboard->Open())
+        return;
+    wxTheClipboard->Clear();
+    wxTheClipboard->SetData(new CsvVerisi(std::move(metin)));
+    wxTheClipboard->Close();
 }
 
 void panoyaKoy(const std::string& text)

@@ -41,8 +41,8 @@ public:
     const std::vector<std::string>& colons() const { return cols_; }
     void ResetView(wxGrid* grid);
     void UpdateValues(wxGrid* grid);
-    // The CSV text, or nothing when a cell could not be read.
-    std::optional<std::string> CsvText();
+    // The CSV text; a cell that could not be read is empty.
+    std::string CsvText();
     void Copy();
 
     bool bekleyen = false;
@@ -61,6 +61,9 @@ private:
 
 class MyGrid : public wxGrid {
 public:
+    // Room beside a column label's text: the label's own margins and its border.
+    static constexpr int ETIKET_PAYI = 16;
+
     MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
            const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS);
 
@@ -80,5 +83,8 @@ private:
 
 // Puts text on the clipboard; nothing when the clipboard does not open.
 void panoyaKoy(const std::string& text);
+// The same for a text in parts: the clipboard keeps the parts as they are and
+// writes them out (UTF-8) when another program asks.
+void panoyaKoy(quenbar::CsvMetni metin);
 
 }  // namespace zozere

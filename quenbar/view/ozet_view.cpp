@@ -131,11 +131,9 @@ void OzetView::kayitEkle(const std::vector<std::string>& kayit)
 
 void OzetView::kopyala()
 {
-    auto text = quenbar::csvYap(cols_, tablo_->GetNumberRows(), [this](int i, int j) -> std::optional<std::string> {
+    panoyaKoy(quenbar::csvYap(cols_, tablo_->GetNumberRows(), [this](int i, int j) -> std::optional<std::string> {
         return utf8(tablo_->GetCellValue(i, j));
-    });
-    if (text)
-        panoyaKoy(*text);
+    }));
 }
 
 void OzetView::start()

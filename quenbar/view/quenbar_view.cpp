@@ -165,8 +165,8 @@ void QuenbarView::uzmanKodAlanEkle(const std::string& kodAlan, const std::vector
     auto* combo = new MyComboBox(uzman_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, {},
                                  wxCB_DROPDOWN, wxDefaultValidator, wxs(kodAlan));
     setItems(combo, kodlar);
-    grid->Insert(yer, combo, 0, wxGROW | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Insert(yer, etiket, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Insert(yer, combo, 0, wxGROW | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
+    grid->Insert(yer, etiket, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     etiket->MoveBeforeInTabOrder(operator_);
     combo->MoveBeforeInTabOrder(operator_);
     kodAlanDict_[kodAlan] = combo;

@@ -70,17 +70,17 @@ void tarihSatiri(wxWindow* parent, wxFlexGridSizer* grid, const char* etiket, in
 {
     auto* cb = new wxCheckBox(parent, check, wxs(tr(etiket)));
     cb->SetName(std::string(ad) + "Check");
-    grid->Add(cb, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(cb, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     auto* satir = new wxBoxSizer(wxHORIZONTAL);
     auto* dp = new wxDatePickerCtrl(parent, tarih, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
                                     wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     dp->SetName(std::string(ad) + "Tarih");
-    satir->Add(dp, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    satir->Add(dp, 0, wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     auto* sc = new SaatCtrl(parent, saat, std::string(ad) + "Saat");
-    satir->Add(sc, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 5);
+    satir->Add(sc, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     auto* sp = new wxSpinButton(parent, spin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_WRAP);
     esitBoy(sc, sp);
-    satir->Add(sp, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
+    satir->Add(sp, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     grid->Add(satir, 0, wxGROW | wxALIGN_CENTER_VERTICAL, 0);
 }
 
@@ -149,21 +149,23 @@ wxSizer* UzmanFunc(wxWindow* parent, bool call_fit, bool set_sizer)
 {
     auto* top = sayfa(parent, N_("Expert Report"));
     auto* icerik = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    // Rows kept close, so that five code fields fit the window's height.
+    auto* grid = new wxFlexGridSizer(2, UZMAN_ARALIK, 0);
     grid->AddGrowableCol(1);
     tarihSatiri(parent, grid, N_("F&rom Date-Time:"), ID_BASLANGIC_CHECK, ID_BASLANGIC_TARIH, ID_BASLANGIC_SAAT,
                 ID_BASLANGIC_SPIN, "uzmanBaslangic");
     tarihSatiri(parent, grid, N_("T&o Date-Time:"), ID_BITIS_CHECK, ID_BITIS_TARIH, ID_BITIS_SAAT, ID_BITIS_SPIN,
                 "uzmanBitis");
-    grid->Add(metin(parent, ID_TEXT, _("License Plate:")), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(metin(parent, ID_TEXT, _("License Plate:")), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR,
+              5);
     auto* plaka = new MyComboBox(parent, ID_UZMAN_PLAKA, wxEmptyString, wxDefaultPosition, wxDefaultSize, {},
                                  wxCB_DROPDOWN);
-    grid->Add(plaka, 0, wxGROW | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(plaka, 0, wxGROW | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     // The code-field rows go here, before the operator row.
-    grid->Add(metin(parent, ID_TEXT, _("Operator:")), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(metin(parent, ID_TEXT, _("Operator:")), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     auto* op = new MyComboBox(parent, ID_UZMAN_OPERATOR, wxEmptyString, wxDefaultPosition, wxDefaultSize, {},
                               wxCB_DROPDOWN);
-    grid->Add(op, 0, wxGROW | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(op, 0, wxGROW | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     icerik->Add(grid, 0, wxGROW | wxALL, 5);
     auto* dugmeler = new wxBoxSizer(wxHORIZONTAL);
     dugmeler->Add(dugme(parent, ID_UZMAN_VARSAYILAN, N_("Default &Values")), 0, wxALL, 5);

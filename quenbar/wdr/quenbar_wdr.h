@@ -57,6 +57,10 @@ inline constexpr int ID_FIS_YAZDIR = 10046;
 wxSizer* MainFunc(wxWindow* parent, bool call_fit = true, bool set_sizer = true);
 wxSizer* GenelFunc(wxWindow* parent, bool call_fit = true, bool set_sizer = true);
 wxSizer* CabukFunc(wxWindow* parent, bool call_fit = true, bool set_sizer = true);
+// Rows of the Expert page's grid: a border at the sides only and a small gap
+// between rows (code-field rows added at run time use the same).
+inline constexpr int UZMAN_KENAR = wxLEFT | wxRIGHT;
+inline constexpr int UZMAN_ARALIK = 4;
 wxSizer* UzmanFunc(wxWindow* parent, bool call_fit = true, bool set_sizer = true);
 wxMenuBar* MenuBarFunc();
 wxSizer* ParametreFunc(wxWindow* parent, bool call_fit = true, bool set_sizer = true);

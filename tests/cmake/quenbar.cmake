@@ -66,10 +66,10 @@ if(TARGET quenbar_e2e_tests)
   add_dependencies(quenbar_e2e_tests quenbar_pano)
 endif()
 
-# The report grid under Xvfb.
+# The report grid and the main window under Xvfb.
 if(TARGET quenbar_ui)
   add_executable(quenbar_view_tests ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/mygrid_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/quenbar_view_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp)
   target_include_directories(quenbar_view_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(quenbar_view_tests PRIVATE quenbar_ui test_support)
   add_dependencies(quenbar_view_tests catalogue)

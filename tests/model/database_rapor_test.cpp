@@ -2,6 +2,8 @@
 // and the maintenance deletions.
 #include <dirent.h>
 
+#include <cstdio>
+
 #include "database_fixture.h"
 #include "database_ic.h"
 
@@ -362,6 +364,191 @@ TEST_F(Reports, MaintenanceInsideATransactionIsUndoneByItsRollback)
     db.close();
     EXPECT_EQ(raw("SELECT flag FROM cift_tarti"), "2");
     EXPECT_EQ(raw("SELECT COUNT(*) FROM kod WHERE ad = 'ACME'"), "1");
+}
+
+// A generated database: 40 plates, 6 operators, two code fields whose values
+// include the empty text, a text stored twice in one field, a NULL text and a
+// weighing linked twice to one text; weighings over two years with every flag,
+// some without a net, a plate, a second weighing or a code of a field.
+class GroupedReports : public Reports {
+protected:
+    void SetUp() override
+    {
+        Reports::SetUp();
+        std::string sql = "BEGIN; DELETE FROM cift_tarti; DELETE FROM cift_tarti_kod; DELETE FROM tek_tarti; "
+                          "DELETE FROM kod; DELETE FROM kod_alan; DELETE FROM plaka; DELETE FROM koperator; "
+                          "INSERT INTO kod_alan (id, ad) VALUES (1, 'Firma'), (2, 'Yer');";
+        for (int i = 1; i <= 40; ++i)
+            sql += "INSERT INTO plaka (id, ad) VALUES (" + std::to_string(i) + ", '34 P " + std::to_string(i) + "');";
+        for (int i = 1; i <= 6; ++i)
+            sql += "INSERT INTO koperator (id, ad) VALUES (" + std::to_string(i) + ", 'OP" + std::to_string(i) + "');";
+        // Field 1: F0..F7 and '' (id 9), F3 again (id 10), NULL (id 11); field 2: Y0..Y4 and ''.
+        for (int i = 0; i < 8; ++i)
+            sql += "INSERT INTO kod (id, ad, kod_alan_id) VALUES (" + std::to_string(i + 1) + ", 'F" +
+                   std::to_string(i) + "', 1);";
+        sql += "INSERT INTO kod (id, ad, kod_alan_id) VALUES (9, '', 1), (10, 'F3', 1), (11, NULL, 1);";
+        for (int i = 0; i < 5; ++i)
+            sql += "INSERT INTO kod (id, ad, kod_alan_id) VALUES (" + std::to_string(20 + i) + ", 'Y" +
+                   std::to_string(i) + "', 2);";
+        sql += "INSERT INTO kod (id, ad, kod_alan_id) VALUES (25, '', 2);";
+        unsigned r = 12345;
+        auto rnd = [&r](unsigned n) {
+            r = r * 1103515245u + 12345u;
+            return (r >> 8) % n;
+        };
+        for (int i = 1; i <= 3000; ++i) {
+            const std::string id = std::to_string(i);
+            char tarih[32];
+            std::snprintf(tarih, sizeof tarih, "%04u-%02u-%02u %02u:%02u:%02u", 2023 + rnd(2), 1 + rnd(12),
+                          1 + rnd(28), rnd(24), rnd(60), rnd(60));
+            sql += "INSERT INTO tek_tarti (id, agirlik, tarih_saat, k_operator_id, flag) VALUES (" +
+                   std::to_string(2 * i) + ", 5000, '2023-01-01 00:00:00', 1, 2), (" + std::to_string(2 * i + 1) +
+                   ", 20000, '" + tarih + "', " + (rnd(20) == 0 ? std::string("NULL") : std::to_string(1 + rnd(6))) +
+                   ", 2);";
+            const std::string plaka = rnd(30) == 0 ? "NULL" : std::to_string(1 + rnd(40));
+            const std::string ikinci = rnd(40) == 0 ? "NULL" : std::to_string(2 * i + 1);
+            const std::string net = rnd(15) == 0 ? "NULL" : std::to_string(1000 + rnd(30000));
+            sql += "INSERT INTO cift_tarti (id, fis_no, plaka_id, tek_tarti1_id, tek_tarti2_id, net, flag) VALUES (" +
+                   id + ", " + id + ", " + plaka + ", " + std::to_string(2 * i) + ", " + ikinci + ", " + net + ", " +
+                   std::to_string(rnd(5)) + ");";
+            if (rnd(10) != 0)
+                sql += "INSERT INTO cift_tarti_kod VALUES (" + id + ", " + std::to_string(1 + rnd(11)) + ");";
+            if (rnd(50) == 0)
+                sql += "INSERT INTO cift_tarti_kod VALUES (" + id + ", " + std::to_string(rnd(2) ? 4 : 10) + ");";
+            if (rnd(10) != 0)
+                sql += "INSERT INTO cift_tarti_kod VALUES (" + id + ", " + std::to_string(20 + rnd(6)) + ");";
+        }
+        rawQuery(db.path(), sql + "COMMIT");
+    }
+
+    // Each batch through raporlarVer and each of its filters through raporVer.
+    void karsilastir(const std::vector<RaporFiltresi>& fs)
+    {
+        std::vector<RaporVerisi> toplu = db.raporlarVer(fs);
+        ASSERT_EQ(toplu.size(), fs.size());
+        long long hepsi = 0;
+        for (std::size_t i = 0; i < fs.size(); ++i) {
+            SCOPED_TRACE(i);
+            RaporVerisi tek = db.raporVer(fs[i]);
+            EXPECT_EQ(toplu[i].say, tek.say);
+            EXPECT_EQ(toplu[i].net, tek.net);
+            auto* a = dynamic_cast<CiftTartiCache*>(toplu[i].ciftTartilar.get());
+            auto* b = dynamic_cast<CiftTartiCache*>(tek.ciftTartilar.get());
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(a->idList(), b->idList());
+            hepsi += tek.say;
+        }
+        EXPECT_GT(hepsi, 0);
+    }
+};
+
+TEST_F(GroupedReports, EveryValueGetsTheResultOfItsOwnQuery)
+{
+    struct Donem {
+        std::optional<DateTime> bas, bit;
+    };
+    const Donem donemler[] = {{std::nullopt, std::nullopt},
+                              {DateTime::parse("2024-01-01 00:00:00"), std::nullopt},
+                              {std::nullopt, DateTime::parse("2023-06-30 23:59:59")},
+                              {DateTime::parse("2023-03-01 00:00:00"), DateTime::parse("2024-02-29 23:59:59")}};
+    for (const Donem& d : donemler) {
+        auto taban = [&] {
+            RaporFiltresi f;
+            f.baslangicTarihi = d.bas;
+            f.bitisTarihi = d.bit;
+            return f;
+        };
+        std::vector<RaporFiltresi> plakalar, operatorler, firmalar, yerler;
+        // A plate and an operator without weighings, and one value asked twice.
+        for (const char* p : {"34 P 1", "34 P 7", "34 P 40", "35 YOK 1", "34 P 7"}) {
+            plakalar.push_back(taban());
+            plakalar.back().plaka = Plaka(p);
+        }
+        for (int i = 1; i <= 7; ++i) {
+            operatorler.push_back(taban());
+            operatorler.back().kOperator = KOperator("OP" + std::to_string(i));
+        }
+        for (const char* k : {"", "F0", "F3", "F7", "NONE"}) {
+            firmalar.push_back(taban());
+            firmalar.back().kodlar = std::vector<Kod>{Kod(KodAlan(1, "Firma"), k, true)};
+        }
+        for (const char* k : {"Y0", "Y4", ""}) {
+            yerler.push_back(taban());
+            yerler.back().kodlar = std::vector<Kod>{Kod(KodAlan(2, "Yer"), k, true)};
+        }
+        for (const auto* fs : {&plakalar, &operatorler, &firmalar, &yerler})
+            karsilastir(*fs);
+    }
+}
+
+TEST_F(GroupedReports, MixedBatchesAreAnsweredOneByOne)
+{
+    RaporFiltresi a, b, c;
+    a.plaka = Plaka("34 P 3");
+    b.kOperator = KOperator("OP2");
+    c.plaka = Plaka("34 P 4");
+    c.baslangicTarihi = DateTime::parse("2024-01-01 00:00:00");
+    karsilastir({a, b});
+    karsilastir({a, c});
+    EXPECT_TRUE(db.raporlarVer({}).empty());
+}
+
+TEST_F(GroupedReports, ASequentialPassReadsTheRecordsTheWindowsRead)
+{
+    // Finished weighings of every plate, a weighing linked twice in one field
+    // among them, and 250 waiting ones.
+    rawQuery(db.path(), "DELETE FROM cift_tarti WHERE plaka_id IS NULL OR tek_tarti2_id IS NULL OR tek_tarti2_id IN "
+                        "(SELECT id FROM tek_tarti WHERE k_operator_id IS NULL); DELETE FROM bekleyen; "
+                        "INSERT INTO bekleyen (cift_tarti_id) SELECT id FROM cift_tarti WHERE flag = 1 "
+                        "ORDER BY id LIMIT 250");
+    auto tek = [](const std::optional<TekTarti>& t) {
+        if (!t)
+            return std::string("-");
+        return (t->agirlik() ? t->agirlik()->str() : "") + "|" + (t->tarihSaat() ? t->tarihSaat()->str() : "") +
+               "|" + std::to_string(t->kayitNo().value_or(-1)) + "|" + (t->kOperator() ? t->kOperator()->str() : "") +
+               "|" + std::to_string(t->flag());
+    };
+    auto metin = [&](const CiftTarti& c) {
+        std::string s = std::to_string(c.id().value_or(-1)) + "|" + std::to_string(c.fisNo().value_or(-1)) + "|" +
+                        (c.plaka() ? c.plaka()->str() : "") + "|";
+        for (const Kod& k : c.kodlar().value_or(std::vector<Kod>{}))
+            s += std::to_string(k.kodAlan()->no().value_or(-1)) + k.kodAlan()->str() + "=" + k.str() + ";";
+        return s + "|" + tek(c.tekTarti1()) + "|" + tek(c.tekTarti2()) + "|" + (c.net() ? c.net()->str() : "") + "|" +
+               std::to_string(c.flag().value_or(-1));
+    };
+    RaporVerisi bitmis = db.raporVer();
+    BekleyenRaporVerisi bekleyen = db.bekleyenCiftTartilarRaporuVer();
+    for (auto* l : {dynamic_cast<CiftTartiCache*>(bitmis.ciftTartilar.get()),
+                    dynamic_cast<CiftTartiCache*>(bekleyen.ciftTartilar.get())}) {
+        ASSERT_NE(l, nullptr);
+        ASSERT_GT(l->size(), 2 * CiftTartiCache::TOPLU);
+        std::size_t n = 0;
+        EXPECT_TRUE(l->sirayla([&](std::size_t i, const CiftTarti* c) {
+            EXPECT_EQ(i, n++);
+            if (!c) {
+                ADD_FAILURE() << i;
+                return true;
+            }
+            EXPECT_EQ(metin(*c), metin(l->at(i))) << i;
+            return true;
+        }));
+        EXPECT_EQ(n, l->size());
+        // f returning false stops the pass.
+        n = 0;
+        EXPECT_FALSE(l->sirayla([&](std::size_t, const CiftTarti*) { return ++n < 150; }));
+        EXPECT_EQ(n, 150u);
+    }
+    // Rows deleted behind the list: the parts that cannot be read come as none.
+    rawQuery(db.path(), "DELETE FROM cift_tarti WHERE id = " + std::to_string(bitmis.ciftTartilar->at(120).id().value()));
+    auto* l = dynamic_cast<CiftTartiCache*>(bitmis.ciftTartilar.get());
+    std::vector<std::size_t> okunamayan;
+    l->sirayla([&](std::size_t i, const CiftTarti* c) {
+        if (!c)
+            okunamayan.push_back(i);
+        return true;
+    });
+    ASSERT_EQ(okunamayan.size(), CiftTartiCache::TOPLU);
+    EXPECT_EQ(okunamayan.front(), 100u);
 }
 
 }  // namespace

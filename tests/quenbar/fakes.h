@@ -194,6 +194,14 @@ public:
         kopyaSirasindaGosterme = gosterme;
         kopya = ::zozere::quenbar::csvYap(kolonlar, satirSayisi, hucre);
     }
+    void panoyaKoy(::zozere::quenbar::CsvMetni m) override
+    {
+        ++panoya;
+        kopyaSirasindaGosterme = gosterme;
+        if (birlestir)
+            kopya = m.str();
+        pano = std::move(m);
+    }
     // What the grid would paint in a cell now.
     std::string boyanan(int i, int j) const
     {
@@ -215,6 +223,10 @@ public:
     std::vector<int> secili;
     std::vector<std::pair<std::string, std::string>> parametreler;
     std::optional<std::string> kopya;
+    // What the presenter put on the clipboard; joined into `kopya` unless cleared.
+    std::optional<::zozere::quenbar::CsvMetni> pano;
+    bool birlestir = true;
+    int panoya = 0;
 };
 
 // The print-progress dialog: shows until the worker hides it. `onShow` runs on

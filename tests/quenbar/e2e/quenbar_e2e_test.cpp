@@ -235,19 +235,20 @@ TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
     const std::string beklenen = beklenenDetayCsv(veri, "06 AB 123", "2026-01-01");
     EXPECT_EQ(detay, beklenen);
 
+    // The dialog opened on its value selector: Tab into the grid, every row
+    // selected, then "Print Ticket".
+    keys::send({"Tab", "ctrl+a", "alt+t"});
+    s.trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, 30s);
+    EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
+
+    s.waitForFocus("Report Detail");
+    printer.clear();
     keys::send({"alt+r"});
     const Event uyari = s.trace().waitFor({{"ev", "dialog"}, {"kind", "okcancel"}});
     EXPECT_EQ(uyari.str("text"), "Please click OK after you put wide paper on your printer.");
     s.waitForFocus("Warning");
     keys::send({"Return"});
     s.trace().waitFor({{"ev", "print"}, {"kind", "detail"}, {"state", "done"}}, 30s);
-    EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
-
-    s.waitForFocus("Report Detail");
-    printer.clear();
-    // From "Print Report" back to the grid, every row selected, then "Print Ticket".
-    keys::send({"shift+Tab", "ctrl+a", "alt+t"});
-    s.trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, 30s);
     EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("06 AB 123") != std::string::npos; }));
 
     s.waitForFocus("Report Detail");
@@ -258,6 +259,89 @@ TEST(QuenbarE2E, QuickPlateReportDetailsCopyPrintAndReprint)
     EXPECT_EQ(s.waitExit(), 0);
     singletonlariSifirla();
     EXPECT_TRUE(dosyalariOku(root.path()) == once);
+}
+
+// A year of weighings over many plates: the ALL report shows the please-wait
+// dialog while it is built and then the totals summed here.
+TEST(QuenbarE2E, TheAllReportOfAYearShowsThePleaseWaitDialogAndTheSameTotals)
+{
+    zozere::test::TempDir root;
+    KurulumVerisi veri;
+    for (int p = 0; p < 150; ++p)
+        veri.plakalar.push_back("34 AB " + std::to_string(1000 + p));
+    for (int i = 0; i < 6000; ++i) {
+        TartiVerisi t;
+        t.plaka = veri.plakalar[static_cast<std::size_t>(i * 7 % 150)];
+        char tarih[32];
+        std::snprintf(tarih, sizeof tarih, "%d-%02d-%02d %02d:%02d:00", i % 5 == 0 ? 2025 : 2026, 1 + i % 12,
+                      1 + i % 28, i % 24, i % 60);
+        t.birinci = {10000 + i % 997, tarih};
+        t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
+        veri.tartilar.push_back(t);
+    }
+    kurulumYap(root.path(), veri);
+    // The dialog shows as soon as the work has not ended at once.
+    Session s(programPath("Quenbar"),
+              {.root = root.path(), .args = {"-l", "en"}, .env = {{"ZOZERE_WAIT_AFTER_MS", "0"}}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
+    keys::send({"alt+l"});
+    goster(s, "Select Parameters");
+    // The trace's cursor stands before the report is asked for.
+    keys::send({"alt+y", "alt+g"});
+    const Event bekle = s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}});
+    EXPECT_EQ(bekle.str("text"), "Preparing report. Please wait...");
+    goster(s, "Report Summary");
+    const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}});
+    EXPECT_EQ(rapor.str("title"), "Quick License Plate Report");
+    EXPECT_EQ(rapor.num("results"), static_cast<double>(veri.plakalar.size()));
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
+    EXPECT_EQ(rapor.str("net"), std::to_string(yil.net) + " kg");
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
+// The detail of a per-value report opens with the focus on its value selector;
+// Shift+Tab from the grid returns to it from any row, and Up and Down there
+// change the value.
+TEST(QuenbarE2E, TheDetailsValueSelectorIsWalkedFromTheKeyboard)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = ornekVeri();
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
+    keys::send({"alt+l"});
+    goster(s, "Select Parameters");
+    keys::send({"alt+y", "alt+g"});
+    goster(s, "Report Summary");
+    keys::send({"alt+s"});
+    goster(s, "Report Detail");
+    // The dialog takes the focus on the selector: Down shows the next plate.
+    keys::send({"Down", "alt+o"});
+    const std::string ikinci = pano();
+    EXPECT_EQ(ikinci, beklenenDetayCsv(veri, "34 ABC 12", "2026-01-01"));
+    // Into the grid, a row down, back to the selector, the plate before.
+    keys::send({"Tab", "Down", "shift+Tab", "Up", "alt+o"});
+    const std::string birinci = pano(ikinci);
+    EXPECT_EQ(birinci, beklenenDetayCsv(veri, "06 AB 123", "2026-01-01"));
+    // Into the grid on its first row and straight back, the next plate again.
+    keys::send({"Tab", "shift+Tab", "Down", "alt+o"});
+    EXPECT_EQ(pano(birinci), ikinci);
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
 }
 
 }  // namespace

@@ -220,8 +220,18 @@ TEST_F(Detayli, AFailingListShowsOneErrorAfterPaintingAndEmptyCellsFromThenOn)
         EXPECT_EQ(v.boyanan(1, 1), "");
         EXPECT_TRUE(p.error());
         postalananlariCalistir();
+        // The copy after the failure: the labels and every row, its cells empty.
         p.kopyala();
-        EXPECT_FALSE(v.kopya);
+        ASSERT_TRUE(v.kopya);
+        EXPECT_EQ(v.kopya->substr(v.kopya->find("\r\n")), [&] {
+            std::string s;
+            for (int i = 0; i < 3; ++i) {
+                s += "\r\n";
+                for (std::size_t j = 0; j < v.kolonlar.size(); ++j)
+                    s += j ? ",\"\"" : "\"\"";
+            }
+            return s;
+        }());
     };
     DetayliPresenter p(nullptr, r, ALANLAR);
     EXPECT_EQ(liste->okumalar, 1);
@@ -229,7 +239,7 @@ TEST_F(Detayli, AFailingListShowsOneErrorAfterPaintingAndEmptyCellsFromThenOn)
               (std::vector<std::string>{"An error occurred while querying database. Database may be damaged."}));
 }
 
-TEST_F(Detayli, ACopyReadingAFailingListPutsNothingOnTheClipboard)
+TEST_F(Detayli, ACopyReadingAFailingListCopiesItsCellsAsEmptyText)
 {
     auto liste = std::make_shared<BozukListe>();
     Rapor r("Ended Weighing Report", saat);
@@ -237,7 +247,14 @@ TEST_F(Detayli, ACopyReadingAFailingListPutsNothingOnTheClipboard)
     detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
         p.kopyala();
         EXPECT_TRUE(v.kopyaSirasindaGosterme);
-        EXPECT_FALSE(v.kopya);
+        // The clipboard never keeps an earlier report: the labels, then three empty rows.
+        ASSERT_TRUE(v.kopya);
+        EXPECT_EQ(v.kopya->rfind("\"Memory Number\",", 0), 0u);
+        std::size_t satirlar = 0;
+        for (std::size_t k = v.kopya->find("\r\n"); k != std::string::npos; k = v.kopya->find("\r\n", k + 2))
+            ++satirlar;
+        EXPECT_EQ(satirlar, 3u);
+        EXPECT_EQ(v.kopya->find("ok"), std::string::npos);
         EXPECT_FALSE(v.gosterme);
         postalananlariCalistir();
     };

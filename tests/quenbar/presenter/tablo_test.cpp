@@ -73,13 +73,30 @@ TEST(Tablo, CsvEdgeCases)
     EXPECT_EQ(csvYap({"A", "B"}, 0, nullptr), "\"A\",\"B\"");
     // No callback: empty cells.
     EXPECT_EQ(csvYap({"A"}, 2, nullptr), "\"A\"\r\n\"\"\r\n\"\"");
-    // A cell that cannot be read spoils the whole copy.
+    // A cell that cannot be read is copied as empty text; the rest stays.
     HucreFunc bozuk = [](int i, int) -> std::optional<std::string> {
         if (i == 1)
             return std::nullopt;
         return std::string("ok");
     };
-    EXPECT_EQ(csvYap({"A"}, 3, bozuk), std::nullopt);
+    EXPECT_EQ(csvYap({"A"}, 3, bozuk), "\"A\"\r\n\"ok\"\r\n\"\"\r\n\"ok\"");
+}
+
+TEST(Tablo, CsvTextGrowsInPartsAndJoinsToTheSameText)
+{
+    CsvMetni m;
+    std::string beklenen;
+    const std::string uzun(CsvMetni::PARCA / 3, 'x');
+    for (int i = 0; i < 10; ++i) {
+        const std::string alan = uzun + "\"" + std::to_string(i);
+        m.alan(alan);
+        beklenen += csvAlan(alan);
+    }
+    EXPECT_EQ(m.size(), beklenen.size());
+    EXPECT_EQ(m.str(), beklenen);
+    ASSERT_GT(m.parcalar().size(), 1u);
+    for (const std::string& p : m.parcalar())
+        EXPECT_LE(p.capacity(), CsvMetni::PARCA + CsvMetni::PARCA / 8);
 }
 
 }  // namespace

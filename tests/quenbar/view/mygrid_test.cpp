@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 
 namespace zozere {
 namespace {
@@ -126,6 +127,39 @@ TEST_F(MyGridTest, CopyPutsTheCsvOnTheClipboard)
     wxTheClipboard->Close();
     const wxString text = data.GetText();
     EXPECT_EQ(utf8(text), "\"Plate\",\"Say \"\"n\"\"\"\r\n\"0:0\",\"0:1\"\r\n\"1:0\",\"1:1\"");
+}
+
+TEST_F(MyGridTest, AColumnIsAtLeastAsWideAsItsLabel)
+{
+    const std::string uzun = "A label much wider than one hundred and twenty pixels";
+    grid->SetTableColons({"A", uzun, "2. Record Number"});
+    wxClientDC dc(grid->GetGridColLabelWindow());
+    dc.SetFont(grid->GetLabelFont());
+    EXPECT_EQ(grid->GetColSize(0), 120);
+    for (int j : {1, 2}) {
+        const wxString etiket = grid->GetColLabelValue(j);
+        EXPECT_GE(grid->GetColSize(j), dc.GetTextExtent(etiket).GetWidth() + 8) << etiket;
+    }
+    EXPECT_GT(grid->GetColSize(1), 120);
+}
+
+TEST_F(MyGridTest, ATextInPartsReachesTheClipboardWhole)
+{
+    quenbar::CsvMetni m;
+    std::string beklenen;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string alan = "satır \"" + std::to_string(i) + "\" ÇĞİ";
+        m.ekle(i ? "\r\n" : "");
+        m.alan(alan);
+        beklenen += (i ? "\r\n" : "") + quenbar::csvAlan(alan);
+    }
+    ASSERT_GT(m.parcalar().size(), 1u);
+    panoyaKoy(std::move(m));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    ASSERT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    EXPECT_EQ(utf8(data.GetText()), beklenen);
 }
 
 }  // namespace

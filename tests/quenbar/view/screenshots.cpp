@@ -1,7 +1,9 @@
 // Renders the report program's windows to PNG files in the folder named on the
 // command line: the main window's three pages, the parameter dialog, and the
 // summary and detail dialogs of a per-value, a single and a waiting report.
-// Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" quenbar_screenshots OUT
+// With "5" after the folder: an installation with five code fields, its pages
+// and an Expert report over a long date interval (files quenbar5_*).
+// Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" quenbar_screenshots OUT [5]
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include <wx/modalhook.h>
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/treebook.h>
 
@@ -16,6 +19,7 @@
 #include "kurulum.h"
 #include "model/zozereapp.h"
 #include "quenbar/interactor/quenbar_interactor.h"
+#include "quenbar/presenter/parametre_presenter.h"
 #include "quenbar/presenter/quenbar_presenter.h"
 #include "quenbar/view/quenbar_view.h"
 #include "quenbar/view/quenbar_views.h"
@@ -69,8 +73,59 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+bool besAlan = false;
+
+// Five code fields, every page and an Expert report from one year to the next.
+void photograph5(QuenbarPresenter& p, QuenbarView& v, Camera& camera)
+{
+    for (int i = 0; i < 3; ++i) {
+        v.book()->SetSelection(static_cast<size_t>(i));
+        capture(v, "quenbar5_page" + std::to_string(i + 1));
+    }
+    v.checkUzmanBaslangicTarihi(true);
+    v.checkUzmanBitisTarihi(true);
+    v.setUzmanBaslangicTarihSaati(DateTime{2025, 1, 1, 0, 0, 0});
+    v.setUzmanBitisTarihSaati(DateTime{2026, 12, 31, 23, 59, 0});
+    capture(v, "quenbar5_page3_tarihli");
+    const auto details = [](wxDialog& d) { press(d, quenbar_wdr::ID_DETAY); };
+    const auto cancel = [](wxDialog& d) { press(d, wxID_CANCEL); };
+    camera.steps = {{"quenbar5_ozet_uzman", details}, {"quenbar5_detay_uzman", cancel}};
+    p.uzmanRaporuVer();
+    // A per-value report over the same long interval, typed in the parameter dialog.
+    camera.steps = {{"quenbar5_parametre",
+                     [](wxDialog& d) {
+                         for (int id : {quenbar_wdr::ID_BASLANGIC_CHECK, quenbar_wdr::ID_BITIS_CHECK})
+                             wxDynamicCast(d.FindWindow(id), wxCheckBox)->SetValue(true);
+                         auto& pv = dynamic_cast<IParametreView&>(d);
+                         pv.setBaslangicTarihSaati(DateTime{2025, 1, 1, 0, 0, 0});
+                         pv.setBitisTarihSaati(DateTime{2026, 12, 31, 23, 59, 0});
+                         wxDynamicCast(d.FindWindow(quenbar_wdr::ID_MANUEL), wxRadioButton)->SetValue(true);
+                         press(d, quenbar_wdr::ID_RAPOR_VER);
+                     }},
+                    {"quenbar5_ozet_coklu", details},
+                    {"quenbar5_detay_coklu", cancel}};
+    p.cabukPlakaRaporuVer();
+    p.close();
+}
+
+test::quenbar::KurulumVerisi besAlanVerisi()
+{
+    test::quenbar::KurulumVerisi v = test::quenbar::ornekVeri();
+    v.kodAlanlar = {"Firma", "Yer", "Cins", "Sofor", "Depo"};
+    for (const char* a : {"Cins", "Sofor", "Depo"})
+        v.kodlar.emplace_back(a, std::string(a) + " 1");
+    for (auto& t : v.tartilar)
+        for (const char* a : {"Cins", "Sofor", "Depo"})
+            t.kodlar.emplace_back(a, std::string(a) + " 1");
+    return v;
+}
+
 void photograph(QuenbarPresenter& p, QuenbarView& v, Camera& camera)
 {
+    if (besAlan) {
+        photograph5(p, v, camera);
+        return;
+    }
     for (int i = 0; i < 3; ++i) {
         v.book()->SetSelection(static_cast<size_t>(i));
         capture(v, "quenbar_page" + std::to_string(i + 1));
@@ -99,7 +154,8 @@ int main(int argc, char** argv)
     outDir = fs::absolute(argc > 1 ? argv[1] : "screenshots");
     fs::create_directories(outDir);
     test::TempDir root;
-    test::quenbar::kurulumYap(root.path(), test::quenbar::ornekVeri());
+    besAlan = argc > 2 && std::string(argv[2]) == "5";
+    test::quenbar::kurulumYap(root.path(), besAlan ? besAlanVerisi() : test::quenbar::ornekVeri());
     const char* args[] = {"quenbar_screenshots", "-l", "en"};
     ZozereApp::getInstance().initialize(3, args);
     {

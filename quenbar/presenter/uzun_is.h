@@ -1,0 +1,24 @@
+// Work that may take long, run off the GUI thread: when it has not ended after
+// about half a second the view's please-wait dialog shows (the windows keep
+// painting behind it) until the work ends. Cancel asks the work to stop.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "presenter/iview.h"
+
+namespace zozere::quenbar {
+
+// How long work runs before the please-wait dialog shows; ZOZERE_WAIT_AFTER_MS
+// overrides it (tests).
+std::chrono::milliseconds beklemeSuresi();
+
+// Runs `is` on a worker thread and returns when it has ended; an exception of
+// the work is raised again here. False when the user cancelled: the work saw
+// its stop token set.
+bool uzunIs(IView& view, const std::string& mesaj, const std::function<void(std::stop_token)>& is);
+
+}  // namespace zozere::quenbar
