@@ -67,11 +67,11 @@ void VintesaInteractor::install(VintesaPresenter& presenter, VintesaView& view)
             e.Skip();
     });
 
-    interactor::bindGuarded(*view.mainPanel(), wxEVT_NAVIGATION_KEY, v, [v](wxNavigationKeyEvent& e) {
+    interactor::bindGuarded(*view.mainPanel(), wxEVT_NAVIGATION_KEY, v, [v](wxNavigationKeyEvent&) {
         // Focus moving within an open panel goes its own way; what reaches the
-        // main panel goes to the panel's first control.
-        if (!v->panelOdakla() && e.GetEventObject() != v->mainPanel())
-            e.Skip();
+        // main panel goes to the panel's first control. With no panel open the
+        // focus stays where it is.
+        v->panelOdakla();
     });
 }
 
