@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -257,6 +258,8 @@ TEST_F(Tarti1Test, TwoProgramsSavingTheSameNewPlateStoreOneFirstWeighing)
         ASSERT_EQ(write(yaz, &sonuc, 1), 1);
         return;
     }
+    // A second program that ended early must fail the test, not end this one.
+    std::signal(SIGPIPE, SIG_IGN);
     int ileri[2], geri[2];
     ASSERT_EQ(pipe(ileri), 0);
     ASSERT_EQ(pipe(geri), 0);
