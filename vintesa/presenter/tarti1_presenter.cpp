@@ -90,9 +90,8 @@ bool Tarti1Presenter::tartiYap()
     std::vector<Kod> kodlar;
     TartiKacirmaDenetimi::Kayit supheli;
     auto zatenBekliyor = [&](Database& db) -> std::optional<std::string> {
-        for (const auto& c : db.bekleyenCiftTartilariGetir())
-            if (c.plaka() && c.plaka()->str() == plaka.str())
-                return std::string(_("This vehicle's first weighing is already done."));
+        if (db.bekleyenPlakaVar(plaka))
+            return std::string(_("This vehicle's first weighing is already done."));
         return std::nullopt;
     };
     std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
