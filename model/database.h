@@ -178,6 +178,8 @@ public:
 
     // --- waiting list, reports, maintenance ---
     std::vector<CiftTarti> bekleyenCiftTartilariGetir();
+    // True when a weighing of this plate is on the waiting list.
+    bool bekleyenPlakaVar(const Plaka& plaka);
     void bekleyenEkle(const CiftTarti& c);
     void bekleyenSil(const CiftTarti& c);
 

@@ -26,6 +26,17 @@ std::vector<CiftTarti> Database::bekleyenCiftTartilariGetir()
     });
 }
 
+bool Database::bekleyenPlakaVar(const Plaka& plaka)
+{
+    return islem("bekleyenPlakaVar", [&] {
+        return okuma()
+            .ilkSatir("SELECT 1 FROM bekleyen b JOIN cift_tarti c ON c.id = b.cift_tarti_id "
+                      "JOIN plaka p ON p.id = c.plaka_id WHERE p.ad = :ad LIMIT 1",
+                      {{":ad", plaka.str()}})
+            .has_value();
+    });
+}
+
 void Database::bekleyenEkle(const CiftTarti& c)
 {
     islem("bekleyenEkle", [&] {

@@ -150,9 +150,10 @@ void tartiKayitKontrol(const IndikatorKayit& kayit)
         throw ZozereException(_("Indicator is not compatible with your database."));
 }
 
-void tartiKacirmaSabitDaraSil(Database& db, const std::vector<SabitDara>& sabitDaralar)
+std::vector<TartiKacirma> tartiKacirmaSabitDaraSil(Database& db, const std::vector<SabitDara>& sabitDaralar)
 {
     auto kayitlar = db.getAll_TartiKacirma();
+    std::vector<TartiKacirma> degisenler;
     for (const auto& sd : sabitDaralar) {
         if (!sd.plaka())
             continue;
@@ -161,10 +162,12 @@ void tartiKacirmaSabitDaraSil(Database& db, const std::vector<SabitDara>& sabitD
                 k.plaka()->str() == sd.plaka()->str()) {
                 k.sabitDaraSil();
                 db.update_TartiKacirma(k);
+                degisenler.push_back(k);
                 break;
             }
         }
     }
+    return degisenler;
 }
 
 }  // namespace zozere::util

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tartikacirma.h"
+
 namespace zozere {
 
 class Database;
@@ -54,8 +56,9 @@ void indikatorKayitKontrol(const Indikator& ind);
 void tartiKayitKontrol(const IndikatorKayit& kayit);
 
 // Inside the caller's transaction, before constant tares are replaced or
-// deleted: the first missed-weighing record in state 2 for each plate goes to state 3.
-void tartiKacirmaSabitDaraSil(Database& db, const std::vector<SabitDara>& sabitDaralar);
+// deleted: the first missed-weighing record in state 2 for each plate goes to
+// state 3. Returns the records changed, as stored.
+std::vector<TartiKacirma> tartiKacirmaSabitDaraSil(Database& db, const std::vector<SabitDara>& sabitDaralar);
 
 }  // namespace util
 

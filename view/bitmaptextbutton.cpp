@@ -31,9 +31,13 @@ BitmapTextButton::BitmapTextButton(wxWindow* parent, wxWindowID id, const wxBitm
 void BitmapTextButton::SetLabel(const wxString& label)
 {
     wxControl::SetLabel(label);
+    // The toolkit's best size is never below the minimum size: the old one goes
+    // first, or a shorter label would keep the width of a longer one.
+    SetMinSize(wxDefaultSize);
     InvalidateBestSize();
-    SetSize(GetBestSize());
-    SetMinSize(GetBestSize());
+    const wxSize best = GetBestSize();
+    SetMinSize(best);
+    SetSize(best);
     Refresh();
 }
 

@@ -56,6 +56,10 @@ if(TARGET vintesa_ui AND TARGET e2e_harness)
   target_include_directories(vintesa_panels_gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/model)
   target_link_libraries(vintesa_panels_gui_tests PRIVATE vintesa_ui e2e_harness test_support)
+  # What a plate field shows is asked of the toolkit's own entry.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(ZOZERE_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  target_link_libraries(vintesa_panels_gui_tests PRIVATE PkgConfig::ZOZERE_GTK3)
   add_dependencies(vintesa_panels_gui_tests catalogue dist_files)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)

@@ -270,6 +270,11 @@ TEST_F(Reports, WaitingListInTheOrderWeighingsStartedWaiting)
     EXPECT_EQ(bekleyenler[0].id(), a.id());
     EXPECT_EQ(bekleyenler[1].id(), c.id());
     EXPECT_EQ(bekleyenler[0].tekTarti1()->kOperator(), op());
+    // Only plates still on the list wait; an ended weighing's plate does not.
+    EXPECT_TRUE(db.bekleyenPlakaVar(Plaka("34 ABC 12")));
+    EXPECT_TRUE(db.bekleyenPlakaVar(Plaka("35 B 1")));
+    EXPECT_FALSE(db.bekleyenPlakaVar(Plaka("06 A 1234")));
+    EXPECT_FALSE(db.bekleyenPlakaVar(Plaka("34 ABC 1")));
     EXPECT_THROW(db.bekleyenEkle(a), DatabaseException);
     db.bekleyenSil(b);  // not on the list: nothing changes
     EXPECT_EQ(raw("SELECT COUNT(*) FROM bekleyen"), "2");

@@ -162,6 +162,24 @@ TEST_F(VintesaE2E, CtrlDigitSwitchesTheActiveIndicator)
     EXPECT_EQ(s->waitExit(), 0);
 }
 
+// With no panel open Tab moves the focus nowhere: Space then presses the
+// control that had it from the start (the indicator button, whose list Escape
+// closes), never a weighing button; F4 then opens the first panel.
+TEST_F(VintesaE2E, TabWithNoPanelOpenMovesNothing)
+{
+    kur();
+    auto s = baslat();
+    girisYap(*s);
+    keys::send({"Tab", "Tab", "Tab", "Tab", "space", "Escape", "F4"});
+    Event e = s->trace().waitFor([](const Event& ev) { return ev.str("ev") == "panel"; }, "a panel event");
+    EXPECT_EQ(e.str("name"), "ManuelTartiPresenter");
+    EXPECT_TRUE(e.flag("open"));
+    keys::send({"Escape"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "false"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
 TEST_F(VintesaE2E, CancelledLoginLeavesTheDatabaseUntouched)
 {
     kur();

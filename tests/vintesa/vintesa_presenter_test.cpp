@@ -197,7 +197,7 @@ TEST(VintesaGosterge, SevenCellTextFollowsTheWeightRules)
         {"0 kg", false, false, "      0", "kg"},        {"-5 kg", false, false, "-     5", "kg"},
         {"1234.5 kg", false, false, "  1234.5", "kg"},  {"12.340 t", false, false, "  12.340", "t"},
         {"-150 kg", false, false, "-   150", "kg"},     {"-1.25 kg", false, false, "-   1.25", "kg"},
-        {"12345678 kg", false, false, "12345678", "kg"}, {"800 kg", true, false, "SUUUUUG", ""},
+        {"800 kg", true, false, "SUUUUUG", ""},
         {"800 kg", false, true, "TYYYYYV", ""},         {std::nullopt, false, false, "       ", ""},
     };
     for (const Durum& d : durumlar) {
@@ -215,6 +215,37 @@ TEST(VintesaGosterge, SevenCellTextFollowsTheWeightRules)
         EXPECT_EQ(g.stability, isaretler);
         EXPECT_TRUE(g.testModu);
         EXPECT_FALSE(g.yesil);
+    }
+}
+
+// A number text that needs more than the seven cells is shown as over range,
+// its signs and unit off, so that the operator never sees a cut weight.
+TEST(VintesaGosterge, AWeightTheSevenCellsCannotShowIsOverRange)
+{
+    // As a driver reports them: scaled value and number of decimals. A weight
+    // is never below -999999 in scaled units nor has more than five decimals,
+    // so the minus side always fits.
+    const struct {
+        long long deger;
+        int nokta;
+        const char* gosterilen;
+    } durumlar[] = {
+        {9999999, 0, "9999999"},   {10000000, 0, "SUUUUUG"}, {-999999, 0, "-999999"},
+        {9999999, 2, "99999.99"},  {10000000, 2, "SUUUUUG"}, {-999999, 2, "-9999.99"},
+        {9999999, 5, "99.99999"},  {10000000, 5, "SUUUUUG"}, {-999999, 5, "-9.99999"},
+        {5, 5, " 0.00005"},        {-5, 5, "-0.00005"},      {12345678, 0, "SUUUUUG"},
+    };
+    for (const auto& d : durumlar) {
+        const Agirlik a = Agirlik::withoutDivision(d.deger, "kg", d.nokta);
+        SCOPED_TRACE(a.str());
+        const bool sigar = std::string(d.gosterilen) != "SUUUUUG";
+        EXPECT_EQ(VintesaPresenter::gostergeyeSigar(a), sigar);
+        IndikatorStatus s(nullptr, true, true, true, false, false, a, true, true);
+        Gosterge g = VintesaPresenter::gostergeHesapla(s);
+        EXPECT_EQ(g.agirlik, d.gosterilen);
+        EXPECT_EQ(g.birim, sigar ? "kg" : "") << "unit";
+        EXPECT_EQ(g.net || g.zero || g.stability, sigar) << "signs";
+        EXPECT_TRUE(g.testModu);
     }
 }
 
@@ -342,6 +373,8 @@ TEST_F(VintesaTest, StatusOfTheActiveIndicatorIsShownAndDecidesWhetherItMayBeWei
         {"equal to the first weight", true, true, "920 kg", "920 kg", false, true},
         {"one more than the first weight", true, true, "920 kg", "921 kg", true, false},
         {"not the active indicator", false, true, std::nullopt, "920 kg", false, false},
+        {"a weight the display cannot show", true, true, std::nullopt, "10000000 kg", false, false},
+        {"the largest weight the display shows", true, true, std::nullopt, "9999999 kg", true, false},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

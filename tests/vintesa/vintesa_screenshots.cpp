@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/translation.h"
 #include "model/zozereapp.h"
 #include "view/util.h"
 #include "vintesa/view/operatorgiris_view.h"
@@ -83,16 +84,20 @@ int main(int argc, char** argv)
         v->setGosterge(0, g);
         bekle();
         capture(*v, "vintesa_main_working");
+        // The texts the program shows, in the language of the run.
+        const std::string bekleMesaji = _("Waiting for the vehicle to exit the platform");
         const struct {
             const char* ad;
-            const char* kisa;
+            std::string kisa;
             IndikatorModu mod;
-            const char* uzun;
+            std::string uzun;
         } modlar[] = {
-            {"not_found", "Baykon not found", IndikatorModu::bulunamadi, ""},
-            {"searching", "Searching Baykon", IndikatorModu::ariyor, ""},
-            {"message", "COM1 - Waiting for the vehicle to exit the platform", IndikatorModu::mesaj,
-             "COM1\nWaiting for the vehicle to exit the platform"},
+            {"not_found", format(_("%s not found"), "Baykon"), IndikatorModu::bulunamadi, ""},
+            {"searching", format(_("Searching %s"), "Baykon"), IndikatorModu::ariyor, ""},
+            {"message", "COM1 - " + bekleMesaji, IndikatorModu::mesaj, "COM1\n" + bekleMesaji},
+            // After a waiting message the window is laid out as before it.
+            {"working_after_message", "COM1 - Baykon", IndikatorModu::calisiyor, ""},
+            {"not_found_after_message", format(_("%s not found"), "Baykon"), IndikatorModu::bulunamadi, ""},
         };
         for (const auto& m : modlar) {
             v->setIndikator(0, m.kisa, m.mod, m.uzun);

@@ -236,6 +236,53 @@ TEST_F(VintesaViewTest, OverlayFollowsTheModeOfTheShownRecord)
     EXPECT_EQ(utf8(v->indikatorMenu()->FindItemByPosition(1)->GetItemLabel()), "Searching B");
 }
 
+// After a long text (the waiting message) the indicator button takes the best
+// size of its short text again, and the overlay's row (animation, text, Search)
+// stays whole and centred.
+TEST_F(VintesaViewTest, ALongTextLeavesTheLayoutAsItFoundIt)
+{
+    v->indikatorEkle("Baykon not found", IndikatorModu::bulunamadi);
+    v->setAktifIndikator(0);
+    v->Show();
+    isle();
+    auto yerler = [&] {
+        return std::vector<wxRect>{v->indikatorButonu()->GetRect(), v->overlayText()->GetRect(),
+                                   v->araButonu()->GetRect()};
+    };
+    auto denetle = [&](const char* ne) {
+        SCOPED_TRACE(ne);
+        MyBitmapButton3* b = v->indikatorButonu();
+        EXPECT_EQ(b->GetSize(), b->GetBestSize());
+        const wxRect yazi = v->overlayText()->GetRect();
+        EXPECT_GE(yazi.width, v->overlayText()->GetTextExtent(v->overlayText()->GetLabel()).x) << "the text is whole";
+        if (v->araButonu()->IsShown()) {
+            EXPECT_LE(yazi.GetRight(), v->araButonu()->GetRect().GetLeft()) << "Search comes after the text";
+        }
+        // The row of shown items is centred in the overlay.
+        int sol = v->overlay()->GetClientSize().x, sag = 0;
+        for (wxWindow* w : {static_cast<wxWindow*>(v->animasyon()), static_cast<wxWindow*>(v->overlayText()),
+                            static_cast<wxWindow*>(v->araButonu())})
+            if (w->IsShown()) {
+                sol = std::min(sol, w->GetRect().GetLeft());
+                sag = std::max(sag, w->GetRect().GetRight());
+            }
+        EXPECT_NEAR(sol + sag, v->overlay()->GetClientSize().x, 12) << sol << ".." << sag;
+    };
+    denetle("not found");
+    const auto once = yerler();
+    v->setIndikator(0, "COM1 - Waiting for the vehicle to exit the platform", IndikatorModu::mesaj,
+                    "COM1\nWaiting for the vehicle to exit the platform");
+    isle();
+    denetle("waiting message");
+    v->setIndikator(0, "Baykon not found", IndikatorModu::bulunamadi);
+    isle();
+    denetle("not found again");
+    EXPECT_EQ(yerler(), once);
+    v->setIndikator(0, "COM1 - Baykon", IndikatorModu::calisiyor);
+    isle();
+    EXPECT_EQ(v->indikatorButonu()->GetSize(), v->indikatorButonu()->GetBestSize());
+}
+
 TEST_F(VintesaViewTest, DisplayUpdatesApplyOnlyToTheShownIndicator)
 {
     v->indikatorEkle("A", IndikatorModu::calisiyor);

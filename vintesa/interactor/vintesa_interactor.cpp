@@ -27,6 +27,12 @@ int ctrlRakam(const wxKeyEvent& e)
     return 0;
 }
 
+// Tab or Shift+Tab, the keys that move the focus.
+bool gezinmeTusu(const wxKeyEvent& e)
+{
+    return e.GetKeyCode() == WXK_TAB && (e.GetModifiers() & ~wxMOD_SHIFT) == 0;
+}
+
 }  // namespace
 
 void VintesaInteractor::install(VintesaPresenter& presenter, VintesaView& view)
@@ -60,18 +66,20 @@ void VintesaInteractor::install(VintesaPresenter& presenter, VintesaView& view)
 
     interactor::bindGuarded(view, wxEVT_CLOSE_WINDOW, v, [p](wxCloseEvent&) { p->close(); });
 
-    interactor::bindGuarded(view, wxEVT_CHAR_HOOK, v, [p](wxKeyEvent& e) {
+    interactor::bindGuarded(view, wxEVT_CHAR_HOOK, v, [p, v](wxKeyEvent& e) {
         if (int d = ctrlRakam(e))
             p->setAktifIndikator(d - 1);
+        else if (gezinmeTusu(e) && !v->menuPencere())
+            return;  // with no panel open the focus stays where it is
         else
             e.Skip();
     });
 
-    interactor::bindGuarded(*view.mainPanel(), wxEVT_NAVIGATION_KEY, v, [v](wxNavigationKeyEvent& e) {
+    interactor::bindGuarded(*view.mainPanel(), wxEVT_NAVIGATION_KEY, v, [v](wxNavigationKeyEvent&) {
         // Focus moving within an open panel goes its own way; what reaches the
-        // main panel goes to the panel's first control.
-        if (!v->panelOdakla() && e.GetEventObject() != v->mainPanel())
-            e.Skip();
+        // main panel goes to the panel's first control. With no panel open the
+        // focus stays where it is.
+        v->panelOdakla();
     });
 }
 

@@ -141,6 +141,9 @@ IndikatorKayit indikatordenAl(Indikator& ind)
     util::indikatorKayitKontrol(ind);
     IndikatorKayit kayit = ind.kaydet();
     util::tartiKayitKontrol(kayit);
+    // The operator saves only a weight the display could show.
+    if (!VintesaPresenter::gostergeyeSigar(*kayit.agirlik))
+        throw TartiYapmayaElverisliDegilException();
     return kayit;
 }
 

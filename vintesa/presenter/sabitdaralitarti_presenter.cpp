@@ -143,9 +143,10 @@ void SabitDaraliTartiPresenter::sabitDaraKaydet()
         DatabaseIslemi islem(db);
         TartiKacirmaDenetimi::Kayit supheli;
         std::optional<TartiKacirma> yazilan;
+        std::vector<TartiKacirma> silinenler;
         if (var) {
             if (kontrol)
-                util::tartiKacirmaSabitDaraSil(db, {sabitDaraDict_.at(plaka.str())});
+                silinenler = util::tartiKacirmaSabitDaraSil(db, {sabitDaraDict_.at(plaka.str())});
         } else {
             db.insert_SabitDara(yeni);
         }
@@ -159,6 +160,9 @@ void SabitDaraliTartiPresenter::sabitDaraKaydet()
         if (var)
             db.update_SabitDara(yeni);
         islem.commit();
+        // Still inside the action, so the batch never writes the old states back.
+        if (kontrol)
+            p.tartiKacirma->degisti(silinenler);
         if (supheli)
             p.tartiKacirma->saklandi(supheli, *yazilan);
         return std::nullopt;
@@ -193,10 +197,13 @@ void SabitDaraliTartiPresenter::sabitDaraSil()
     bool kontrol = vintesa().tartiKacirma && vintesa().tartiKacirma->aktif();
     std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
         DatabaseIslemi islem(db);
+        std::vector<TartiKacirma> silinenler;
         if (kontrol)
-            util::tartiKacirmaSabitDaraSil(db, {sd});
+            silinenler = util::tartiKacirmaSabitDaraSil(db, {sd});
         db.delete_SabitDara(sd);
         islem.commit();
+        if (kontrol)
+            vintesa().tartiKacirma->degisti(silinenler);
         return std::nullopt;
     });
     if (hata) {
@@ -224,10 +231,13 @@ void SabitDaraliTartiPresenter::tumSabitDaralariSil()
     bool kontrol = vintesa().tartiKacirma && vintesa().tartiKacirma->aktif();
     std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
         DatabaseIslemi islem(db);
+        std::vector<TartiKacirma> silinenler;
         if (kontrol)
-            util::tartiKacirmaSabitDaraSil(db, hepsi);
+            silinenler = util::tartiKacirmaSabitDaraSil(db, hepsi);
         db.deleteAll_SabitDara();
         islem.commit();
+        if (kontrol)
+            vintesa().tartiKacirma->degisti(silinenler);
         return std::nullopt;
     });
     if (hata) {

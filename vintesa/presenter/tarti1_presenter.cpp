@@ -89,10 +89,15 @@ bool Tarti1Presenter::tartiYap()
     std::optional<int> yeniFisNo;
     std::vector<Kod> kodlar;
     TartiKacirmaDenetimi::Kayit supheli;
+    auto zatenBekliyor = [&](Database& db) -> std::optional<std::string> {
+        if (db.bekleyenPlakaVar(plaka))
+            return std::string(_("This vehicle's first weighing is already done."));
+        return std::nullopt;
+    };
     std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
-        for (const auto& c : db.bekleyenCiftTartilariGetir())
-            if (c.plaka() && c.plaka()->str() == plaka.str())
-                return std::string(_("This vehicle's first weighing is already done."));
+        // Before the indicator is asked to store anything.
+        if (auto mesaj = zatenBekliyor(db))
+            return mesaj;
         for (const auto& alan : p.kodAlanlar) {
             Kod kod(alan, v()->getKod(alan));
             kod.validate();
@@ -109,6 +114,10 @@ bool Tarti1Presenter::tartiYap()
         c.validate();
 
         DatabaseIslemi islem(db);
+        // Again inside the transaction: another station may have stored this
+        // plate's first weighing since the check above.
+        if (auto mesaj = zatenBekliyor(db))
+            return mesaj;
         DatabaseBilgi bilgi = db.get_DatabaseBilgi();
         // Another station may have issued the shown number meanwhile.
         int no = bilgi.siradakiFisNo().value_or(fisNo_);

@@ -152,6 +152,41 @@ void TartiKacirmaDenetimi::saklandi(const Kayit& k, const TartiKacirma& yazilan)
     }
 }
 
+namespace {
+
+// A stored record is found by its operator and its start time.
+bool ayniKayit(const TartiKacirma& a, const TartiKacirma& b)
+{
+    return a.tarih() == b.tarih() && a.kOperator().has_value() == b.kOperator().has_value() &&
+           (!a.kOperator() || a.kOperator()->ad() == b.kOperator()->ad());
+}
+
+}  // namespace
+
+void TartiKacirmaDenetimi::degisti(const std::vector<TartiKacirma>& saklananlar)
+{
+    if (saklananlar.empty())
+        return;
+    std::lock_guard lock(mutex_);
+    auto uygula = [&](const Kayit& k) {
+        if (!k)
+            return;
+        for (const auto& s : saklananlar)
+            if (ayniKayit(*k, s)) {
+                k->setDurum(s.durum());
+                k->setPlaka(s.plaka());
+            }
+    };
+    // A record is shared by these lists: setting it once is enough, but a
+    // record may sit in a list after it left the suspicion list.
+    for (const auto& k : tartiKacirmaSupheliDurumlar_)
+        uygula(k);
+    for (const auto& k : tartiKacirmaUpdateList_)
+        uygula(k);
+    for (const auto& k : updateEdilenTartiKacirmalar_)
+        uygula(k);
+}
+
 void TartiKacirmaDenetimi::updateTartiKacirma(const Kayit& k)
 {
     {

@@ -78,6 +78,11 @@ public:
     // After the commit of a save that stored `yazilan` for `k`: `k` takes its
     // state and plate; it leaves the pending list unless its weight rose since.
     void saklandi(const Kayit& k, const TartiKacirma& yazilan);
+    // After the commit of a save that changed stored records other than through
+    // `saklandi` (a constant tare deleted or replaced): the records in memory
+    // with the same operator and start time take their state and plate, so that
+    // no batch writes the old state back.
+    void degisti(const std::vector<TartiKacirma>& saklananlar);
 
     // Queues a changed record for the batched write.
     void updateTartiKacirma(const Kayit& k);

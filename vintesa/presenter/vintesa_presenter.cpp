@@ -366,12 +366,26 @@ std::string VintesaPresenter::calisiyorText(const Indikator& ind)
     return port.empty() ? ind.str() : port + " - " + ind.str();
 }
 
+bool VintesaPresenter::gostergeyeSigar(const Agirlik& agirlik)
+{
+    // Digits of the number text (at least one before the point), and the minus.
+    const std::int64_t d = agirlik.deger();
+    std::uint64_t kalan = d < 0 ? 0 - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
+    int hane = 1;
+    while (kalan >= 10) {
+        kalan /= 10;
+        ++hane;
+    }
+    hane = std::max(hane, std::max(agirlik.noktaninYeri().value_or(0), 0) + 1);
+    return hane + (d < 0 ? 1 : 0) <= GOSTERGE_HANESI;
+}
+
 Gosterge VintesaPresenter::gostergeHesapla(const IndikatorStatus& status)
 {
     Gosterge g;
     g.testModu = status.testModu;
-    if (status.yukariAsim || status.asagiAsim) {
-        g.agirlik = status.yukariAsim ? "SUUUUUG" : "TYYYYYV";
+    if (status.yukariAsim || status.asagiAsim || (status.agirlik && !gostergeyeSigar(*status.agirlik))) {
+        g.agirlik = status.asagiAsim && !status.yukariAsim ? "TYYYYYV" : "SUUUUUG";
         return g;
     }
     g.net = status.net;
@@ -523,7 +537,8 @@ void VintesaPresenter::onIndikatorStatus(Indikator& ind, const IndikatorStatus& 
         Gosterge g = gostergeHesapla(status);
         bool yapilabilir = false;
         bool esit = false;
-        if (status.tartiYapilabilir) {
+        // What the display cannot show is not weighed.
+        if (status.tartiYapilabilir && (!status.agirlik || gostergeyeSigar(*status.agirlik))) {
             auto birinci = birinciAgirlik();
             if (birinci && status.agirlik && *birinci == *status.agirlik)
                 esit = true;

@@ -191,6 +191,10 @@ public:
     static std::string calisiyorText(const Indikator& ind);
     // The seven-cell text and signs of a reading (colour left red).
     static Gosterge gostergeHesapla(const IndikatorStatus& status);
+    // The seven cells can show the weight's number text (the point shares the
+    // cell of the digit before it). A weight that does not fit is over range.
+    static constexpr int GOSTERGE_HANESI = 7;
+    static bool gostergeyeSigar(const Agirlik& agirlik);
     // Centred y of the main window -> its y on the screen.
     static int pencereY(int ortalanmisY) noexcept { return ortalanmisY / 6; }
 

@@ -36,7 +36,7 @@ void IkinciTartimView::addKodAlan(const std::string& kod, const KodAlan& kodAlan
                                  wxDefaultValidator, "kod" + std::to_string(kodSayisi_ + 1));
     panelview::comboDoldur(combo, kodlist);
     combo->SetValue(wxs(kod));
-    view::sizeCombo(combo, maxLen);
+    panelview::kodGenisligi(combo, maxLen);
     if (kodSayisi_ == 0)
         setIlkControl(combo);
     panelview::kodSatiriEkle(this, grid_, kodSayisi_, etiket, combo);

@@ -31,7 +31,7 @@ void ManuelTartiView::setPlaka(const std::string& plaka) { plaka_->SetValue(wxs(
 
 void ManuelTartiView::setPlakaMax(int n)
 {
-    view::sizeCombo(plaka_, n);
+    panelview::plakaGenisligi(plaka_, n);
     InvalidateBestSize();
 }
 

@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "view/mycombobox.h"
+#include "view/util.h"
 #include "vintesa/view/ikincitartim_view.h"
 #include "vintesa/view/manueltarti_view.h"
 #include "vintesa/view/sabitdaralitarti_view.h"
@@ -81,6 +82,7 @@ bool etiketYaz(wxWindow* w, const std::string& metin)
     if (w->GetLabel() == yeni)
         return false;
     w->SetLabel(yeni);
+    vintesa_panels_wdr::etiketGenisligi(w);
     return true;
 }
 
@@ -94,6 +96,32 @@ void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste)
     wxString deger = c->GetValue();
     c->Set(a);
     c->ChangeValue(deger);
+}
+
+namespace {
+
+void metinIcinGenislet(wxComboBox* combo, int length, int metinGenisligi)
+{
+    view::sizeCombo(combo, length);
+    const int gereken = combo->GetSizeFromTextSize(metinGenisligi).x;
+    if (gereken > combo->GetMinSize().x)
+        combo->SetMinSize(wxSize(gereken, -1));
+}
+
+}  // namespace
+
+void plakaGenisligi(wxComboBox* combo, int length)
+{
+    if (!combo || length <= 0)
+        return;
+    metinIcinGenislet(combo, length, combo->GetTextExtent(wxString('W', static_cast<std::size_t>(length))).x);
+}
+
+void kodGenisligi(wxComboBox* combo, int length)
+{
+    if (!combo || length <= 0)
+        return;
+    metinIcinGenislet(combo, length, length * combo->GetCharWidth());
 }
 
 void kodSatiriEkle(wxWindow* panel, const vintesa_panels_wdr::PanelGrid& grid, int sira, wxWindow* etiket,

@@ -14,6 +14,7 @@
 #include "vintesa/view/sondeger.h"
 
 class wxButton;
+class wxComboBox;
 
 namespace zozere {
 
@@ -41,6 +42,12 @@ void sekmeSirasiniYenile(wxWindow* panel);
 // A label's text, only when it differs; true when it changed.
 bool etiketYaz(wxWindow* w, const std::string& metin);
 void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste);
+// Minimum widths of the plate and code combos: the shared rule for `length`
+// characters, widened to what this toolkit's combo takes around its text
+// (entry padding and button, asked of the combo itself). A plate's room is
+// `length` of the widest plate character, a code's `length` average ones.
+void plakaGenisligi(wxComboBox* combo, int length);
+void kodGenisligi(wxComboBox* combo, int length);
 // Puts a code field's label and combo into code row `sira` of the panel's grid,
 // ahead of the weighing buttons in the keyboard order, and lays the panel out.
 void kodSatiriEkle(wxWindow* panel, const vintesa_panels_wdr::PanelGrid& grid, int sira, wxWindow* etiket,

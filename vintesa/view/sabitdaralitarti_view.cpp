@@ -35,7 +35,7 @@ void SabitDaraliTartiView::setPlaka(const std::string& plaka) { plaka_->SetValue
 
 void SabitDaraliTartiView::setPlakaMax(int n)
 {
-    view::sizeCombo(plaka_, n);
+    panelview::plakaGenisligi(plaka_, n);
     InvalidateBestSize();
 }
 

@@ -29,7 +29,7 @@ void Tarti1View::setPlaka(const std::string& plaka) { plaka_->SetValue(wxs(plaka
 
 void Tarti1View::setPlakaMax(int n)
 {
-    view::sizeCombo(plaka_, n);
+    panelview::plakaGenisligi(plaka_, n);
     InvalidateBestSize();
 }
 
@@ -41,7 +41,7 @@ void Tarti1View::addKodAlan(const KodAlan& kodAlan, const std::vector<std::strin
     auto* combo = new MyComboBox(this, ID_KOD + kodSayisi_, wxEmptyString, wxDefaultPosition, wxDefaultSize, {}, 0,
                                  wxDefaultValidator, "kod" + std::to_string(kodSayisi_ + 1));
     panelview::comboDoldur(combo, kodlist);
-    view::sizeCombo(combo, maxLen);
+    panelview::kodGenisligi(combo, maxLen);
     panelview::kodSatiriEkle(this, grid_, kodSayisi_, etiket, combo);
     kodlar_[kodAlan.str()] = combo;
     ++kodSayisi_;

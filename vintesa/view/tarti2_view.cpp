@@ -26,7 +26,7 @@ void Tarti2View::setPlaka(const std::string& plaka) { plaka_->SetValue(wxs(plaka
 
 void Tarti2View::setPlakaMax(int n)
 {
-    view::sizeCombo(plaka_, n);
+    panelview::plakaGenisligi(plaka_, n);
     InvalidateBestSize();
 }
 

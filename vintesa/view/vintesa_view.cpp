@@ -1,5 +1,6 @@
 #include "vintesa/view/vintesa_view.h"
 
+#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 
 #include "model/log.h"
@@ -272,8 +273,14 @@ void VintesaView::refreshIndikator()
     }
     overlay_->SetSize(0, 0, gostergePanel_->GetClientSize().x, gostergePanel_->GetClientSize().y);
     indikatorButonu_->SetLabel(wxs(k.aciklama));
-    overlayText_->InvalidateBestSize();
-    overlayText_->SetMinSize(overlayText_->GetBestSize());
+    // Measured with the text's own font: the toolkit measures a label that has
+    // not been on screen with the font it had before, and its best size never
+    // goes below an earlier, longer text's minimum.
+    wxScreenDC dc;
+    dc.SetFont(overlayText_->GetFont());
+    const wxSize yazi = dc.GetMultiLineTextExtent(overlayText_->GetLabelText());
+    overlayText_->SetMinSize(yazi);
+    overlayText_->SetSize(yazi);
     overlay_->Layout();
     if (wxSizer* ust = indikatorButonu_->GetContainingSizer())
         ust->Layout();

@@ -1,10 +1,24 @@
 #include "vintesa/wdr/vintesa_panels_wdr.h"
 
+#include <wx/dcscreen.h>
+#include <wx/gbsizer.h>
 #include <wx/statline.h>
 
 #include "view/mycombobox.h"
 
 namespace zozere::vintesa_panels_wdr {
+
+void etiketGenisligi(wxWindow* etiket)
+{
+    if (!etiket)
+        return;
+    wxScreenDC dc;
+    dc.SetFont(etiket->GetFont());
+    const wxSize s = dc.GetMultiLineTextExtent(wxStripMenuCodes(etiket->GetLabel()));
+    etiket->SetMinSize(wxSize(s.x, -1));
+    etiket->InvalidateBestSize();
+}
+
 namespace {
 
 wxSizer* finish(wxWindow* parent, wxSizer* sizer, bool call_fit, bool set_sizer)
@@ -46,6 +60,7 @@ wxSizer* fisNoSutunu(wxWindow* parent)
     s->Add(etiket(parent, N_("Ticket Number")), 0, wxALIGN_RIGHT | wxALL, 5);
     auto* no = etiket(parent, nullptr, ID_FIS_NO, "fisNo");
     no->SetFont(no->GetFont().Bold());
+    etiketGenisligi(no);
     s->Add(no, 0, wxALIGN_RIGHT | wxALL, 5);
     return s;
 }
@@ -87,7 +102,9 @@ wxSizer* cerceve(wxWindow* parent, wxSizer* sol, wxSizer* sag, int sagBayrak, wx
     auto* alt = new wxFlexGridSizer(2, 0, 0);
     alt->AddGrowableCol(1);
     alt->Add(butonlar, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    alt->Add(iptal, 0, wxALIGN_RIGHT | wxALIGN_BOTTOM | wxALL, 5);
+    // The buttons on the left have their own border of 5 inside the row's:
+    // Cancel takes both, so that it lines up with their bottom row.
+    alt->Add(iptal, 0, wxALIGN_RIGHT | wxALIGN_BOTTOM | wxALL, 10);
     top->Add(alt, 0, wxGROW);
     return top;
 }
@@ -116,6 +133,7 @@ wxSizer* IkinciTartimFunc(wxWindow* parent, bool call_fit, bool set_sizer, Panel
 {
     auto* plaka = etiket(parent, nullptr, ID_PLAKA_TEXT, "plaka");
     plaka->SetFont(plaka->GetFont().Bold());
+    etiketGenisligi(plaka);
     auto* sol = solGrid(parent, plaka, false, grid);
     auto* sag = new wxFlexGridSizer(2, 0, 0);
     sag->Add(50, 20, 0);
@@ -128,23 +146,28 @@ wxSizer* IkinciTartimFunc(wxWindow* parent, bool call_fit, bool set_sizer, Panel
 
 wxFlexGridSizer* AgirliklarFunc(wxWindow* parent)
 {
-    auto* g = new wxFlexGridSizer(2, 0, 10);
-    g->AddGrowableCol(1);
+    // A grid-bag grid, so that the line can span both columns.
+    auto* g = new wxGridBagSizer(0, 10);
+    int sira = 0;
     auto satir = [&](const char* ad, int id, const char* isim) {
         auto* e = etiket(parent, ad);
         e->SetFont(e->GetFont().Bold());
-        g->Add(e, 0, wxALIGN_CENTER_VERTICAL);
+        etiketGenisligi(e);
+        g->Add(e, wxGBPosition(sira, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
         auto* d = new wxStaticText(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT,
                                    isim);
         d->SetFont(d->GetFont().Bold());
-        g->Add(d, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        etiketGenisligi(d);
+        g->Add(d, wxGBPosition(sira, 1), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        ++sira;
     };
     satir(N_("Gross"), ID_BRUT, "brut");
     satir(N_("Tare"), ID_DARA, "dara");
-    g->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(150, -1), wxLI_HORIZONTAL), 0,
-           wxGROW | wxTOP | wxBOTTOM, 10);
-    g->Add(0, 0, 0, wxGROW | wxTOP | wxBOTTOM, 10);
+    g->Add(new wxStaticLine(parent, ID_AGIRLIK_CIZGISI, wxDefaultPosition, wxSize(150, -1), wxLI_HORIZONTAL,
+                            "agirlikCizgisi"),
+           wxGBPosition(sira++, 0), wxGBSpan(1, 2), wxGROW | wxTOP | wxBOTTOM, 10);
     satir(N_("Net"), ID_NET, "net");
+    g->AddGrowableCol(1);
     return g;
 }
 

@@ -27,6 +27,7 @@ inline constexpr int ID_BIRIM = 10015;      // unit label of the typed tare
 inline constexpr int ID_BRUT = 10016;
 inline constexpr int ID_DARA = 10017;
 inline constexpr int ID_NET = 10018;
+inline constexpr int ID_AGIRLIK_CIZGISI = 10019;  // the line above Net
 inline constexpr int ID_KOD = 10100;        // code combos: ID_KOD + position
 
 // The grid that receives the code rows: the layouts leave a pointer here when given.
@@ -34,6 +35,11 @@ struct PanelGrid {
     wxFlexGridSizer* grid = nullptr;
     int kodSatiriBasi = 0;  // item index where the first code row goes
 };
+
+// A label's minimum width from its text in its own font. The toolkit measures
+// a label that has not been on screen yet with the font it had before (a bold
+// label then comes out too narrow), and never below an earlier minimum.
+void etiketGenisligi(wxWindow* etiket);
 
 wxSizer* Tarti1Func(wxWindow* parent, bool call_fit = true, bool set_sizer = true, PanelGrid* grid = nullptr);
 wxSizer* IkinciTartimFunc(wxWindow* parent, bool call_fit = true, bool set_sizer = true,

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -276,10 +277,13 @@ public:
     IndikatorKayit kaydet() override
     {
         ++kaydetSayisi;
+        if (kaydederken)
+            kaydederken();
         if (hata)
             throw TartiYapmayaElverisliDegilException();
         return IndikatorKayit{this, kayitNo, agirlik, zaman};
     }
+    std::function<void()> kaydederken;  // runs while the indicator stores
     std::optional<Agirlik> agirlik = Agirlik::withoutDivision(800, "kg", 0);
     DateTime zaman = DateTime{2026, 3, 5, 10, 0, 0};
     std::optional<long long> kayitNo;

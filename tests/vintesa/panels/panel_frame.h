@@ -48,8 +48,11 @@ public:
         frame_->Layout();
         frame_->Refresh();
         frame_->Update();
-        for (int i = 0; i < 20; ++i)
+        // The window server paints the frame a little later than it is told.
+        for (int i = 0; i < 40; ++i) {
             wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
         const wxSize r = frame_->GetClientSize();
         wxBitmap shot(r.x, r.y);
         {

@@ -8,6 +8,7 @@
 #include "view/util.h"
 #include "vintesa/panels/panel_frame.h"
 #include "vintesa/view/menu_view.h"
+#include "vintesa/wdr/vintesa_panels_wdr.h"
 #include "vintesa/wdr/vintesa_wdr.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +18,19 @@ using namespace zozere::test;
 namespace {
 
 fs::path outDir;
+
+// The plate field holds a plate of the most characters, all of the widest one,
+// with the insertion point at its end (as after typing it).
+void plakaYaz(VintesaPresenter& p, const wxString& metin)
+{
+    wxWindow* w = p.menu ? p.menu->window() : nullptr;
+    auto* plaka = w ? dynamic_cast<wxComboBox*>(w->FindWindow(vintesa_panels_wdr::ID_PLAKA)) : nullptr;
+    if (!plaka)
+        return;
+    plaka->SetValue(metin);
+    plaka->SetFocus();
+    plaka->SetInsertionPointEnd();
+}
 
 }  // namespace
 
@@ -66,21 +80,26 @@ int main(int argc, char** argv)
 
         p.showTarti1();
         p.onTartiYapilabilir(okuma);
+        plakaYaz(p, wxString('W', Plaka::MAX));
         cerceve.cek(outDir, "tarti1");
         p.closeTartiMenu();
 
         p.showTarti2();
+        plakaYaz(p, wxString('W', Plaka::MAX));
         cerceve.cek(outDir, "tarti2");
+        plakaYaz(p, "34 ABC 12");
         dynamic_cast<Tarti2Presenter&>(*p.menu).seceBasildi();
         p.onTartiYapilabilir(okuma);
         cerceve.cek(outDir, "ikincitartim");
         p.closeTartiMenu();
 
         p.showSabitDaraliTarti();
+        plakaYaz(p, wxString('W', Plaka::MAX));
         cerceve.cek(outDir, "sabitdaralitarti");
         p.closeTartiMenu();
 
         p.showManuelTarti();
+        plakaYaz(p, wxString('W', Plaka::MAX));
         cerceve.cek(outDir, "manueltarti");
         p.closeTartiMenu();
         cerceve.kapat();

@@ -1,9 +1,19 @@
 // The first-weighing panel: opening, code pre-fill, the save's refusals in
 // order, the rows it stores, ticket numbers and tickets.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
 #include "panel_fixture.h"
 
 namespace zozere::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class Tarti1Test : public PanelTest {};
 
@@ -145,6 +155,8 @@ TEST_F(Tarti1Test, RefusalsComeInOrderAndStoreNothing)
          "Indicator is not compatible with your database.", false},
         {"weight not above zero", [](PanelTest&, FakeTarti1View&, FakeIndikator& i) { i.agirlik = kg(0); },
          "Weight is not valid.", true},
+        {"weight the display cannot show", [](PanelTest&, FakeTarti1View&, FakeIndikator& i) { i.agirlik = kg(12345678); },
+         "It is not suitable to save weighing.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ad);
@@ -212,6 +224,83 @@ TEST_F(Tarti1Test, TwoStationsOnOneFileNeverShareANumber)
     dynamic_cast<Tarti1Presenter*>(ikinci.menu.get())->fissizTartiYap();
     EXPECT_EQ(raw("SELECT group_concat(fis_no, ',') FROM (SELECT fis_no FROM cift_tarti ORDER BY id)"), "1,2");
     EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "3");
+}
+
+constexpr const char* IKINCI_ISTASYON = "ZOZERE_TEST_IKINCI_ISTASYON";
+constexpr const char* ZATEN_BEKLIYOR = "This vehicle's first weighing is already done.";
+
+// The two stations meet while their indicators store: each has passed the
+// plate's check before the panel's transaction, and neither has written yet.
+void bulus(int yaz, int oku)
+{
+    char c = 'x';
+    ASSERT_EQ(write(yaz, &c, 1), 1);
+    ASSERT_EQ(read(oku, &c, 1), 1);
+}
+
+// Two operator programs on one installation save the same new plate at once.
+// The second program is this test binary run again with IKINCI_ISTASYON set.
+TEST_F(Tarti1Test, TwoProgramsSavingTheSameNewPlateStoreOneFirstWeighing)
+{
+    if (const char* istasyon = std::getenv(IKINCI_ISTASYON)) {
+        std::istringstream in(istasyon);
+        std::string kok;
+        int oku = -1, yaz = -1;
+        in >> kok >> oku >> yaz;
+        useInstallationRoot(kok);
+        Database::resetInstance();
+        yeniPresenter(false);
+        vintesa->showTarti1();
+        t1->plakaMetni = "34 YENI 1";
+        indikator->kaydederken = [&] { bulus(yaz, oku); };
+        panel<Tarti1Presenter>()->fissizTartiYap();
+        const char sonuc = dialog.hatalar.empty() ? 's' : dialog.hatalar[0] == ZATEN_BEKLIYOR ? 'r' : 'e';
+        ASSERT_EQ(write(yaz, &sonuc, 1), 1);
+        return;
+    }
+    // A second program that ended early must fail the test, not end this one.
+    std::signal(SIGPIPE, SIG_IGN);
+    int ileri[2], geri[2];
+    ASSERT_EQ(pipe(ileri), 0);
+    ASSERT_EQ(pipe(geri), 0);
+    const auto* bilgi = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filtre = std::string("--gtest_filter=") + bilgi->test_suite_name() + "." + bilgi->name();
+    std::string ortam = std::string(IKINCI_ISTASYON) + "=" + root.path().string() + " " +
+                        std::to_string(ileri[0]) + " " + std::to_string(geri[1]);
+    std::string program = fs::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv{program.data(), filtre.data(), nullptr};
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(ortam.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(ileri[0]);
+    close(geri[1]);
+
+    vintesa->showTarti1();
+    t1->plakaMetni = "34 YENI 1";
+    indikator->kaydederken = [&] { bulus(ileri[1], geri[0]); };
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    char ikinci = 0;
+    EXPECT_EQ(read(geri[0], &ikinci, 1), 1);
+    close(ileri[1]);
+    close(geri[0]);
+    int durum = 0;
+    ASSERT_EQ(waitpid(pid, &durum, 0), pid);
+    EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0) << "the second program's own checks";
+
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "1");
+    EXPECT_EQ(raw("SELECT count(*) FROM bekleyen"), "1");
+    const bool birinciReddetti = dialog.hatalar == std::vector<std::string>{ZATEN_BEKLIYOR};
+    const bool birinciKaydetti = dialog.hatalar.empty();
+    EXPECT_TRUE((birinciKaydetti && ikinci == 'r') || (birinciReddetti && ikinci == 's'))
+        << "this program: " << (dialog.hatalar.empty() ? "saved" : dialog.hatalar[0]) << ", the other: " << ikinci;
 }
 
 TEST_F(Tarti1Test, WithTicketPrintsTheEntryTicketAndCtrlLPrintsACopy)

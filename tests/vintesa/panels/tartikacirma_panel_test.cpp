@@ -247,6 +247,43 @@ TEST_F(TartiKacirmaTest, ConstantTareStatesTwoAndThree)
     EXPECT_EQ(sd->plakaMetni, "");
 }
 
+// States 1 -> 2 -> 3 while the vehicle stays, then a higher reading: the batch
+// raises the highest weight and keeps the state the delete stored.
+TEST_F(TartiKacirmaTest, ADeletedConstantTaresRecordDoesNotGoBackToStateTwo)
+{
+    const struct {
+        const char* ad;
+        void (SabitDaraliTartiPresenter::*sil)();
+    } silmeler[] = {
+        {"Delete", &SabitDaraliTartiPresenter::sabitDaraSil},
+        {"Delete All", &SabitDaraliTartiPresenter::tumSabitDaralariSil},
+    };
+    for (const auto& s : silmeler) {
+        SCOPED_TRACE(s.ad);
+        yeniPresenter(true);
+        rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+        oku(8200);
+        ASSERT_EQ(kayit(), "1/8200");
+        vintesa->showSabitDaraliTarti();
+        sd->plakaMetni = "34 ABC 12";
+        indikator->agirlik = kg(8200);
+        panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+        ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+        ASSERT_EQ(kayit(), "2/8200");
+        sd->plakaMetni = "34 ABC 12";
+        dialog.cevaplar = {true};
+        (panel<SabitDaraliTartiPresenter>()->*s.sil)();
+        ASSERT_EQ(kayit(), "3/8200");
+        EXPECT_EQ(d().supheli(0)->durum(), TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_SILINMIS);
+        const int batchler = d().yazilanBatchSayisi();
+        oku(8500);
+        ASSERT_TRUE(batchBekle(batchler + 1));
+        EXPECT_EQ(kayit(), "3/8500");
+        EXPECT_EQ(raw("SELECT p.ad FROM tarti_kacirma t JOIN plaka p ON p.id = t.plaka_id"), "34 ABC 12");
+        vintesa->closeTartiMenu();
+    }
+}
+
 TEST_F(TartiKacirmaTest, AConstantTareWeighingDeletesBothRecordsAndReusesTheStoredWeighing)
 {
     oku(420);
