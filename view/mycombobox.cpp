@@ -183,12 +183,14 @@ void MyComboBox::setItems(std::vector<std::string> items)
     // Refilling the toolkit's list clears and sets the field, which must reach
     // neither the type-ahead nor the window's listeners.
     const wxString text = GetValue();
+    filling_ = true;
     {
         wxEventBlocker blocker(this, wxEVT_TEXT);
         blocker.Block(wxEVT_COMBOBOX);
         Set(rows);
         ChangeValue(text);
     }
+    filling_ = false;
     if (popup_)
         showPopup();
 }
@@ -199,6 +201,32 @@ void MyComboBox::SetValue(const wxString& value)
 {
     originalValue_ = utf8(value);
     ChangeValue(value);
+}
+
+int MyComboBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                              wxClientDataType type)
+{
+    if (!filling_ && items_.size() == GetCount() && pos <= items_.size()) {
+        std::vector<std::string> added;
+        for (unsigned i = 0; i < items.GetCount(); ++i)
+            added.push_back(utf8(items[i]));
+        items_.insert(items_.begin() + pos, added.begin(), added.end());
+    }
+    return wxComboBox::DoInsertItems(items, pos, clientData, type);
+}
+
+void MyComboBox::DoClear()
+{
+    if (!filling_)
+        items_.clear();
+    wxComboBox::DoClear();
+}
+
+void MyComboBox::DoDeleteOneItem(unsigned int n)
+{
+    if (!filling_ && items_.size() == GetCount() && n < items_.size())
+        items_.erase(items_.begin() + n);
+    wxComboBox::DoDeleteOneItem(n);
 }
 
 bool MyComboBox::SetStringSelection(const wxString& value)

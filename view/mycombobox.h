@@ -74,6 +74,8 @@ public:
     // The whole list the type-ahead offers from. The drop-down list of the
     // toolkit holds only its first NATIVE_ROWS items; the field's text stays, no
     // change is notified, and an open list is built again from the new items.
+    // (Append and Clear of the toolkit's list still feed the type-ahead while
+    // that list holds every item.)
     void setItems(std::vector<std::string> items);
     const std::vector<std::string>& getItems() const { return items_; }
     static constexpr std::size_t NATIVE_ROWS = 50;
@@ -91,6 +93,12 @@ public:
     // Takes the highlighted row (Enter or a click on a row).
     void confirm();
 
+protected:
+    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                      wxClientDataType type) override;
+    void DoClear() override;
+    void DoDeleteOneItem(unsigned int n) override;
+
 private:
     void onText(wxCommandEvent& e);
     void onKeyDown(wxKeyEvent& e);
@@ -102,6 +110,7 @@ private:
 
     MyPopup* popup_ = nullptr;
     std::vector<std::string> items_;
+    bool filling_ = false;
     std::string originalValue_;
     ComboFilterFunc filterFunc_;
     bool comboBoxEvent_ = false;
