@@ -14,6 +14,7 @@
 #include "model/zozereapp.h"
 #include "model/zozereexception.h"
 #include "presenter/gui.h"
+#include "view/buttonlabel.h"
 #include "view/messageview.h"
 #include "view/sharedviews.h"
 #include "view/windowtrace.h"
@@ -30,7 +31,7 @@ public:
     int OnExit() override { return 0; }
 
     // Sees every event first: top-level windows appearing and going are reported
-    // here, whichever program made them.
+    // here, whichever program made them, and every button shows its own label.
     int FilterEvent(wxEvent& e) override
     {
         const wxEventType type = e.GetEventType();
@@ -38,6 +39,8 @@ public:
             windowtrace::onShow(dynamic_cast<wxWindow*>(e.GetEventObject()), static_cast<wxShowEvent&>(e).IsShown());
         else if (type == wxEVT_DESTROY)
             windowtrace::onDestroy(e.GetEventObject());
+        else if (type == wxEVT_CREATE)
+            showOwnLabel(dynamic_cast<wxWindow*>(e.GetEventObject()));
         return -1;
     }
 
