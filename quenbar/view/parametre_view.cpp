@@ -1,10 +1,10 @@
 #include "quenbar/view/parametre_view.h"
 
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 
 #include "quenbar/interactor/parametre_interactor.h"
 #include "quenbar/view/saatctrl.h"
+#include "quenbar/view/tarihctrl.h"
 #include "quenbar/wdr/quenbar_wdr.h"
 #include "view/mycombobox.h"
 
