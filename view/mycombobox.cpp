@@ -60,6 +60,9 @@ wxCoord MyPopupList::OnMeasureItem(size_t) const { return rowHeight_; }
 
 MyPopup::MyPopup(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE), list_(new MyPopupList(this, items_)) {}
 
+// The rows go before the items they draw.
+MyPopup::~MyPopup() { DestroyChildren(); }
+
 void MyPopup::SetSize(const wxSize& size)
 {
     wxPopupWindow::SetSize(size);

@@ -42,6 +42,7 @@ private:
 class MyPopup : public wxPopupWindow {
 public:
     explicit MyPopup(wxWindow* parent);
+    ~MyPopup() override;
 
     void SetSize(const wxSize& size);
     void SetItems(const std::vector<std::string>& items);
