@@ -32,7 +32,11 @@ public:
     wxWindow* GetControl() override { return this; }
     void SetStringValue(const wxString& s) override
     {
-        const wxDateTime d = TarihCtrl::oku(s);
+        // A half-typed text opens the calendar on the day in force.
+        wxDateTime d = TarihCtrl::oku(s);
+        if (!d.IsValid())
+            if (auto* owner = dynamic_cast<TarihCtrl*>(GetComboCtrl()))
+                d = owner->tarih();
         SetDate(d.IsValid() ? d : wxDateTime::Today());
     }
     wxString GetStringValue() const override { return TarihCtrl::yaz(GetDate()); }

@@ -2,6 +2,7 @@
 // the keyboard's order after their check box, and showing dates as the
 // program writes them (day/month/year).
 #include <gtest/gtest.h>
+#include <wx/calctrl.h>
 #include <wx/checkbox.h>
 #include <wx/dateevt.h>
 #include <wx/frame.h>
@@ -127,6 +128,18 @@ TEST(TarihCtrl, ATypedDayIsTakenAndNotifiedOnce)
     t->SetValue("01/02/20");
     EXPECT_EQ(changes, 1) << "half a date changes nothing";
     EXPECT_TRUE(t->tarih().IsSameDate(wxDateTime(1, wxDateTime::Feb, 2027)));
+
+    // A day chosen in the calendar below the field.
+    frame->Show();
+    t->ShowPopup();
+    auto* calendar = dynamic_cast<wxCalendarCtrl*>(t->GetPopupControl()->GetControl());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->GetDate().IsSameDate(wxDateTime(1, wxDateTime::Feb, 2027)));
+    calendar->SetDate(wxDateTime(3, wxDateTime::Mar, 2027));
+    t->HidePopup(true);
+    EXPECT_EQ(utf8(t->GetValue()), "03/03/2027");
+    EXPECT_TRUE(t->tarih().IsSameDate(wxDateTime(3, wxDateTime::Mar, 2027)));
+    EXPECT_EQ(changes, 2);
     frame->Destroy();
 }
 
