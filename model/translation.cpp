@@ -23,8 +23,27 @@ namespace fs = std::filesystem;
 namespace zozere {
 namespace {
 
+// Plain ASCII is upper-cased without ICU (most texts: plates, codes, names
+// already stored upper-cased); Turkish maps i to İ there too.
+std::optional<std::string> asciiUpper(std::string_view s, bool turkish)
+{
+    std::string out;
+    out.reserve(s.size() + 4);
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+        if (c == 'i' && turkish)
+            out += "\xC4\xB0";
+        else
+            out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
 std::string icuUpper(std::string_view s, const char* locale)
 {
+    if (auto ascii = asciiUpper(s, locale[0] == 't'))
+        return std::move(*ascii);
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
     u.toUpper(icu::Locale(locale));
     std::string out;

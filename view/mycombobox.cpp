@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include <wx/dc.h>
+#include <wx/settings.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "model/translation.h"
 
 namespace zozere {
@@ -31,10 +38,30 @@ std::vector<std::string> defaultFilterFunc(const std::vector<std::string>& items
     return out;
 }
 
-MyPopup::MyPopup(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE)
+MyPopupList::MyPopupList(wxWindow* parent, const std::vector<std::string>& items)
+    : wxVListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0), items_(items),
+      rowHeight_(GetCharHeight() + 4)
 {
-    list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_NEEDED_SB);
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
 }
+
+void MyPopupList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
+{
+    if (n >= items_.size())
+        return;
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(IsSelected(n) ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                                       : wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT));
+    const wxString text = wxs(items_[n]);
+    dc.DrawText(text, rect.x + 3, rect.y + (rect.height - dc.GetTextExtent(text).y) / 2);
+}
+
+wxCoord MyPopupList::OnMeasureItem(size_t) const { return rowHeight_; }
+
+MyPopup::MyPopup(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE), list_(new MyPopupList(this, items_)) {}
+
+// The rows go before the items they draw.
+MyPopup::~MyPopup() { DestroyChildren(); }
 
 void MyPopup::SetSize(const wxSize& size)
 {
@@ -45,12 +72,10 @@ void MyPopup::SetSize(const wxSize& size)
 void MyPopup::SetItems(const std::vector<std::string>& items)
 {
     items_ = items;
-    wxArrayString rows;
-    for (const std::string& s : items)
-        rows.Add(wxs(s));
-    list_->Set(rows);
+    list_->SetItemCount(items_.size());
     RemoveSelection();
-    Refresh();
+    list_->ScrollToRow(0);
+    list_->Refresh();
 }
 
 void MyPopup::Select(std::size_t i)
@@ -59,12 +84,14 @@ void MyPopup::Select(std::size_t i)
         return;
     selection_ = i;
     list_->SetSelection(static_cast<int>(i));
+    list_->Refresh();
 }
 
 void MyPopup::RemoveSelection()
 {
     selection_.reset();
     list_->SetSelection(wxNOT_FOUND);
+    list_->Refresh();
 }
 
 std::optional<std::size_t> MyPopup::GetSelection() const
@@ -100,15 +127,15 @@ void MyPopup::SelectPrevious()
 
 std::optional<std::size_t> MyPopup::HitTest(const wxPoint& point) const
 {
-    const int row = list_->HitTest(point);
-    if (row == wxNOT_FOUND)
+    const int row = list_->VirtualHitTest(point.y);
+    if (row == wxNOT_FOUND || static_cast<std::size_t>(row) >= items_.size())
         return std::nullopt;
     return static_cast<std::size_t>(row);
 }
 
 MyComboBox::MyComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos, const wxSize& size,
                        const wxArrayString& choices, long style, const wxValidator& validator, const wxString& name)
-    : wxComboBox(parent, id, value, pos, size, choices, style | wxTE_PROCESS_ENTER, validator, name),
+    : wxComboBox(parent, id, value, pos, size, wxArrayString(), style | wxTE_PROCESS_ENTER, validator, name),
       originalValue_(utf8(value)),
       filterFunc_([](const std::vector<std::string>& items, const std::string& typed, const util::FilterFunc& def) {
           return def(items, typed);
@@ -121,6 +148,54 @@ MyComboBox::MyComboBox(wxWindow* parent, wxWindowID id, const wxString& value, c
     Bind(wxEVT_CHAR, &MyComboBox::onChar, this);
     Bind(wxEVT_COMBOBOX, &MyComboBox::onChoice, this);
     Bind(wxEVT_KILL_FOCUS, &MyComboBox::onKillFocus, this);
+    dropButtonFocusStop();
+    std::vector<std::string> all;
+    for (const wxString& c : choices)
+        all.push_back(utf8(c));
+    setItems(std::move(all));
+}
+
+void MyComboBox::dropButtonFocusStop()
+{
+#ifdef __WXGTK__
+    // GTK puts the combo box's own button in the keyboard's focus chain next to
+    // the entry; the button stays usable by the mouse.
+    struct Walk {
+        static void visit(GtkWidget* w, gpointer entry)
+        {
+            if (w == entry)
+                return;
+            if (GTK_IS_BUTTON(w))
+                gtk_widget_set_can_focus(w, FALSE);
+            if (GTK_IS_CONTAINER(w))
+                gtk_container_forall(GTK_CONTAINER(w), &Walk::visit, entry);
+        }
+    };
+    GtkWidget* combo = static_cast<GtkWidget*>(GetHandle());
+    if (combo && GTK_IS_CONTAINER(combo))
+        gtk_container_forall(GTK_CONTAINER(combo), &Walk::visit, gtk_bin_get_child(GTK_BIN(combo)));
+#endif
+}
+
+void MyComboBox::setItems(std::vector<std::string> items)
+{
+    items_ = std::move(items);
+    wxArrayString rows;
+    for (std::size_t i = 0; i < items_.size() && i < NATIVE_ROWS; ++i)
+        rows.Add(wxs(items_[i]));
+    // Refilling the toolkit's list clears and sets the field, which must reach
+    // neither the type-ahead nor the window's listeners.
+    const wxString text = GetValue();
+    filling_ = true;
+    {
+        wxEventBlocker blocker(this, wxEVT_TEXT);
+        blocker.Block(wxEVT_COMBOBOX);
+        Set(rows);
+        ChangeValue(text);
+    }
+    filling_ = false;
+    if (popup_)
+        showPopup();
 }
 
 MyComboBox::~MyComboBox() { hidePopup(); }
@@ -131,23 +206,45 @@ void MyComboBox::SetValue(const wxString& value)
     ChangeValue(value);
 }
 
+int MyComboBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                              wxClientDataType type)
+{
+    if (!filling_ && items_.size() == GetCount() && pos <= items_.size()) {
+        std::vector<std::string> added;
+        for (unsigned i = 0; i < items.GetCount(); ++i)
+            added.push_back(utf8(items[i]));
+        items_.insert(items_.begin() + pos, added.begin(), added.end());
+    }
+    return wxComboBox::DoInsertItems(items, pos, clientData, type);
+}
+
+void MyComboBox::DoClear()
+{
+    if (!filling_)
+        items_.clear();
+    wxComboBox::DoClear();
+}
+
+void MyComboBox::DoDeleteOneItem(unsigned int n)
+{
+    if (!filling_ && items_.size() == GetCount() && n < items_.size())
+        items_.erase(items_.begin() + n);
+    wxComboBox::DoDeleteOneItem(n);
+}
+
 bool MyComboBox::SetStringSelection(const wxString& value)
 {
     originalValue_ = utf8(value);
-    return wxComboBox::SetStringSelection(value);
-}
-
-std::vector<std::string> MyComboBox::items() const
-{
-    std::vector<std::string> out;
-    for (unsigned i = 0; i < GetCount(); ++i)
-        out.push_back(utf8(GetString(i)));
-    return out;
+    if (FindString(value, true) != wxNOT_FOUND)
+        return wxComboBox::SetStringSelection(value);
+    // An item beyond the toolkit's rows: the field shows it all the same.
+    ChangeValue(value);
+    return std::find(items_.begin(), items_.end(), originalValue_) != items_.end();
 }
 
 void MyComboBox::showPopup()
 {
-    const std::vector<std::string> shown = filterFunc_(items(), originalValue_, defaultFilterFunc);
+    const std::vector<std::string> shown = filterFunc_(items_, originalValue_, defaultFilterFunc);
     if (shown.empty()) {
         hidePopup();
         return;

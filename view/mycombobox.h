@@ -8,6 +8,7 @@
 
 #include <wx/combobox.h>
 #include <wx/popupwin.h>
+#include <wx/vlbox.h>
 
 #include "model/util.h"
 #include "view/wxcompat.h"
@@ -22,10 +23,26 @@ std::vector<std::string> defaultFilterFunc(const std::vector<std::string>& items
 using ComboFilterFunc = std::function<std::vector<std::string>(
     const std::vector<std::string>&, const std::string&, const util::FilterFunc&)>;
 
+// The rows of a MyPopup, drawn from its item list: the toolkit holds no row of
+// its own, so any number of items costs only the rows in sight.
+class MyPopupList : public wxVListBox {
+public:
+    MyPopupList(wxWindow* parent, const std::vector<std::string>& items);
+    bool AcceptsFocus() const override { return false; }
+
+private:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+    wxCoord OnMeasureItem(size_t n) const override;
+
+    const std::vector<std::string>& items_;
+    wxCoord rowHeight_;
+};
+
 // The list below a MyComboBox; it never takes the focus.
 class MyPopup : public wxPopupWindow {
 public:
     explicit MyPopup(wxWindow* parent);
+    ~MyPopup() override;
 
     void SetSize(const wxSize& size);
     void SetItems(const std::vector<std::string>& items);
@@ -36,11 +53,11 @@ public:
     void SelectNext();
     void SelectPrevious();
     std::optional<std::size_t> HitTest(const wxPoint& point) const;
-    wxListBox* list() const { return list_; }
+    wxVListBox* list() const { return list_; }
 
 private:
-    wxListBox* list_;
     std::vector<std::string> items_;
+    MyPopupList* list_;
     std::optional<std::size_t> selection_;
 };
 
@@ -55,6 +72,15 @@ public:
     void SetValue(const wxString& value) override;
     bool SetStringSelection(const wxString& value);
 
+    // The whole list the type-ahead offers from. The drop-down list of the
+    // toolkit holds only its first NATIVE_ROWS items; the field's text stays, no
+    // change is notified, and an open list is built again from the new items.
+    // (Append and Clear of the toolkit's list still feed the type-ahead while
+    // that list holds every item.)
+    void setItems(std::vector<std::string> items);
+    const std::vector<std::string>& getItems() const { return items_; }
+    static constexpr std::size_t NATIVE_ROWS = 50;
+
     void setFilterFunc(ComboFilterFunc filter) { filterFunc_ = std::move(filter); }
     const std::string& originalValue() const { return originalValue_; }
     MyPopup* popup() const { return popup_; }
@@ -68,15 +94,24 @@ public:
     // Takes the highlighted row (Enter or a click on a row).
     void confirm();
 
+protected:
+    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                      wxClientDataType type) override;
+    void DoClear() override;
+    void DoDeleteOneItem(unsigned int n) override;
+
 private:
     void onText(wxCommandEvent& e);
     void onKeyDown(wxKeyEvent& e);
     void onChar(wxKeyEvent& e);
     void onChoice(wxCommandEvent& e);
     void onKillFocus(wxFocusEvent& e);
-    std::vector<std::string> items() const;
+    // Tab stops in the field alone, not in the toolkit's drop-down button.
+    void dropButtonFocusStop();
 
     MyPopup* popup_ = nullptr;
+    std::vector<std::string> items_;
+    bool filling_ = false;
     std::string originalValue_;
     ComboFilterFunc filterFunc_;
     bool comboBoxEvent_ = false;

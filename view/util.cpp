@@ -15,6 +15,7 @@
 #include "model/zozereapp.h"
 #include "model/zozereexception.h"
 #include "presenter/gui.h"
+#include "view/buttonlabel.h"
 #include "view/messageview.h"
 #include "view/sharedviews.h"
 #include "view/windowtrace.h"
@@ -31,7 +32,7 @@ public:
     int OnExit() override { return 0; }
 
     // Sees every event first: top-level windows appearing and going are reported
-    // here, whichever program made them.
+    // here, whichever program made them, and every button shows its own label.
     int FilterEvent(wxEvent& e) override
     {
         const wxEventType type = e.GetEventType();
@@ -39,6 +40,8 @@ public:
             windowtrace::onShow(dynamic_cast<wxWindow*>(e.GetEventObject()), static_cast<wxShowEvent&>(e).IsShown());
         else if (type == wxEVT_DESTROY)
             windowtrace::onDestroy(e.GetEventObject());
+        else if (type == wxEVT_CREATE)
+            showOwnLabel(dynamic_cast<wxWindow*>(e.GetEventObject()));
         return -1;
     }
 
@@ -157,6 +160,9 @@ void initApp()
     // The toolkit's start-up may follow the user's locale; numbers stay in C form.
     std::setlocale(LC_NUMERIC, "C");
     wxTheApp->CallOnInit();
+    // The toolkit's own texts (the wizard's and stock buttons) in the run's
+    // language from the first window on, whichever window comes first.
+    getLocale();
     {
         std::unique_lock lock(postMutex);
         accepting = true;

@@ -1,10 +1,10 @@
 #include "quenbar/view/parametre_view.h"
 
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 
 #include "quenbar/interactor/parametre_interactor.h"
 #include "quenbar/view/saatctrl.h"
+#include "quenbar/view/tarihctrl.h"
 #include "quenbar/wdr/quenbar_wdr.h"
 #include "view/mycombobox.h"
 
@@ -45,10 +45,7 @@ ParametreView::ParametreView(wxWindow* parent, const std::vector<Parametre>& par
         etiket->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
         auto* combo = new MyComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, {},
                                      wxCB_DROPDOWN, wxDefaultValidator, wxs(p.etiket));
-        wxArrayString a;
-        for (const std::string& d : p.degerler)
-            a.Add(wxs(d));
-        combo->Set(a);
+        combo->setItems(p.degerler);
         combo->setFilterFunc(filtre);
         if (!p.degerler.empty())
             combo->SetValue(wxs(p.degerler.front()));

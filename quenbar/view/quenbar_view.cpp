@@ -26,13 +26,7 @@ struct SayfaTanim {
     const char* kitapResmi;
 };
 
-void setItems(MyComboBox* combo, const std::vector<std::string>& items)
-{
-    wxArrayString a;
-    for (const std::string& s : items)
-        a.Add(wxs(s));
-    combo->Set(a);
-}
+void setItems(MyComboBox* combo, const std::vector<std::string>& items) { combo->setItems(items); }
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "quenbar/view/tarihsaat.h"
 
-#include <wx/datectrl.h>
 #include <wx/spinbutt.h>
 
 #include "quenbar/view/saatctrl.h"
+#include "quenbar/view/tarihctrl.h"
 
 namespace zozere {
 
@@ -11,7 +11,7 @@ TarihSaatGrubu TarihSaatGrubu::bul(wxWindow* parent, int check, int tarih, int s
 {
     TarihSaatGrubu g;
     g.check = wxDynamicCast(parent->FindWindow(check), wxCheckBox);
-    g.tarih = wxDynamicCast(parent->FindWindow(tarih), wxDatePickerCtrl);
+    g.tarih = dynamic_cast<TarihCtrl*>(parent->FindWindow(tarih));
     g.saat = dynamic_cast<SaatCtrl*>(parent->FindWindow(saat));
     g.spin = wxDynamicCast(parent->FindWindow(spin), wxSpinButton);
     return g;
@@ -21,7 +21,7 @@ std::optional<DateTime> TarihSaatGrubu::deger(int saniye) const
 {
     if (!check || !check->GetValue())
         return std::nullopt;
-    const wxDateTime d = tarih->GetValue();
+    const wxDateTime d = tarih->tarih();
     if (!d.IsValid())
         return std::nullopt;
     return DateTime{d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay(), saat->hour(), saat->minute(), saniye};
@@ -29,7 +29,7 @@ std::optional<DateTime> TarihSaatGrubu::deger(int saniye) const
 
 void TarihSaatGrubu::setDeger(const DateTime& t)
 {
-    tarih->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(t.day), static_cast<wxDateTime::Month>(t.month - 1),
+    tarih->setTarih(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(t.day), static_cast<wxDateTime::Month>(t.month - 1),
                                t.year));
     saat->setTime(t.hour, t.minute);
 }

@@ -8,16 +8,16 @@
 #include "view/wxcompat.h"
 
 class wxCheckBox;
-class wxDatePickerCtrl;
 class wxSpinButton;
 
 namespace zozere {
 
 class SaatCtrl;
+class TarihCtrl;
 
 struct TarihSaatGrubu {
     wxCheckBox* check = nullptr;
-    wxDatePickerCtrl* tarih = nullptr;
+    TarihCtrl* tarih = nullptr;
     SaatCtrl* saat = nullptr;
     wxSpinButton* spin = nullptr;
 

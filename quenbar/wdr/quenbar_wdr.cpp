@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/datectrl.h>
 #include <wx/grid.h>
 #include <wx/spinbutt.h>
 #include <wx/statline.h>
@@ -10,6 +9,7 @@
 
 #include "quenbar/view/mygrid.h"
 #include "quenbar/view/saatctrl.h"
+#include "quenbar/view/tarihctrl.h"
 #include "view/mycombobox.h"
 #include "view/mystaticbitmap.h"
 #include "view/wdr/zozere_wdr.h"
@@ -72,9 +72,7 @@ void tarihSatiri(wxWindow* parent, wxFlexGridSizer* grid, const char* etiket, in
     cb->SetName(std::string(ad) + "Check");
     grid->Add(cb, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     auto* satir = new wxBoxSizer(wxHORIZONTAL);
-    auto* dp = new wxDatePickerCtrl(parent, tarih, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                    wxDP_DROPDOWN | wxDP_SHOWCENTURY);
-    dp->SetName(std::string(ad) + "Tarih");
+    auto* dp = new TarihCtrl(parent, tarih, std::string(ad) + "Tarih");
     satir->Add(dp, 0, wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     auto* sc = new SaatCtrl(parent, saat, std::string(ad) + "Saat");
     satir->Add(sc, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
@@ -219,9 +217,7 @@ wxSizer* ParametreFunc(wxWindow* parent, bool call_fit, bool set_sizer)
         cb->SetName(std::string(ad) + "Check");
         tarihler->Add(cb, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         auto* satir = new wxBoxSizer(wxHORIZONTAL);
-        auto* dp = new wxDatePickerCtrl(parent, t, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                        wxDP_DROPDOWN | wxDP_SHOWCENTURY);
-        dp->SetName(std::string(ad) + "Tarih");
+        auto* dp = new TarihCtrl(parent, t, std::string(ad) + "Tarih");
         satir->Add(dp, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         auto* sc = new SaatCtrl(parent, s, std::string(ad) + "Saat");
         satir->Add(sc, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 5);

@@ -69,7 +69,8 @@ endif()
 # The report grid and the main window under Xvfb.
 if(TARGET quenbar_ui)
   add_executable(quenbar_view_tests ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/mygrid_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/quenbar_view_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/quenbar_view_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/tarih_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp)
   target_include_directories(quenbar_view_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(quenbar_view_tests PRIVATE quenbar_ui test_support)
   add_dependencies(quenbar_view_tests catalogue)
@@ -81,3 +82,16 @@ if(TARGET quenbar_ui)
   endif()
   set_tests_properties(quenbar_view_tests PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# bench_quenbar_ui: the program's start-up with its real main window (under Xvfb)
+# in child processes of itself, against a bare toolkit frame.
+function(quenbar_link_bench_ui)
+  if(TARGET bench_quenbar_ui AND TARGET quenbar_ui AND TARGET zozere_demo)
+    target_link_libraries(bench_quenbar_ui PRIVATE quenbar_ui)
+    target_compile_definitions(bench_quenbar_ui PRIVATE ZOZERE_DEMO_PROGRAM="$<TARGET_FILE:zozere_demo>")
+    add_dependencies(bench_quenbar_ui zozere_demo catalogue dist_files)
+  elseif(TARGET bench_quenbar_ui)
+    set_target_properties(bench_quenbar_ui PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quenbar_link_bench_ui)

@@ -17,7 +17,7 @@ if(TARGET ui)
     ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp)
   target_include_directories(ui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(ui_tests PRIVATE ui e2e_harness test_support)
+  target_link_libraries(ui_tests PRIVATE ui e2e_harness test_support PkgConfig::GTK3)
   add_dependencies(ui_tests catalogue)
   if(XVFB_RUN)
     add_test(NAME ui_tests COMMAND ${XVFB_RUN} -a $<TARGET_FILE:ui_tests>)

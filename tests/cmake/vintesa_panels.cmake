@@ -69,3 +69,17 @@ if(TARGET vintesa_ui AND TARGET e2e_harness)
   endif()
   set_tests_properties(vintesa_panels_gui_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# bench_vintesa_panels_ui: the F1 panel with its real views (under Xvfb), for a
+# short and a very long plate list.
+function(vintesa_panels_link_bench_ui)
+  if(TARGET bench_vintesa_panels_ui AND TARGET vintesa_ui)
+    target_include_directories(bench_vintesa_panels_ui PRIVATE ${CMAKE_SOURCE_DIR}/tests
+      ${CMAKE_SOURCE_DIR}/tests/model)
+    target_link_libraries(bench_vintesa_panels_ui PRIVATE vintesa_ui test_support)
+    add_dependencies(bench_vintesa_panels_ui catalogue dist_files)
+  elseif(TARGET bench_vintesa_panels_ui)
+    set_target_properties(bench_vintesa_panels_ui PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vintesa_panels_link_bench_ui)

@@ -112,6 +112,8 @@ int main(int argc, char** argv)
 {
     outDir = argc > 1 ? fs::path(argv[1]) : fs::path("screenshots");
     fs::create_directories(outDir);
+    // The language: English unless named after the folder (tr shows the
+    // toolkit's own buttons in Turkish).
     const char* args[] = {"Dalmora", "-l", argc > 2 ? argv[2] : "en"};
     ZozereApp::getInstance().initialize(3, args);
     view::GuiSession gui;

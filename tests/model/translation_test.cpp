@@ -16,7 +16,9 @@ TEST(Language, UpperCasingByLanguage)
     English en;
     struct Case { const char* in; const char* turkish; const char* english; };
     for (const Case& c : {Case{"istanbul", "İSTANBUL", "ISTANBUL"}, Case{"ırmak", "IRMAK", "IRMAK"},
-                          Case{"şçğöü", "ŞÇĞÖÜ", "ŞÇĞÖÜ"}, Case{"34 abc 12", "34 ABC 12", "34 ABC 12"}}) {
+                          Case{"şçğöü", "ŞÇĞÖÜ", "ŞÇĞÖÜ"}, Case{"34 abc 12", "34 ABC 12", "34 ABC 12"},
+                          Case{"34 ABİ 12", "34 ABİ 12", "34 ABİ 12"}, Case{"06 xiz 7", "06 XİZ 7", "06 XIZ 7"},
+                          Case{"Aİ-b_z{}~", "Aİ-B_Z{}~", "Aİ-B_Z{}~"}, Case{"", "", ""}}) {
         EXPECT_EQ(tr.upper(c.in), c.turkish) << c.in;
         EXPECT_EQ(en.upper(c.in), c.english) << c.in;
     }

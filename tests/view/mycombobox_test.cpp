@@ -1,6 +1,9 @@
 #include "view/mycombobox.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
 
 #include "support/testenv.h"
 #include "view/myeventhandler.h"
@@ -185,6 +188,86 @@ TEST_F(ComboFixture, FirstEscapeClosesOnlyTheListSecondReachesTheWindow)
         }
     }
     EXPECT_EQ(escapes, 1);
+}
+
+TEST_F(ComboFixture, NewItemsNeitherNotifyNorOpenAndAnOpenListIsBuiltAgain)
+{
+    combo->ChangeValue("34");
+    const int before = notifications;
+    combo->setItems({"34 ABC 12", "06 XYZ 1"});
+    EXPECT_EQ(combo->popup(), nullptr) << "no list opens unasked";
+    EXPECT_EQ(notifications, before);
+    EXPECT_EQ(field(), "34");
+
+    type("34");
+    ASSERT_NE(combo->popup(), nullptr);
+    combo->setItems({"34 ABD 99", "06 XYZ 1"});
+    ASSERT_NE(combo->popup(), nullptr);
+    EXPECT_EQ(combo->popup()->GetItems(), Items{"34 ABD 99"}) << "the removed item is not listed";
+    combo->setItems({"06 XYZ 1"});
+    EXPECT_EQ(combo->popup(), nullptr) << "nothing matches any more";
+    EXPECT_EQ(field(), "34");
+}
+
+TEST_F(ComboFixture, ThousandsOfItemsAreOfferedButTheToolkitHoldsFewRows)
+{
+    Items many;
+    for (int i = 0; i < 50000; ++i)
+        many.push_back(std::to_string(10 + i % 80) + " AB " + std::to_string(1000 + i));
+    combo->setItems(many);
+    EXPECT_EQ(combo->GetCount(), MyComboBox::NATIVE_ROWS);
+    EXPECT_EQ(combo->getItems().size(), many.size());
+
+    combo->handleKey(WXK_DOWN, false);
+    ASSERT_NE(combo->popup(), nullptr);
+    EXPECT_EQ(combo->popup()->GetItems().size(), many.size()) << "an empty field offers every item";
+    EXPECT_EQ(combo->popup()->list()->GetItemCount(), many.size());
+    combo->handleKey(WXK_UP, false);
+    EXPECT_EQ(field(), many.back()) << "Up from nothing reaches the last item";
+
+    type("89AB50999");
+    ASSERT_NE(combo->popup(), nullptr);
+    EXPECT_EQ(combo->popup()->GetItems(), Items{"89 AB 50999"});
+    combo->handleKey(WXK_DOWN, false);
+    combo->handleKey(WXK_RETURN, false);
+    EXPECT_EQ(field(), "89 AB 50999");
+
+    EXPECT_TRUE(combo->SetStringSelection("50 AB 40000")) << "an item beyond the toolkit's rows";
+    EXPECT_EQ(field(), "50 AB 40000");
+    EXPECT_FALSE(combo->SetStringSelection("00 ZZ 0"));
+}
+
+TEST_F(ComboFixture, RowsUnderThePointerAndAClickConfirm)
+{
+    type("34");
+    ASSERT_NE(combo->popup(), nullptr);
+    wxVListBox* list = combo->popup()->list();
+    const wxRect second = list->GetItemRect(1);
+    EXPECT_EQ(combo->popup()->HitTest(wxPoint(5, second.y + second.height / 2)), 1u);
+    EXPECT_EQ(combo->popup()->HitTest(wxPoint(5, second.y + 2 * second.height)), std::nullopt);
+    EXPECT_GT(second.height, 0);
+}
+
+// Every focus stop inside the combo box's own widgets: the entry alone.
+void focusStops(GtkWidget* w, std::vector<GtkWidget*>& out)
+{
+    if (gtk_widget_get_can_focus(w) && std::find(out.begin(), out.end(), w) == out.end())
+        out.push_back(w);
+    if (GTK_IS_CONTAINER(w))
+        gtk_container_forall(
+            GTK_CONTAINER(w), [](GtkWidget* c, gpointer d) { focusStops(c, *static_cast<std::vector<GtkWidget*>*>(d)); },
+            &out);
+}
+
+TEST_F(ComboFixture, TheFieldIsTheOnlyFocusStop)
+{
+    auto* widget = static_cast<GtkWidget*>(combo->GetHandle());
+    std::vector<GtkWidget*> stops;
+    gtk_container_forall(
+        GTK_CONTAINER(widget), [](GtkWidget* c, gpointer d) { focusStops(c, *static_cast<std::vector<GtkWidget*>*>(d)); },
+        &stops);
+    ASSERT_EQ(stops.size(), 1u) << G_OBJECT_TYPE_NAME(stops.back());
+    EXPECT_EQ(stops[0], gtk_bin_get_child(GTK_BIN(widget)));
 }
 
 }  // namespace

@@ -88,14 +88,8 @@ bool etiketYaz(wxWindow* w, const std::string& metin)
 
 void comboDoldur(MyComboBox* c, const std::vector<std::string>& liste)
 {
-    if (!c)
-        return;
-    wxArrayString a;
-    for (const auto& s : liste)
-        a.Add(wxs(s));
-    wxString deger = c->GetValue();
-    c->Set(a);
-    c->ChangeValue(deger);
+    if (c)
+        c->setItems(liste);
 }
 
 namespace {

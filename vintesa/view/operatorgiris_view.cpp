@@ -23,10 +23,7 @@ OperatorGirisView::OperatorGirisView(OperatorGirisPresenter* presenter, const st
 
 void OperatorGirisView::setAdlar(const std::vector<std::string>& adlar)
 {
-    wxArrayString liste;
-    for (const auto& a : adlar)
-        liste.Add(wxs(a));
-    ad_->Set(liste);
+    ad_->setItems(adlar);
 }
 
 std::string OperatorGirisView::ad() const { return utf8(ad_->GetValue()); }

@@ -27,9 +27,6 @@ public:
     void setSifre(const std::string& sifre) override;
     void start() override;
 
-    MyComboBox* adCombo() const { return ad_; }
-    wxTextCtrl* sifreText() const { return sifre_; }
-
 private:
     MyComboBox* ad_ = nullptr;
     wxTextCtrl* sifre_ = nullptr;

@@ -198,8 +198,8 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     aracIndi(*s);
     keys::send({"F2"});
     acildi(*s, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
-    // Plate entry, the combo's list button, Select, Delete, then "Tamamla".
-    keys::send({"Tab", "Tab", "Tab", "Tab", "space"});
+    // Plate entry, Select, Delete, then "Tamamla".
+    keys::send({"Tab", "Tab", "Tab", "space"});
     EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesno"}}).str("text"),
               "'06 XY 1234' plaka nolu aracın tartısını tamamlamak istediğinize emin misiniz?");
     keys::send({"alt+y"});

@@ -275,5 +275,21 @@ TEST_F(PanelViewTest, APressThatClosesItsOwnPanelIsSafe)
     EXPECT_EQ(rawScalar(Database::PATH(), "SELECT count(*) FROM cift_tarti"), "1");
 }
 
+TEST_F(PanelViewTest, ANewPlateListOpensNoListAndLeavesNoneStale)
+{
+    p->showTarti1();
+    bekle();
+    auto* plaka = dynamic_cast<MyComboBox*>(bul(ID_PLAKA));
+    ASSERT_NE(plaka, nullptr);
+    panelview::comboDoldur(plaka, {"06 XY 1234", "34 ABC 12"});
+    EXPECT_EQ(plaka->popup(), nullptr);
+    // The plate chosen is removed (Delete or "Tamamla" in the waiting list).
+    plaka->SetValue("06 XY 1234");
+    panelview::comboDoldur(plaka, {"34 ABC 12"});
+    bekle();
+    EXPECT_EQ(plaka->popup(), nullptr) << "no list opens unasked";
+    EXPECT_EQ(utf8(plaka->GetValue()), "06 XY 1234") << "the presenter sets the field afterwards";
+}
+
 }  // namespace
 }  // namespace zozere::test

@@ -1,0 +1,111 @@
+#include "quenbar/view/tarihctrl.h"
+
+#include <cstdio>
+
+#include <wx/calctrl.h>
+#include <wx/dateevt.h>
+
+#include "model/datetime.h"
+#include "model/util.h"
+
+namespace zozere {
+
+namespace {
+
+// The calendar below the field; a double click or Enter takes its day.
+class TakvimPopup : public wxCalendarCtrl, public wxComboPopup {
+public:
+    bool Create(wxWindow* parent) override
+    {
+        if (!wxCalendarCtrl::Create(parent, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+                                    wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS))
+            return false;
+        Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent&) { Dismiss(); });
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+                Dismiss();
+            else
+                e.Skip();
+        });
+        return true;
+    }
+    wxWindow* GetControl() override { return this; }
+    void SetStringValue(const wxString& s) override
+    {
+        // A half-typed text opens the calendar on the day in force.
+        wxDateTime d = TarihCtrl::oku(s);
+        if (!d.IsValid())
+            if (auto* owner = dynamic_cast<TarihCtrl*>(GetComboCtrl()))
+                d = owner->tarih();
+        SetDate(d.IsValid() ? d : wxDateTime::Today());
+    }
+    wxString GetStringValue() const override { return TarihCtrl::yaz(GetDate()); }
+    wxSize GetAdjustedSize(int minWidth, int, int) override
+    {
+        const wxSize best = GetBestSize();
+        return {std::max(minWidth, best.x), best.y};
+    }
+};
+
+}  // namespace
+
+TarihCtrl::TarihCtrl(wxWindow* parent, wxWindowID id, const wxString& name)
+    : wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name)
+{
+    SetPopupControl(new TakvimPopup);
+    // Wide enough for "88/88/8888" and the button.
+    SetMinSize(wxSize(GetTextExtent("88/88/88888").x + GetButtonSize().x + 12, -1));
+    Bind(wxEVT_TEXT, &TarihCtrl::onText, this);
+    if (GetTextCtrl())
+        GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, &TarihCtrl::onKillFocus, this);
+    setTarih(wxDateTime::Today());
+}
+
+wxString TarihCtrl::yaz(const wxDateTime& d)
+{
+    if (!d.IsValid())
+        return {};
+    return wxs(util::tarihStr(DateTime{d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay(), 0, 0, 0}));
+}
+
+wxDateTime TarihCtrl::oku(const wxString& s)
+{
+    const std::string t = utf8(s);
+    int g = 0, a = 0, y = 0;
+    char s1 = 0, s2 = 0, fazla = 0;
+    if (std::sscanf(t.c_str(), " %d%c%d%c%d %c", &g, &s1, &a, &s2, &y, &fazla) != 5 || s1 != s2 ||
+        (s1 != '/' && s1 != '.' && s1 != '-') || y < 1000 || y > 9999 || !DateTime::isValid(y, a, g))
+        return wxDefaultDateTime;
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(g), static_cast<wxDateTime::Month>(a - 1), y);
+}
+
+void TarihCtrl::setTarih(const wxDateTime& d)
+{
+    tarih_ = d;
+    yaziliyor_ = true;
+    ChangeValue(yaz(d));
+    yaziliyor_ = false;
+}
+
+void TarihCtrl::onText(wxCommandEvent& e)
+{
+    e.Skip();
+    if (yaziliyor_)
+        return;
+    const wxDateTime d = oku(GetValue());
+    if (!d.IsValid() || (tarih_.IsValid() && d.IsSameDate(tarih_)))
+        return;
+    tarih_ = d;
+    wxDateEvent changed(this, tarih_, wxEVT_DATE_CHANGED);
+    ProcessWindowEvent(changed);
+}
+
+void TarihCtrl::onKillFocus(wxFocusEvent& e)
+{
+    e.Skip();
+    // A text that is no date gives way to the day in force.
+    if (!oku(GetValue()).IsValid())
+        CallAfter([this] { setTarih(tarih_); });
+}
+
+}  // namespace zozere
