@@ -110,6 +110,9 @@ public:
     bool eski();
     // Upgrades an older file to the program's version, all steps or none.
     void enSonSurumeDonustur();
+    // Raises DatabaseException unless the file holds every table and column of
+    // the layout of its stored version (what the upgrade adds may be missing).
+    void duzenKontrol();
     bool exists() const;
     // Replaces the file with a database of empty tables.
     void create();

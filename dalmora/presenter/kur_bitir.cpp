@@ -89,6 +89,16 @@ bool KurPresenter::mevcutKurulumuAl()
     yeniYoneticiSifresi_ = true;
     if (mevcutDb_) {
         yeniYoneticiSifresi_ = false;
+        const fs::path bulunan = mevcutDbYolu_ ? *mevcutDbYolu_ : Database::PATH();
+        try {
+            SQLiteDatabase db(bulunan);
+            DatabaseOturumu oturum(db);
+            db.duzenKontrol();
+        } catch (const std::exception& e) {
+            util::logException(e, "Bulunan veritabanı geçersiz");
+            view_->showError(format(_("%s is not a valid database file."), bulunan.string()));
+            return false;
+        }
         try {
             const fs::path hedef = Database::PATH();
             if (mevcutDbYolu_ && !ayniDosya(*mevcutDbYolu_, hedef)) {

@@ -439,6 +439,7 @@ bool KurPresenter::sayfa8Kontrol()
             // An older layout is brought up to date in the copy, so its
             // information record reads as every later step needs it.
             DatabaseOturumu oturum(*db);
+            oturum->duzenKontrol();
             if (oturum->eski())
                 oturum->enSonSurumeDonustur();
             oturum->get_DatabaseBilgi();

@@ -261,6 +261,79 @@ TEST_F(KurBitir, CopyAndMergeRoutesOverEveryOlderLayout)
     kokDegistir(root.path());
 }
 
+// Files whose information row reads but whose layout lacks a table or a column
+// of their version: refused on page 8 and when taken over, nothing written.
+TEST_F(KurBitir, ADatabaseWithoutTheTablesOfItsLayoutIsNotTakenCopiedOrMerged)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void(const fs::path&)> yap;
+    };
+    const std::string surum = ZozereApp::VERSION.string();
+    const std::vector<Durum> durumlar = {
+        {"only the information table",
+         [&](const fs::path& f) {
+             sqlCalistir(f, "CREATE TABLE database_bilgi (id INTEGER PRIMARY KEY, yonetici_sifresi TEXT, "
+                            "yaratilma_tarihi TEXT, siradaki_fis_no INTEGER, version TEXT, taksimat TEXT);"
+                            "INSERT INTO database_bilgi VALUES (1, 'x', '2020-01-01 00:00:00', 1, '" +
+                                surum + "', '1 kg');");
+         }},
+        {"current layout without the missed-weighing records",
+         [&](const fs::path& f) {
+             guncelVeritabani(f);
+             sqlCalistir(f, "DROP TABLE tarti_kacirma;");
+         }},
+        {"current layout without the operators' right",
+         [&](const fs::path& f) {
+             guncelVeritabani(f);
+             sqlCalistir(f, "ALTER TABLE koperator DROP COLUMN birinci_tarti_silebilir;");
+         }},
+        {"1.0.5 layout without the weighings",
+         [&](const fs::path& f) {
+             eskiVeritabani(f, "1.0.5");
+             sqlCalistir(f, "DROP TABLE cift_tarti;");
+         }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        for (bool devral : {false, true}) {
+            SCOPED_TRACE(devral ? "taken over" : "imported on page 8");
+            TempDir temiz;
+            kokDegistir(temiz.path());
+            const fs::path dosya = devral ? vt() : root.path() / "dis" / (std::string(d.ad) + ".dat");
+            fs::remove(dosya);
+            fs::create_directories(dosya.parent_path());
+            d.yap(dosya);
+            const std::string once = readFile(dosya);
+            auto p = calistir([&](FakeKurView& v) {
+                const std::string hata = dosya.string() + " is not a valid database file.";
+                if (devral) {
+                    ASSERT_TRUE(v.ileri());
+                    ASSERT_EQ(v.sayfa, P::SAYFA6);
+                    indikatorler(v);
+                    EXPECT_FALSE(v.ileri());
+                    EXPECT_EQ(v.hatalar, std::vector<std::string>{hata});
+                } else {
+                    ASSERT_TRUE(v.ileri());
+                    v.secim1(false);
+                    ASSERT_TRUE(v.ileri());
+                    ASSERT_TRUE(v.ileri());
+                    v.dosya8 = dosya.string();
+                    EXPECT_FALSE(v.ileri());
+                    EXPECT_EQ(v.sayfa, P::SAYFA8);
+                    EXPECT_EQ(v.hatalar, std::vector<std::string>{hata});
+                }
+                v.iptal();
+            });
+            EXPECT_FALSE(p->result());
+            EXPECT_EQ(readFile(dosya), once);
+            EXPECT_EQ(klasorIcerigi(data()), devral ? std::vector<std::string>{"veritabani.dat"}
+                                                    : std::vector<std::string>{});
+        }
+    }
+    kokDegistir(root.path());
+}
+
 TEST_F(KurBitir, CopyRouteOntoTheStandardFileItselfChangesNothing)
 {
     guncelVeritabani(vt());
