@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "model/database.h"
+#include "model/log.h"
+#include "model/translation.h"
+#include "model/zozereexception.h"
 
 namespace zozere::kur {
 
@@ -31,11 +34,17 @@ fs::path geciciVeritabaniYolu()
 {
     static std::atomic<unsigned> sayac{0};
     fs::path dir = Database::DIR();
-    fs::create_directories(dir);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir, ec)) {
+            logError("Klasör yaratılamadı: " + dir.string());
+            throw DatabaseException(format(_("Could not create directory '%s'."), dir.string()));
+        }
+    }
     for (;;) {
         fs::path yol = dir / (std::string(".") + Database::FILE_BASE + "-" + std::to_string(::getpid()) + "-" +
                               std::to_string(sayac.fetch_add(1)) + ".tmp");
-        std::error_code ec;
         if (!fs::exists(yol, ec))
             return yol;
     }

@@ -334,6 +334,22 @@ TEST_F(KurBitir, ADatabaseWithoutTheTablesOfItsLayoutIsNotTakenCopiedOrMerged)
     kokDegistir(root.path());
 }
 
+// The installation root lies below a file, so the data folder cannot be made.
+TEST_F(KurBitir, ADataFolderThatCannotBeMadeIsNamedOnce)
+{
+    writeFile(root.path() / "dosya", "not a folder");
+    kokDegistir(root.path() / "dosya" / "kok");
+    auto p = calistir([&](FakeKurView& v) {
+        yeniKurulum(v, "x");
+        EXPECT_FALSE(v.ileri());
+        EXPECT_EQ(v.sayfa, P::SAYFA4);
+        EXPECT_EQ(v.hatalar, std::vector<std::string>{"Could not create directory '" + data().string() + "'."});
+        v.iptal();
+    });
+    EXPECT_FALSE(p->result());
+    kokDegistir(root.path());
+}
+
 TEST_F(KurBitir, CopyRouteOntoTheStandardFileItselfChangesNothing)
 {
     guncelVeritabani(vt());
