@@ -204,7 +204,7 @@ bool DbImportPresenter::oku(const std::string& yol)
         }
         if (eski) {
             try {
-                kopya.yeniden(util::getTempFileName(".dat"));
+                kopya.yeniden(kur::geciciKopyaYolu());
                 util::dosyaKopyala(okunacak, kopya.yol());
             } catch (const std::exception& e) {
                 util::logException(e, "Geçici dosya yaratılamadı");

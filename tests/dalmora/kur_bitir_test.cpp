@@ -435,6 +435,42 @@ TEST_F(KurBitir, MergeRouteWithEverythingCheckedKeepsCodesAndOperators)
     EXPECT_EQ(sqlDeger(vt(), "SELECT aktif FROM tarti_kacirma_kontrol"), "1");
 }
 
+TEST_F(KurBitir, MergeRouteRunsBehindThePleaseWaitDialogAndCancelKeepsNothing)
+{
+    const fs::path al = root.path() / "dis/guncel.dat";
+    guncelVeritabani(al);
+    Sayfa8Secimi secim;
+    secim.tartilar = false;
+    const std::string bekleme = "Importing information. Please wait...";
+    for (bool iptal : {true, false}) {
+        SCOPED_TRACE(iptal ? "cancelled" : "waited for");
+        TempDir temiz;
+        kokDegistir(temiz.path());
+        auto p = calistir([&](FakeKurView& v) {
+            dbAl(v, al, secim);
+            indikatorler(v);
+            v.liste.beklemeMesajlari.clear();
+            if (iptal) {
+                v.liste.onWait = [](std::function<void()> cancel) { cancel(); };
+                EXPECT_FALSE(v.ileri());
+                EXPECT_EQ(v.sayfa, P::SAYFA2);
+                EXPECT_EQ(v.hatalar, std::vector<std::string>{});
+                EXPECT_EQ(v.liste.beklemeMesajlari, std::vector<std::string>{bekleme});
+                v.iptal();
+            } else {
+                bitir(v);
+                EXPECT_EQ(v.liste.beklemeMesajlari, std::vector<std::string>{bekleme});
+            }
+        });
+        EXPECT_EQ(p->result(), !iptal);
+        EXPECT_EQ(klasorIcerigi(data()), iptal ? std::vector<std::string>{} : kurulumDosyalari());
+        if (!iptal) {
+            EXPECT_EQ(say(vt(), "plaka"), "1");
+        }
+    }
+    kokDegistir(root.path());
+}
+
 TEST_F(KurBitir, MergeFromTheStandardFileItselfKeepsItsContent)
 {
     guncelVeritabani(vt());
