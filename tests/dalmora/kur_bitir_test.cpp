@@ -1,4 +1,8 @@
 // The finishing of the setup wizard, checked on the files it leaves.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "kur_fixture.h"
 #include "model/printer.h"
 
@@ -469,6 +473,73 @@ TEST_F(KurBitir, MergeRouteRunsBehindThePleaseWaitDialogAndCancelKeepsNothing)
         }
     }
     kokDegistir(root.path());
+}
+
+// Starts the child wizard on `kok` and kills it once its finishing runs; its pid.
+pid_t bitirirkenOldur(const fs::path& kok, const fs::path& al, const fs::path& tmp)
+{
+    int boru[2];
+    if (::pipe(boru) != 0)
+        return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(boru[1], 1);
+        ::close(boru[0]);
+        ::close(boru[1]);
+        ::execl(ZOZERE_KUR_CHILD, ZOZERE_KUR_CHILD, kok.c_str(), al.c_str(), tmp.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(boru[1]);
+    std::string okunan;
+    char c;
+    while (okunan.find('\n') == std::string::npos && ::read(boru[0], &c, 1) == 1)
+        okunan += c;
+    ::close(boru[0]);
+    EXPECT_EQ(okunan, "waiting\n");
+    ::kill(pid, SIGKILL);
+    int durum = 0;
+    ::waitpid(pid, &durum, 0);
+    EXPECT_TRUE(WIFSIGNALED(durum));
+    return pid;
+}
+
+TEST_F(KurBitir, WhatAWizardKilledWhileFinishingLeftIsRemovedAtTheNextStart)
+{
+    const fs::path al = root.path() / "dis/guncel.dat";
+    guncelVeritabani(al);
+    const fs::path tmp = root.path() / "tmp";
+    fs::create_directories(tmp);
+    const char* eskiTmp = std::getenv("TMPDIR");
+    const std::string eski = eskiTmp ? eskiTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+
+    const pid_t pid = bitirirkenOldur(kok, al, tmp);
+    const std::string onek = std::to_string(pid) + "-";
+    auto olununkiler = [&](const fs::path& klasor) {
+        std::vector<std::string> v;
+        for (const std::string& ad : klasorIcerigi(klasor))
+            if (ad.find(onek) != std::string::npos)
+                v.push_back(ad);
+        return v;
+    };
+    // The database it was building and the private copy of the chosen file.
+    EXPECT_FALSE(olununkiler(data()).empty());
+    EXPECT_FALSE(olununkiler(tmp).empty());
+    EXPECT_FALSE(fs::exists(vt()));
+    // Files of a process that still runs stay.
+    writeFile(data() / ".veritabani-1-0.tmp", "");
+    writeFile(tmp / "zozere-kur-1-abcdef.dat", "");
+
+    auto p = calistir([&](FakeKurView& v) { v.iptal(); });
+    EXPECT_FALSE(p->result());
+    EXPECT_EQ(klasorIcerigi(data()), std::vector<std::string>{".veritabani-1-0.tmp"});
+    EXPECT_EQ(klasorIcerigi(tmp), std::vector<std::string>{"zozere-kur-1-abcdef.dat"});
+
+    if (eskiTmp)
+        ::setenv("TMPDIR", eski.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(KurBitir, MergeFromTheStandardFileItselfKeepsItsContent)
