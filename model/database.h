@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -137,6 +138,8 @@ public:
 
     std::vector<Plaka> getAll_Plaka();
     void insert_Plaka(const Plaka& p);
+    // Many plates at once (an import), in their order.
+    void insertAll_Plaka(std::span<const Plaka> plakalar);
 
     std::vector<KodAlan> getAll_KodAlan();
     void insert_KodAlan(const KodAlan& k);

@@ -482,6 +482,41 @@ void Database::insert_Plaka(const Plaka& p)
           [&] { db::hazirCalistir(yazma(), "INSERT INTO plaka (ad) VALUES (:ad)", {{":ad", p.ad()}}); });
 }
 
+void Database::insertAll_Plaka(std::span<const Plaka> plakalar)
+{
+    // Rows of a hundred plates per statement: an import brings many thousands.
+    constexpr std::size_t PARCA = 100;
+    static const std::vector<std::string> adlar = [] {
+        std::vector<std::string> v;
+        for (std::size_t i = 0; i < PARCA; ++i)
+            v.push_back(":p" + std::to_string(i));
+        return v;
+    }();
+    static const std::string sql = [] {
+        std::string q = "INSERT INTO plaka (ad) VALUES ";
+        for (std::size_t i = 0; i < PARCA; ++i)
+            q += (i ? ", (" : "(") + adlar[i] + ")";
+        return q;
+    }();
+    islem("insertAll_Plaka", [&] {
+        auto& b = yazma();
+        std::size_t i = 0;
+        std::vector<db::Param> params;
+        params.reserve(PARCA);
+        for (; i + PARCA <= plakalar.size(); i += PARCA) {
+            params.clear();
+            for (std::size_t j = 0; j < PARCA; ++j)
+                params.push_back({adlar[j].c_str(), plakalar[i + j].ad()});
+            SQLite::Statement& st = b.hazir(sql.c_str());
+            db::Sifirla s{st};
+            b.bagla(st, params.data(), params.data() + params.size());
+            st.exec();
+        }
+        for (; i < plakalar.size(); ++i)
+            db::hazirCalistir(b, "INSERT INTO plaka (ad) VALUES (:ad)", {{":ad", plakalar[i].ad()}});
+    });
+}
+
 // --- code fields and codes ---
 
 std::vector<KodAlan> Database::getAll_KodAlan()

@@ -2,8 +2,10 @@
 // the ticket-format file from the wizard's state. A database is always built
 // beside the standard file and put in its place after its last commit, so a
 // failing attempt leaves what was there before.
+#include <algorithm>
 #include <atomic>
 #include <set>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -314,9 +316,13 @@ struct Birlestirme {
 
         yeni.insert_FisBaslik(secim.baslik ? kaynak.get_FisBaslik() : FisBaslik::getDefaultFisBaslik());
         if (secim.plakalar) {
-            for (const Plaka& p : kaynak.getAll_Plaka()) {
+            constexpr std::size_t PARCA = 5000;
+            // In the order of the text's index: new keys go to its end, not all over it.
+            std::vector<Plaka> plakalar = kaynak.getAll_Plaka();
+            std::sort(plakalar.begin(), plakalar.end(), [](const Plaka& a, const Plaka& b) { return a.ad() < b.ad(); });
+            for (std::size_t i = 0; i < plakalar.size(); i += PARCA) {
                 devam();
-                yeni.insert_Plaka(p);
+                yeni.insertAll_Plaka(std::span(plakalar).subspan(i, std::min(PARCA, plakalar.size() - i)));
             }
         }
         if (secim.operatorler) {
