@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "dalmora/presenter/dalmora_presenter.h"
+#include "dalmora/presenter/kur_dosya.h"
 #include "dalmora/view/dalmora_view.h"
 #include "model/log.h"
 #include "model/zozereapp.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     int status = 1;
     if (zozere::view::programiBaslat("Dalmora", argc, argv)) {
         try {
+            zozere::kur::artiklariTemizle();
             zozere::view::GuiSession gui;
             zozere::installDalmoraViews();
             zozere::DalmoraPresenter presenter;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -115,6 +116,9 @@ public:
     bool eski();
     // Upgrades an older file to the program's version, all steps or none.
     void enSonSurumeDonustur();
+    // Raises DatabaseException unless the file holds every table and column of
+    // the layout of its stored version (what the upgrade adds may be missing).
+    void duzenKontrol();
     bool exists() const;
     // Replaces the file with a database of empty tables.
     void create();
@@ -139,6 +143,8 @@ public:
 
     std::vector<Plaka> getAll_Plaka();
     void insert_Plaka(const Plaka& p);
+    // Many plates at once (an import), in their order.
+    void insertAll_Plaka(std::span<const Plaka> plakalar);
 
     std::vector<KodAlan> getAll_KodAlan();
     void insert_KodAlan(const KodAlan& k);

@@ -24,6 +24,35 @@ std::optional<long long> tekId(const std::vector<Row>& rows, const char* ne)
     return rows.front().i64(0);
 }
 
+// The same look-ups and inserts run once per row of an import: their statements
+// are prepared once per connection and reset after each use.
+struct Sifirla {
+    SQLite::Statement& st;
+    ~Sifirla() { st.tryReset(); }
+};
+
+std::optional<long long> hazirTekId(Baglanti& b, const char* sql, std::initializer_list<Param> params,
+                                    const char* ne)
+{
+    SQLite::Statement& st = b.hazir(sql);
+    Sifirla s{st};
+    b.bagla(st, params);
+    if (!b.adim(st))
+        return std::nullopt;
+    long long id = st.getColumn(0).getInt64();
+    if (b.adim(st))
+        throw std::runtime_error(std::string("birden çok ") + ne + " satırı eşleşti");
+    return id;
+}
+
+void hazirCalistir(Baglanti& b, const char* sql, std::initializer_list<Param> params)
+{
+    SQLite::Statement& st = b.hazir(sql);
+    Sifirla s{st};
+    b.bagla(st, params);
+    st.exec();
+}
+
 Deger tarihDegeri(const std::optional<DateTime>& t)
 {
     return t ? Deger(tarihMetni(*t)) : Deger();
@@ -66,7 +95,7 @@ std::optional<long long> plakaId(Baglanti& b, const std::optional<Plaka>& p)
 {
     if (!p)
         return std::nullopt;
-    return tekId(b.sorgu("SELECT id FROM plaka WHERE ad = :ad", {{":ad", p->ad()}}), "plaka");
+    return hazirTekId(b, "SELECT id FROM plaka WHERE ad = :ad", {{":ad", p->ad()}}, "plaka");
 }
 
 namespace {
@@ -75,23 +104,23 @@ std::optional<long long> operatorId(Baglanti& b, const std::optional<KOperator>&
 {
     if (!o || !o->ad())
         return std::nullopt;
-    return tekId(b.sorgu("SELECT id FROM koperator WHERE ad = :ad", {{":ad", *o->ad()}}), "operatör");
+    return hazirTekId(b, "SELECT id FROM koperator WHERE ad = :ad", {{":ad", *o->ad()}}, "operatör");
 }
 
 std::optional<long long> kodAlanId(Baglanti& b, const std::optional<KodAlan>& k)
 {
     if (!k || !k->ad())
         return std::nullopt;
-    return tekId(b.sorgu("SELECT id FROM kod_alan WHERE ad = :ad", {{":ad", *k->ad()}}), "kod alanı");
+    return hazirTekId(b, "SELECT id FROM kod_alan WHERE ad = :ad", {{":ad", *k->ad()}}, "kod alanı");
 }
 
 std::optional<long long> kodIdAlanda(Baglanti& b, long long alanId, const std::optional<std::string>& ad)
 {
     if (!ad)
         return std::nullopt;
-    return tekId(b.sorgu("SELECT id FROM kod WHERE ad = :ad AND kod_alan_id = :alan",
-                         {{":ad", *ad}, {":alan", alanId}}),
-                 "kod");
+    // By the text's index: a field holds thousands of codes.
+    return hazirTekId(b, "SELECT id FROM kod WHERE ad = :ad AND +kod_alan_id = :alan",
+                      {{":ad", *ad}, {":alan", alanId}}, "kod");
 }
 
 // All five columns; the date-time on its first 19 characters, NULLs matched as
@@ -409,12 +438,13 @@ void Database::insert_KOperator(const KOperator& o)
         auto& b = yazma();
         if (!o.ad())
             throw std::runtime_error("operatör adı yok");
-        b.calistir("INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) "
-                   "VALUES (:ad, :sifre, :silindi, :silebilir)",
-                   {{":ad", *o.ad()},
-                    {":sifre", db::nullable(o.sifre())},
-                    {":silindi", db::bool01(o.silindi())},
-                    {":silebilir", db::bool01(o.birinciTartiSilebilir())}});
+        db::hazirCalistir(b,
+                          "INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) "
+                          "VALUES (:ad, :sifre, :silindi, :silebilir)",
+                          {{":ad", *o.ad()},
+                           {":sifre", db::nullable(o.sifre())},
+                           {":silindi", db::bool01(o.silindi())},
+                           {":silebilir", db::bool01(o.birinciTartiSilebilir())}});
     });
 }
 
@@ -448,7 +478,43 @@ std::vector<Plaka> Database::getAll_Plaka()
 
 void Database::insert_Plaka(const Plaka& p)
 {
-    islem("insert_Plaka", [&] { yazma().calistir("INSERT INTO plaka (ad) VALUES (:ad)", {{":ad", p.ad()}}); });
+    islem("insert_Plaka",
+          [&] { db::hazirCalistir(yazma(), "INSERT INTO plaka (ad) VALUES (:ad)", {{":ad", p.ad()}}); });
+}
+
+void Database::insertAll_Plaka(std::span<const Plaka> plakalar)
+{
+    // Rows of a hundred plates per statement: an import brings many thousands.
+    constexpr std::size_t PARCA = 100;
+    static const std::vector<std::string> adlar = [] {
+        std::vector<std::string> v;
+        for (std::size_t i = 0; i < PARCA; ++i)
+            v.push_back(":p" + std::to_string(i));
+        return v;
+    }();
+    static const std::string sql = [] {
+        std::string q = "INSERT INTO plaka (ad) VALUES ";
+        for (std::size_t i = 0; i < PARCA; ++i)
+            q += (i ? ", (" : "(") + adlar[i] + ")";
+        return q;
+    }();
+    islem("insertAll_Plaka", [&] {
+        auto& b = yazma();
+        std::size_t i = 0;
+        std::vector<db::Param> params;
+        params.reserve(PARCA);
+        for (; i + PARCA <= plakalar.size(); i += PARCA) {
+            params.clear();
+            for (std::size_t j = 0; j < PARCA; ++j)
+                params.push_back({adlar[j].c_str(), plakalar[i + j].ad()});
+            SQLite::Statement& st = b.hazir(sql.c_str());
+            db::Sifirla s{st};
+            b.bagla(st, params.data(), params.data() + params.size());
+            st.exec();
+        }
+        for (; i < plakalar.size(); ++i)
+            db::hazirCalistir(b, "INSERT INTO plaka (ad) VALUES (:ad)", {{":ad", plakalar[i].ad()}});
+    });
 }
 
 // --- code fields and codes ---
@@ -495,8 +561,8 @@ void Database::insert_Kod(const Kod& k)
         // A second row with the same text would make every later look-up fail.
         if (db::kodIdAlanda(b, alan, k.ad()))
             throw std::runtime_error("kod zaten kayıtlı: " + *k.ad());
-        b.calistir("INSERT INTO kod (ad, kod_alan_id, gorunur) VALUES (:ad, :alan, :g)",
-                   {{":ad", *k.ad()}, {":alan", alan}, {":g", db::bool01(k.gorunur())}});
+        db::hazirCalistir(b, "INSERT INTO kod (ad, kod_alan_id, gorunur) VALUES (:ad, :alan, :g)",
+                          {{":ad", *k.ad()}, {":alan", alan}, {":g", db::bool01(k.gorunur())}});
     });
 }
 

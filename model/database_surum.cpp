@@ -1,6 +1,8 @@
 // The upgrade chain: brings a file written by an older version to the current
 // layout in one transaction, so a failure at any step leaves the file as it was.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "database.h"
 #include "database_ic.h"
@@ -42,7 +44,64 @@ EskiBilgi bilgiOku(db::Baglanti& b)
     return {(*row)[0], (*row)[1], (*row)[2], (*row)[3], (*row)[4]};
 }
 
+// One table of the layout; `sonra` holds the columns the upgrade chain adds,
+// required only of a file newer than the version named beside them.
+struct DuzenTablosu {
+    const char* ad;
+    std::vector<const char*> kolonlar;
+    std::vector<std::pair<const char*, const char*>> sonra;
+    const char* tabloSurumu = nullptr;  // the table itself is added above this version
+};
+
+const std::vector<DuzenTablosu>& duzen()
+{
+    static const std::vector<DuzenTablosu> d = {
+        {"database_bilgi", {"id", "version"},
+         {{"yonetici_sifresi", "1.0.0"}, {"yaratilma_tarihi", "1.0.0"}, {"siradaki_fis_no", "1.0.0"},
+          {"taksimat", "1.0.0"}}},
+        {"fis_baslik", {"id", "text", "genis"}, {{"dar", "1.0.2"}}},
+        {"kod_alan", {"id", "ad"}, {}},
+        {"kod", {"id", "ad", "kod_alan_id"}, {{"gorunur", "1.0.9"}}},
+        {"koperator", {"id", "ad", "sifre", "silindi"}, {{"birinci_tarti_silebilir", "1.0.3"}}},
+        {"plaka", {"id", "ad"}, {}},
+        {"sabit_dara", {"id", "plaka_id", "tek_tarti_id"}, {}},
+        {"bekleyen", {"id", "cift_tarti_id"}, {}},
+        {"tek_tarti", {"id", "agirlik", "tarih_saat", "kayit_no", "k_operator_id", "flag"}, {}},
+        {"cift_tarti", {"id", "fis_no", "plaka_id", "tek_tarti1_id", "tek_tarti2_id", "net", "flag"}, {}},
+        {"cift_tarti_kod", {"cift_tarti_id", "kod_id"}, {}},
+        {"tarti_kacirma_kontrol", {"id", "aktif", "belirleyici_agirlik"}, {}, "1.0.2"},
+        {"tarti_kacirma", {"id", "k_operator_id", "tarih", "durum", "plaka_id", "gozlenen_max_agirlik"}, {},
+         "1.0.2"},
+    };
+    return d;
+}
+
 }  // namespace
+
+void Database::duzenKontrol()
+{
+    islem("duzenKontrol", [&] {
+        db::Baglanti& b = okuma();
+        auto row = b.ilkSatir("SELECT version FROM database_bilgi WHERE id = 1");
+        if (!row || !std::holds_alternative<std::string>((*row)[0]))
+            throw std::runtime_error("bilgi satırında sürüm yok");
+        const Version v(std::get<std::string>((*row)[0]));
+        for (const DuzenTablosu& t : duzen()) {
+            if (t.tabloSurumu && v <= Version(t.tabloSurumu))
+                continue;
+            const std::vector<std::string> var = b.kolonlar(t.ad);
+            auto gerekli = [&](const char* kolon) {
+                if (std::find(var.begin(), var.end(), kolon) == var.end())
+                    throw std::runtime_error(std::string("düzende eksik: ") + t.ad + "." + kolon);
+            };
+            for (const char* k : t.kolonlar)
+                gerekli(k);
+            for (const auto& [k, surum] : t.sonra)
+                if (!(v <= Version(surum)))
+                    gerekli(k);
+        }
+    });
+}
 
 void Database::enSonSurumeDonustur()
 {

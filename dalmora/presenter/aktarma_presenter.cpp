@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "dalmora/presenter/kayit_denetimi.h"
 #include "dalmora/presenter/kur_dosya.h"
 #include "model/database.h"
 #include "model/fisformat.h"
@@ -203,7 +204,7 @@ bool DbImportPresenter::oku(const std::string& yol)
         }
         if (eski) {
             try {
-                kopya.yeniden(util::getTempFileName(".dat"));
+                kopya.yeniden(kur::geciciKopyaYolu());
                 util::dosyaKopyala(okunacak, kopya.yol());
             } catch (const std::exception& e) {
                 util::logException(e, "Geçici dosya yaratılamadı");
@@ -247,11 +248,11 @@ bool DbImportPresenter::oku(const std::string& yol)
             kodlar = std::move(liste);
         }
         if (sifreSec)
-            yoneticiSifresi = bilgi.yoneticiSifresi().value_or(std::string());
+            yoneticiSifresi = bilgi.yoneticiSifresi();
         if (baslikSec)
             baslik = kaynak.get_FisBaslik();
         if (fisNoSec)
-            siradakiFisNo = bilgi.siradakiFisNo().value_or(1);
+            siradakiFisNo = bilgi.siradakiFisNo();
         if (daraSec) {
             daraUyumsuz = !uyumlu;
             if (uyumlu)
@@ -267,6 +268,37 @@ bool DbImportPresenter::oku(const std::string& yol)
     } catch (const std::exception& e) {
         util::logException(e, "Alınacak veritabanı geçersiz");
         view_->showError(format(_("%s is not a valid database file."), yol));
+        return false;
+    }
+
+    // Every record read passes its own checks before anything goes back.
+    try {
+        if (plakalar)
+            for (const Plaka& p : *plakalar)
+                denetim::plaka(p);
+        if (operatorler)
+            for (const KOperator& o : *operatorler)
+                denetim::kOperator(o);
+        if (kodlar)
+            for (const std::vector<Kod>& alan : *kodlar)
+                for (const Kod& k : alan)
+                    denetim::kod(k);
+        if (sifreSec)
+            denetim::yoneticiSifresi(yoneticiSifresi);
+        if (baslik)
+            denetim::fisBaslik(*baslik);
+        if (fisNoSec)
+            denetim::siradakiFisNo(siradakiFisNo);
+        for (const SabitDara& s : daralar)
+            denetim::sabitDara(s);
+        if (importedTartiKacirmaKontrol)
+            denetim::tartiKacirmaKontrol(*importedTartiKacirmaKontrol);
+        if (importedTartiKacirmalar)
+            for (const TartiKacirma& t : *importedTartiKacirmalar)
+                denetim::tartiKacirma(t);
+    } catch (const ZozereException& e) {
+        logError("Alınacak kayıt geçersiz: " + e.message());
+        view_->showError(denetim::reddi(yol, e.message()));
         return false;
     }
 

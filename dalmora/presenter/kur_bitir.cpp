@@ -2,8 +2,12 @@
 // the ticket-format file from the wizard's state. A database is always built
 // beside the standard file and put in its place after its last commit, so a
 // failing attempt leaves what was there before.
+#include <algorithm>
+#include <atomic>
 #include <set>
+#include <span>
 #include <system_error>
+#include <thread>
 
 #include "dalmora/presenter/kur_dosya.h"
 #include "dalmora/presenter/kur_presenter.h"
@@ -89,6 +93,16 @@ bool KurPresenter::mevcutKurulumuAl()
     yeniYoneticiSifresi_ = true;
     if (mevcutDb_) {
         yeniYoneticiSifresi_ = false;
+        const fs::path bulunan = mevcutDbYolu_ ? *mevcutDbYolu_ : Database::PATH();
+        try {
+            SQLiteDatabase db(bulunan);
+            DatabaseOturumu oturum(db);
+            db.duzenKontrol();
+        } catch (const std::exception& e) {
+            util::logException(e, "Bulunan veritabanı geçersiz");
+            view_->showError(format(_("%s is not a valid database file."), bulunan.string()));
+            return false;
+        }
         try {
             const fs::path hedef = Database::PATH();
             if (mevcutDbYolu_ && !ayniDosya(*mevcutDbYolu_, hedef)) {
@@ -239,48 +253,61 @@ bool KurPresenter::kopyalaYolu(const Sayfa8Secimi& secim)
     return true;
 }
 
-bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
-{
-    if (!importedKopya_) {
-        view_->showError(_("Please select a database file."));
-        return false;
+namespace {
+
+// Cancel of the please-wait dialog, seen by the merge between two rows.
+struct BirlestirmeIptal {};
+
+// What the merge needs from the wizard, copied for its worker.
+struct Birlestirme {
+    Sayfa8Secimi secim;
+    fs::path kaynakYolu;             // the private copy of the chosen file
+    std::vector<KodAlan> kodAlanlar;  // page 4
+    std::string yeniOzet;             // digest of the password typed on page 3
+    fs::path hedef;                   // the new database, already created
+    const std::atomic<bool>* iptal = nullptr;
+
+    void devam() const
+    {
+        if (iptal->load())
+            throw BirlestirmeIptal{};
     }
-    kur::GeciciDosya gecici;
-    kur::GeciciDosya yukseltilmis;  // the upgraded copy of an older imported file
-    bool yeniSifre = false;
-    try {
-        gecici.yeniden(kur::geciciVeritabaniYolu());
-        SQLiteDatabase yeni(gecici.yol());
-        yeni.create();
+
+    // Fills `hedef`; true when the typed password was written.
+    bool calistir() const
+    {
+        kur::GeciciDosya yukseltilmis;  // the upgraded copy of an older imported file
+        bool yeniSifre = false;
+        SQLiteDatabase yeni(hedef);
         DatabaseOturumu yeniOturum(yeni);
 
-        fs::path kaynakYolu = *importedKopya_;
+        fs::path okunacak = kaynakYolu;
         bool eski;
         {
-            SQLiteDatabase kaynak(kaynakYolu);
+            SQLiteDatabase kaynak(okunacak);
             DatabaseOturumu o(kaynak);
             eski = kaynak.eski();
         }
         if (eski) {
             try {
-                yukseltilmis.yeniden(util::getTempFileName(".dat"));
-                util::dosyaKopyala(kaynakYolu, yukseltilmis.yol());
+                yukseltilmis.yeniden(kur::geciciKopyaYolu());
+                util::dosyaKopyala(okunacak, yukseltilmis.yol());
             } catch (const std::exception& e) {
                 util::logException(e, "Geçici dosya yaratılamadı");
                 throw ZozereException(_("Could not create temporary file."));
             }
-            kaynakYolu = yukseltilmis.yol();
-            SQLiteDatabase kopya(kaynakYolu);
+            okunacak = yukseltilmis.yol();
+            SQLiteDatabase kopya(okunacak);
             DatabaseOturumu o(kopya);
             kopya.enSonSurumeDonustur();
         }
-        SQLiteDatabase kaynak(kaynakYolu);
+        SQLiteDatabase kaynak(okunacak);
         DatabaseOturumu kaynakOturum(kaynak);
 
         DatabaseIslemi islem(yeni);
         DatabaseBilgi bilgi = kaynak.get_DatabaseBilgi();
         if (!secim.yoneticiSifresi) {
-            bilgi.setYoneticiSifresi(util::u_checksum(yoneticiSifresi_));
+            bilgi.setYoneticiSifresi(yeniOzet);
             yeniSifre = true;
         }
         if (!secim.siradakiFisNo)
@@ -288,18 +315,28 @@ bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
         yeni.insert_DatabaseBilgi(bilgi);
 
         yeni.insert_FisBaslik(secim.baslik ? kaynak.get_FisBaslik() : FisBaslik::getDefaultFisBaslik());
-        if (secim.plakalar)
-            for (const Plaka& p : kaynak.getAll_Plaka())
-                yeni.insert_Plaka(p);
-        if (secim.operatorler)
-            for (const KOperator& o : kaynak.getAll_KOperator())
+        if (secim.plakalar) {
+            constexpr std::size_t PARCA = 5000;
+            // In the order of the text's index: new keys go to its end, not all over it.
+            std::vector<Plaka> plakalar = kaynak.getAll_Plaka();
+            std::sort(plakalar.begin(), plakalar.end(), [](const Plaka& a, const Plaka& b) { return a.ad() < b.ad(); });
+            for (std::size_t i = 0; i < plakalar.size(); i += PARCA) {
+                devam();
+                yeni.insertAll_Plaka(std::span(plakalar).subspan(i, std::min(PARCA, plakalar.size() - i)));
+            }
+        }
+        if (secim.operatorler) {
+            for (const KOperator& o : kaynak.getAll_KOperator()) {
+                devam();
                 yeni.insert_KOperator(o);
+            }
+        }
         std::vector<KodAlan> kaynakAlanlar = kaynak.getAll_KodAlan();
         if (secim.kodAlanlar || secim.kodAlanDegerleri) {
             for (const KodAlan& k : kaynakAlanlar)
                 yeni.insert_KodAlan(KodAlan(std::nullopt, k.ad()));
         } else {
-            for (const KodAlan& k : kodAlanlar_)
+            for (const KodAlan& k : kodAlanlar)
                 yeni.insert_KodAlan(k);
         }
         if (secim.kodAlanDegerleri) {
@@ -308,6 +345,7 @@ bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
                     if (kAlan.ad() != alan.ad())
                         continue;
                     for (Kod kod : kaynak.getAll_Kod(kAlan)) {
+                        devam();
                         kod.setKodAlan(alan);
                         yeni.insert_Kod(kod);
                     }
@@ -321,6 +359,7 @@ bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
                 adlar.insert(*o.ad());
         if (secim.sabitDaralar) {
             for (SabitDara s : kaynak.getAll_SabitDara()) {
+                devam();
                 if (s.tekTarti()) {
                     TekTarti t = *s.tekTarti();
                     std::optional<KOperator> op = t.kOperator();
@@ -334,6 +373,7 @@ bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
         if (secim.tartiKacirma) {
             yeni.insert_TartiKacirmaKontrol(kaynak.get_TartiKacirmaKontrol());
             for (TartiKacirma t : kaynak.getAll_TartiKacirma()) {
+                devam();
                 std::optional<KOperator> op = t.kOperator();
                 operatorKurali(op, adlar);
                 t.setKOperator(op);
@@ -342,9 +382,70 @@ bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
         } else {
             yeni.insert_TartiKacirmaKontrol(TartiKacirmaKontrol());
         }
+        devam();
         islem.commit();
+        return yeniSifre;
+    }
+};
+
+}  // namespace
+
+// The merge runs on a worker behind the please-wait dialog; the new database is
+// put in place on this thread once the worker has ended, and not after Cancel.
+bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
+{
+    if (!importedKopya_) {
+        view_->showError(_("Please select a database file."));
+        return false;
+    }
+    kur::GeciciDosya gecici;
+    try {
+        gecici.yeniden(kur::geciciVeritabaniYolu());
+        SQLiteDatabase(gecici.yol()).create();
     } catch (const std::exception& e) {
         view_->showError(hataMetni(e));
+        return false;
+    }
+
+    std::atomic<bool> iptal{false};
+    const Birlestirme is{secim, *importedKopya_, kodAlanlar_, util::u_checksum(yoneticiSifresi_), gecici.yol(),
+                         &iptal};
+    bool yeniSifre = false;
+    bool iptalEdildi = false;
+    std::optional<std::string> hata;
+    auto calis = [&] {
+        setThreadName("Birlestirme");
+        try {
+            yeniSifre = is.calistir();
+        } catch (const BirlestirmeIptal&) {
+            iptalEdildi = true;
+        } catch (const std::exception& e) {
+            hata = hataMetni(e);
+        } catch (...) {
+            hata = DatabaseException().message();
+        }
+        view_->hideWait();
+    };
+    {
+        std::thread isci;
+        try {
+            isci = std::thread(calis);
+        } catch (const std::exception& e) {
+            view_->showError(hataMetni(e));
+            return false;
+        }
+        struct Bekle {
+            std::thread& t;
+            ~Bekle() { t.join(); }
+        } bekle{isci};
+        view_->showWait(_("Importing information. Please wait..."), [&iptal] { iptal = true; });
+    }
+    if (iptalEdildi || iptal) {
+        logInfo("Veritabanı birleştirme iptal edildi");
+        return false;
+    }
+    if (hata) {
+        view_->showError(*hata);
         return false;
     }
     try {

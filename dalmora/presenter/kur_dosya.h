@@ -14,6 +14,16 @@ bool yazilabilir(const std::filesystem::path& klasor);
 // is created when missing).
 std::filesystem::path geciciVeritabaniYolu();
 
+// A new, unused file in the temporary folder for a private copy of a chosen
+// database.
+std::filesystem::path geciciKopyaYolu();
+
+// Removes the databases being built and the private copies that a process of
+// this program left when it ended before it could remove them (killed, power
+// cut): those of processes that are gone and those of this process that it no
+// longer holds.
+void artiklariTemizle();
+
 // Puts `gecici` in the place of `hedef` in one step.
 void yerineKoy(const std::filesystem::path& gecici, const std::filesystem::path& hedef);
 

@@ -70,6 +70,7 @@ KurPresenter::KurPresenter() : taksimat_(Indikator::DEFAULT_TAKSIMAT())
         return;
     }
 
+    kur::artiklariTemizle();
     arama_ = std::make_unique<IndikatorArama>(*view_, *view_);
     indikatorSecenekleri_ = IndikatorSecenekleri::getInstance();
     yaziciSecenekleri_ = YaziciSecenekleri::getInstance();
@@ -457,13 +458,14 @@ bool KurPresenter::sayfa8Kontrol()
     // The chosen file is read once, read-only and checked, into a private copy
     // that every later step reads, so the file itself never changes.
     try {
-        kur::GeciciDosya kopya(util::getTempFileName(".dat"));
+        kur::GeciciDosya kopya(kur::geciciKopyaYolu());
         SQLiteDatabase(fs::path(dosya), Database::Kip::Yabanci).yedekle(kopya.yol());
         auto db = std::make_unique<SQLiteDatabase>(kopya.yol());
         {
             // An older layout is brought up to date in the copy, so its
             // information record reads as every later step needs it.
             DatabaseOturumu oturum(*db);
+            oturum->duzenKontrol();
             if (oturum->eski())
                 oturum->enSonSurumeDonustur();
             oturum->get_DatabaseBilgi();

@@ -15,6 +15,12 @@ if(TARGET dalmora_core)
   target_link_libraries(dalmora_kur_tests PRIVATE dalmora_core test_support indicator_sim)
   add_dependencies(dalmora_kur_tests catalogue)
   gtest_discover_tests(dalmora_kur_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  # A wizard killed inside its finishing, for the clean-up at the next start.
+  add_executable(dalmora_kur_child ${CMAKE_CURRENT_SOURCE_DIR}/dalmora/kur_child.cpp)
+  target_include_directories(dalmora_kur_child PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/dalmora)
+  target_link_libraries(dalmora_kur_child PRIVATE dalmora_core test_support)
+  add_dependencies(dalmora_kur_tests dalmora_kur_child)
+  target_compile_definitions(dalmora_kur_tests PRIVATE ZOZERE_KUR_CHILD="$<TARGET_FILE:dalmora_kur_child>")
 endif()
 
 if(TARGET dalmora_ui)

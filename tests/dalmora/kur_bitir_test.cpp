@@ -1,4 +1,8 @@
 // The finishing of the setup wizard, checked on the files it leaves.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "kur_fixture.h"
 #include "model/comm.h"
 #include "model/indikator_baykon.h"
@@ -336,6 +340,95 @@ TEST_F(KurBitir, CopyAndMergeRoutesOverEveryOlderLayout)
     kokDegistir(root.path());
 }
 
+// Files whose information row reads but whose layout lacks a table or a column
+// of their version: refused on page 8 and when taken over, nothing written.
+TEST_F(KurBitir, ADatabaseWithoutTheTablesOfItsLayoutIsNotTakenCopiedOrMerged)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void(const fs::path&)> yap;
+    };
+    const std::string surum = ZozereApp::VERSION.string();
+    const std::vector<Durum> durumlar = {
+        {"only the information table",
+         [&](const fs::path& f) {
+             sqlCalistir(f, "CREATE TABLE database_bilgi (id INTEGER PRIMARY KEY, yonetici_sifresi TEXT, "
+                            "yaratilma_tarihi TEXT, siradaki_fis_no INTEGER, version TEXT, taksimat TEXT);"
+                            "INSERT INTO database_bilgi VALUES (1, 'x', '2020-01-01 00:00:00', 1, '" +
+                                surum + "', '1 kg');");
+         }},
+        {"current layout without the missed-weighing records",
+         [&](const fs::path& f) {
+             guncelVeritabani(f);
+             sqlCalistir(f, "DROP TABLE tarti_kacirma;");
+         }},
+        {"current layout without the operators' right",
+         [&](const fs::path& f) {
+             guncelVeritabani(f);
+             sqlCalistir(f, "ALTER TABLE koperator DROP COLUMN birinci_tarti_silebilir;");
+         }},
+        {"1.0.5 layout without the weighings",
+         [&](const fs::path& f) {
+             eskiVeritabani(f, "1.0.5");
+             sqlCalistir(f, "DROP TABLE cift_tarti;");
+         }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        for (bool devral : {false, true}) {
+            SCOPED_TRACE(devral ? "taken over" : "imported on page 8");
+            TempDir temiz;
+            kokDegistir(temiz.path());
+            const fs::path dosya = devral ? vt() : root.path() / "dis" / (std::string(d.ad) + ".dat");
+            fs::remove(dosya);
+            fs::create_directories(dosya.parent_path());
+            d.yap(dosya);
+            const std::string once = readFile(dosya);
+            auto p = calistir([&](FakeKurView& v) {
+                const std::string hata = dosya.string() + " is not a valid database file.";
+                if (devral) {
+                    ASSERT_TRUE(v.ileri());
+                    ASSERT_EQ(v.sayfa, P::SAYFA6);
+                    indikatorler(v);
+                    EXPECT_FALSE(v.ileri());
+                    EXPECT_EQ(v.hatalar, std::vector<std::string>{hata});
+                } else {
+                    ASSERT_TRUE(v.ileri());
+                    v.secim1(false);
+                    ASSERT_TRUE(v.ileri());
+                    ASSERT_TRUE(v.ileri());
+                    v.dosya8 = dosya.string();
+                    EXPECT_FALSE(v.ileri());
+                    EXPECT_EQ(v.sayfa, P::SAYFA8);
+                    EXPECT_EQ(v.hatalar, std::vector<std::string>{hata});
+                }
+                v.iptal();
+            });
+            EXPECT_FALSE(p->result());
+            EXPECT_EQ(readFile(dosya), once);
+            EXPECT_EQ(klasorIcerigi(data()), devral ? std::vector<std::string>{"veritabani.dat"}
+                                                    : std::vector<std::string>{});
+        }
+    }
+    kokDegistir(root.path());
+}
+
+// The installation root lies below a file, so the data folder cannot be made.
+TEST_F(KurBitir, ADataFolderThatCannotBeMadeIsNamedOnce)
+{
+    writeFile(root.path() / "dosya", "not a folder");
+    kokDegistir(root.path() / "dosya" / "kok");
+    auto p = calistir([&](FakeKurView& v) {
+        yeniKurulum(v, "x");
+        EXPECT_FALSE(v.ileri());
+        EXPECT_EQ(v.sayfa, P::SAYFA4);
+        EXPECT_EQ(v.hatalar, std::vector<std::string>{"Could not create directory '" + data().string() + "'."});
+        v.iptal();
+    });
+    EXPECT_FALSE(p->result());
+    kokDegistir(root.path());
+}
+
 TEST_F(KurBitir, CopyRouteOntoTheStandardFileItselfChangesNothing)
 {
     guncelVeritabani(vt());
@@ -419,6 +512,109 @@ TEST_F(KurBitir, MergeRouteWithEverythingCheckedKeepsCodesAndOperators)
     EXPECT_EQ(sqlDeger(vt(), "SELECT ad || '/' || silindi FROM koperator"), "VELI/0");
     EXPECT_EQ(sqlDeger(vt(), "SELECT text FROM fis_baslik"), "BASLIK");
     EXPECT_EQ(sqlDeger(vt(), "SELECT aktif FROM tarti_kacirma_kontrol"), "1");
+}
+
+TEST_F(KurBitir, MergeRouteRunsBehindThePleaseWaitDialogAndCancelKeepsNothing)
+{
+    const fs::path al = root.path() / "dis/guncel.dat";
+    guncelVeritabani(al);
+    Sayfa8Secimi secim;
+    secim.tartilar = false;
+    const std::string bekleme = "Importing information. Please wait...";
+    for (bool iptal : {true, false}) {
+        SCOPED_TRACE(iptal ? "cancelled" : "waited for");
+        TempDir temiz;
+        kokDegistir(temiz.path());
+        auto p = calistir([&](FakeKurView& v) {
+            dbAl(v, al, secim);
+            indikatorler(v);
+            v.liste.beklemeMesajlari.clear();
+            if (iptal) {
+                v.liste.onWait = [](std::function<void()> cancel) { cancel(); };
+                EXPECT_FALSE(v.ileri());
+                EXPECT_EQ(v.sayfa, P::SAYFA2);
+                EXPECT_EQ(v.hatalar, std::vector<std::string>{});
+                EXPECT_EQ(v.liste.beklemeMesajlari, std::vector<std::string>{bekleme});
+                v.iptal();
+            } else {
+                bitir(v);
+                EXPECT_EQ(v.liste.beklemeMesajlari, std::vector<std::string>{bekleme});
+            }
+        });
+        EXPECT_EQ(p->result(), !iptal);
+        EXPECT_EQ(klasorIcerigi(data()), iptal ? std::vector<std::string>{} : kurulumDosyalari());
+        if (!iptal) {
+            EXPECT_EQ(say(vt(), "plaka"), "1");
+        }
+    }
+    kokDegistir(root.path());
+}
+
+// Starts the child wizard on `kok` and kills it once its finishing runs; its pid.
+pid_t bitirirkenOldur(const fs::path& kok, const fs::path& al, const fs::path& tmp)
+{
+    int boru[2];
+    if (::pipe(boru) != 0)
+        return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(boru[1], 1);
+        ::close(boru[0]);
+        ::close(boru[1]);
+        ::execl(ZOZERE_KUR_CHILD, ZOZERE_KUR_CHILD, kok.c_str(), al.c_str(), tmp.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(boru[1]);
+    std::string okunan;
+    char c;
+    while (okunan.find('\n') == std::string::npos && ::read(boru[0], &c, 1) == 1)
+        okunan += c;
+    ::close(boru[0]);
+    EXPECT_EQ(okunan, "waiting\n");
+    ::kill(pid, SIGKILL);
+    int durum = 0;
+    ::waitpid(pid, &durum, 0);
+    EXPECT_TRUE(WIFSIGNALED(durum));
+    return pid;
+}
+
+TEST_F(KurBitir, WhatAWizardKilledWhileFinishingLeftIsRemovedAtTheNextStart)
+{
+    const fs::path al = root.path() / "dis/guncel.dat";
+    guncelVeritabani(al);
+    const fs::path tmp = root.path() / "tmp";
+    fs::create_directories(tmp);
+    const char* eskiTmp = std::getenv("TMPDIR");
+    const std::string eski = eskiTmp ? eskiTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+
+    const pid_t pid = bitirirkenOldur(kok, al, tmp);
+    const std::string onek = std::to_string(pid) + "-";
+    auto olununkiler = [&](const fs::path& klasor) {
+        std::vector<std::string> v;
+        for (const std::string& ad : klasorIcerigi(klasor))
+            if (ad.find(onek) != std::string::npos)
+                v.push_back(ad);
+        return v;
+    };
+    // The database it was building and the private copy of the chosen file.
+    EXPECT_FALSE(olununkiler(data()).empty());
+    EXPECT_FALSE(olununkiler(tmp).empty());
+    EXPECT_FALSE(fs::exists(vt()));
+    // Files of a process that still runs stay.
+    writeFile(data() / ".veritabani-1-0.tmp", "");
+    writeFile(tmp / "zozere-kur-1-abcdef.dat", "");
+
+    auto p = calistir([&](FakeKurView& v) { v.iptal(); });
+    EXPECT_FALSE(p->result());
+    EXPECT_EQ(klasorIcerigi(data()), std::vector<std::string>{".veritabani-1-0.tmp"});
+    EXPECT_EQ(klasorIcerigi(tmp), std::vector<std::string>{"zozere-kur-1-abcdef.dat"});
+
+    if (eskiTmp)
+        ::setenv("TMPDIR", eski.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(KurBitir, MergeFromTheStandardFileItselfKeepsItsContent)

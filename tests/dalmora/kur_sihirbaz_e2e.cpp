@@ -7,6 +7,11 @@
 
 #include "e2e/harness.h"
 #include "indicator_sim.h"
+#include "model/database.h"
+#include "model/indikator_fexa.h"
+#include "model/secenekler.h"
+#include "model/util.h"
+#include "model/zozereapp.h"
 #include "support/testenv.h"
 
 namespace zozere::test {
@@ -111,6 +116,71 @@ TEST(KurSihirbazi, NewSetupFromTheKeyboardThenSetupAgainWithLogin)
     }
     EXPECT_EQ(readFile(db), dbOnce);
     EXPECT_EQ(readFile(root.path() / "data/fis.dat"), fisOnce);
+}
+
+// Another installation's database (one plate, operator, code field and code)
+// and options file (one R310), for the import route.
+void digerKurulum(const fs::path& db, const fs::path& cfgYolu)
+{
+    SQLiteDatabase d(db);
+    d.create();
+    {
+        DatabaseOturumu o(d);
+        DatabaseIslemi i(d);
+        d.insert_DatabaseBilgi(DatabaseBilgi(util::u_checksum("kaynak"), DateTime::parse("2021-01-02 03:04:05"), 9,
+                                             ZozereApp::VERSION, Agirlik::fromString("1 kg")));
+        d.insert_KodAlan(KodAlan(std::nullopt, "Firma"));
+        d.insert_Kod(Kod(KodAlan(1, "Firma"), std::string("ACME")));
+        d.insert_KOperator(KOperator(std::string("VELI"), util::u_checksum("v"), false, false));
+        d.insert_Plaka(Plaka("34 ABC 12"));
+        d.insert_FisBaslik(FisBaslik::getDefaultFisBaslik());
+        d.insert_TartiKacirmaKontrol(TartiKacirmaKontrol());
+        i.commit();
+    }
+    ZozereConfig cfg(cfgYolu);
+    IndikatorSecenekleri({std::make_shared<FEXAR310Indikator>()}).cfgYeKaydet(cfg);
+    YaziciSecenekleri().cfgYeKaydet(cfg);
+    cfg.kaydet();
+}
+
+TEST(KurSihirbazi, MergeRouteRunsBehindThePleaseWaitDialog)
+{
+    TempDir root;
+    TempDir disari;
+    const fs::path kaynak = disari.path() / "kaynak.dat";
+    const fs::path cfg = disari.path() / "kaynak.ini";
+    digerKurulum(kaynak, cfg);
+    Session s(programPath("Dalmora"), {.root = root.path(), .args = {"-l", "en"}});
+    s.trace().waitFor({{"ev", "window"}, {"title", BASLIK}, {"shown", "true"}});
+    sayfa(s, 0);
+    s.waitForFocus(BASLIK);
+    keys::send({"Return"});
+    sayfa(s, 1);
+    keys::send({"alt+i", "Return"});
+    sayfa(s, 7);
+    keys::send({"Return"});
+    sayfa(s, 8);
+    // Without the weighings the chosen parts are merged into a new database.
+    keys::type(kaynak.string());
+    keys::send({"alt+w", "Return"});
+    sayfa(s, 9);
+    keys::send({"Return"});
+    sayfa(s, 10);
+    keys::type(cfg.string());
+    keys::send({"Return"});
+    s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Importing information. Please wait..."}});
+    sayfa(s, 5);
+    keys::send({"alt+f"});
+    s.trace().waitFor({{"ev", "window"}, {"title", BASLIK}, {"shown", "false"}});
+    // The imported administrator password asks for the login.
+    s.trace().waitFor({{"ev", "window"}, {"title", "Admin Login"}, {"shown", "true"}}, 30s);
+    s.waitForFocus("Admin Login");
+    keys::send({"Escape"});
+    s.waitExit();
+    const fs::path db = root.path() / "data/veritabani.dat";
+    EXPECT_EQ(sorgu(db, "SELECT group_concat(ad) FROM plaka"), "34 ABC 12");
+    EXPECT_EQ(sorgu(db, "SELECT group_concat(ad) FROM koperator"), "VELI");
+    EXPECT_EQ(sorgu(db, "SELECT siradaki_fis_no FROM database_bilgi"), "9");
 }
 
 TEST(KurSihirbazi, CancelAsksAndEndsTheProgram)

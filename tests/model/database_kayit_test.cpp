@@ -64,6 +64,31 @@ TEST_F(Mapping, PlatesAndCodeFieldsAreUnique)
     EXPECT_EQ(alanlar[2].ad(), "firma");
 }
 
+// Whole statements of many rows and the rest one by one, in the order given; a
+// plate already stored fails the call and, in a transaction, keeps nothing.
+TEST_F(Mapping, ManyPlatesAtOnceKeepTheirOrderAndUniqueness)
+{
+    std::vector<Plaka> plakalar;
+    for (int i = 0; i < 250; ++i)
+        plakalar.emplace_back("P" + std::to_string(1000 + i));
+    db.insertAll_Plaka(plakalar);
+    auto okunan = db.getAll_Plaka();
+    ASSERT_EQ(okunan.size(), 250u);
+    for (std::size_t i = 0; i < okunan.size(); ++i)
+        EXPECT_EQ(okunan[i].ad(), plakalar[i].ad()) << i;
+    db.insertAll_Plaka({});
+    EXPECT_EQ(say("plaka"), 250);
+
+    std::vector<Plaka> cakisan;
+    for (int i = 0; i < 150; ++i)
+        cakisan.emplace_back("Q" + std::to_string(i));
+    cakisan.emplace_back("P1100");
+    db.startTransaction();
+    EXPECT_THROW(db.insertAll_Plaka(cakisan), DatabaseException);
+    db.rollbackTransaction();
+    EXPECT_EQ(say("plaka"), 250);
+}
+
 TEST_F(Mapping, CodesBelongToTheirFieldByName)
 {
     KodAlan firma(1, "Firma");

@@ -377,6 +377,81 @@ TEST_F(AktarmaImportTest, DamagedForeignAndMissingFilesAreRefusedAndLeftUnchange
     EXPECT_TRUE(tmpIcerik().empty());
 }
 
+// Each source differs from a good one in one field; the import is refused with
+// the file's name and what is wrong, and nothing reaches the working copies.
+TEST_F(AktarmaImportTest, ARecordThatFailsItsOwnChecksRefusesTheWholeImport)
+{
+    baslat();
+    const fs::path iyi = kaynakYap("iyi.dat");
+    const std::string fisNoOnce = std::to_string(view->fisno);
+    // sqlite3 text of n times the letter X.
+    auto xler = [](int n) { return "replace(hex(zeroblob(" + std::to_string(n) + ")), '00', 'X')"; };
+    struct Durum {
+        const char* ad;
+        std::string sql;
+        std::string neden;
+    };
+    const std::vector<Durum> durumlar = {
+        {"plate of 40 characters", "UPDATE plaka SET ad = " + xler(40) + " WHERE ad = '06 ABC 12'",
+         "License plate can be at most 10 characters."},
+        {"plate of 100000 characters", "UPDATE plaka SET ad = " + xler(100000) + " WHERE ad = '34 XY 99'",
+         "License plate can be at most 10 characters."},
+        {"empty plate", "UPDATE plaka SET ad = '' WHERE ad = '06 ABC 12'", "License plate is empty."},
+        {"plate that is not UTF-8", "UPDATE plaka SET ad = CAST(x'3036ff41' AS TEXT) WHERE ad = '34 XY 99'",
+         "License plate is not valid."},
+        {"operator name of 60 characters", "UPDATE koperator SET ad = " + xler(60) + " WHERE ad = 'ALI'",
+         "Operator name can be at most 24 characters."},
+        {"code of 100 characters", "UPDATE kod SET ad = " + xler(100) + " WHERE ad = 'BETA'",
+         "Firma value can be at most 24 characters."},
+        {"header of 7 lines",
+         "INSERT INTO fis_baslik (text, genis, dar) VALUES ('2', 0, 0), ('3', 0, 0), ('4', 0, 0), ('5', 0, 0), "
+         "('6', 0, 0), ('7', 0, 0)",
+         "The ticket header can have at most 5 lines."},
+        {"next ticket number 123456", "UPDATE database_bilgi SET siradaki_fis_no = 123456",
+         "Next ticket number must be between 1 and 99999."},
+        {"next ticket number 0", "UPDATE database_bilgi SET siradaki_fis_no = 0",
+         "Next ticket number must be between 1 and 99999."},
+        {"determinative weight 5000000", "UPDATE tarti_kacirma_kontrol SET belirleyici_agirlik = 5000000",
+         "Determinative weight must be between 1 and 999999."},
+        {"empty administrator digest", "UPDATE database_bilgi SET yonetici_sifresi = ''",
+         "The administrator password is missing or damaged."},
+        {"missing administrator digest", "UPDATE database_bilgi SET yonetici_sifresi = NULL",
+         "The administrator password is missing or damaged."},
+        {"constant tare weighing with an unknown flag", "UPDATE tek_tarti SET flag = 9",
+         "Weighing is not valid."},
+    };
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        const fs::path bozuk = kaynaklar.path() / (std::string(c.ad) + ".dat");
+        fs::copy_file(iyi, bozuk, fs::copy_options::overwrite_existing);
+        sqlYap(bozuk, c.sql + ";");
+        const std::string bytes = readFile(bozuk);
+        ekran() = Ekran{};
+        ice(bozuk);
+        EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{bozuk.string() + " cannot be imported: " + c.neden});
+        EXPECT_TRUE(mesajlar("info").empty());
+        EXPECT_EQ(readFile(bozuk), bytes);
+    }
+    EXPECT_FALSE(p->importedPlakalar);
+    EXPECT_FALSE(p->importedKodlar);
+    EXPECT_FALSE(p->kOperatorlerDegisti);
+    EXPECT_FALSE(p->databaseBilgiDegisti);
+    EXPECT_FALSE(p->sabitDaralarDegisti);
+    EXPECT_FALSE(p->tartiKacirmalarDegisti);
+    EXPECT_EQ(std::to_string(view->fisno), fisNoOnce);
+    EXPECT_TRUE(tmpIcerik().empty());
+
+    // Only the ticked parts are checked: the long plate alone does not stop the header.
+    const fs::path uzun = kaynaklar.path() / "uzun.dat";
+    fs::copy_file(iyi, uzun);
+    sqlYap(uzun, "UPDATE plaka SET ad = " + xler(40) + " WHERE ad = '06 ABC 12';");
+    ekran() = Ekran{};
+    ice(uzun, [](FakeDbImport& v) { v.yalniz(4); });
+    EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+    EXPECT_EQ(ekran().son(), "Information has been imported successfully.");
+    ASSERT_EQ(view->baslik.size(), 1u);
+}
+
 TEST_F(AktarmaImportTest, AnOlderLayoutIsReadThroughAnUpgradedCopyThatIsRemoved)
 {
     baslat();
