@@ -14,7 +14,7 @@ BaykonIndikator::~BaykonIndikator() { stop(); }
 bool BaykonIndikator::ara()
 {
     return araPorts({9600, 19200, 38400}, [this] {
-        setSurekliModda(true);
+        modSec(true);
         try {
             getStatus();
             return;
@@ -25,9 +25,16 @@ bool BaykonIndikator::ara()
         } catch (const std::exception& e) {
             util::logException(e, "Sürekli mod yok, sorgu deneniyor");
         }
-        setSurekliModda(false);
+        modSec(false);
         getStatus();
     });
+}
+
+void BaykonIndikator::modSec(bool surekli)
+{
+    setSurekliModda(surekli);
+    // continuous output is read as fast as it comes
+    setInterval(surekli ? 0 : sorguAraligi());
 }
 
 IndikatorKayit BaykonIndikator::_kaydet()
@@ -61,11 +68,10 @@ IndikatorStatus BaykonIndikator::_getStatus()
 
 IndikatorStatus BaykonIndikator::surekliOku()
 {
-    SerialComm& p = port();
-    p.flushStaleInput();
+    eskiGirdiyiAt(BAYT_SURESI);
     cb::Toplayici t;
     for (;;) {
-        int b = okuBayt(0.3);
+        int b = okuBayt(BAYT_SURESI);
         if (b < 0) {
             logDebug("Yanıt yok");
             throw IndikatorException();

@@ -8,6 +8,11 @@ namespace zozere {
 
 class BaykonIndikator : public Indikator {
 public:
+    // The pause between polled exchanges; continuous output has none.
+    static constexpr double SORGU_ARALIGI = 0.1;
+    // The wait for each byte of a continuous frame.
+    static constexpr double BAYT_SURESI = 0.3;
+
     BaykonIndikator();
     ~BaykonIndikator() override;
 
@@ -21,8 +26,11 @@ protected:
     // Polled mode keeps no weighing of its own: a fresh reading, when weighable.
     IndikatorKayit _kaydet() override;
     std::unique_ptr<Indikator> yeni() const override { return std::make_unique<BaykonIndikator>(); }
+    virtual double sorguAraligi() const { return SORGU_ARALIGI; }
 
 private:
+    // The mode and the pause that goes with it.
+    void modSec(bool surekli);
     void komut(char surekli, std::string_view sorgu);
     IndikatorStatus surekliOku();
     IndikatorStatus sorguOku();
