@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include "log.h"
 
 namespace zozere {
@@ -420,6 +424,10 @@ void Indikator::_run()
 {
     threadId_ = std::this_thread::get_id();
     setThreadName("Indikator " + str());
+#if defined(__linux__)
+    // the system's name of the thread, for tools that watch the process
+    pthread_setname_np(pthread_self(), "indikator");
+#endif
     bagli_ = false;
     while (keepGoing_) {
         if (bagli_) {

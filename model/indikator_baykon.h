@@ -3,6 +3,7 @@
 #pragma once
 
 #include "indikator.h"
+#include "indikator_baykon_codec.h"
 
 namespace zozere {
 
@@ -22,7 +23,8 @@ protected:
     void _sifirla() override;
     void _daraAl() override;
     void _daraSil() override;
-    IndikatorStatus _getStatus() override;
+    IndikatorStatus _getStatus() override { return *_durumOku(); }
+    std::shared_ptr<const IndikatorStatus> _durumOku() override;
     // Polled mode keeps no weighing of its own: a fresh reading, when weighable.
     IndikatorKayit _kaydet() override;
     std::unique_ptr<Indikator> yeni() const override { return std::make_unique<BaykonIndikator>(); }
@@ -32,8 +34,17 @@ private:
     // The mode and the pause that goes with it.
     void modSec(bool surekli);
     void komut(char surekli, std::string_view sorgu);
-    IndikatorStatus surekliOku();
+    std::shared_ptr<const IndikatorStatus> surekliOku();
     IndikatorStatus sorguOku();
+
+    // Continuous output: the collector, and the last frame decoded (with its
+    // checksum) and the reading it gave: a steady scale sends the same frame
+    // over and over, and that reading depends on its bytes alone. Only touched
+    // within an exchange.
+    codec::baykon::Toplayici toplayici_;
+    std::string sonCerceve_;
+    std::shared_ptr<const IndikatorStatus> sonDurum_;
+    std::optional<Agirlik> sonTaksimat_;
 };
 
 }  // namespace zozere

@@ -41,6 +41,12 @@ public:
     static constexpr std::size_t ATLAMA_SINIRI = 2 * (CERCEVE + 1);
     Adim ekle(char c);
     std::string_view cerceve() const { return {buf_.data(), buf_.size()}; }
+    // Ready for a new stream; the buffer keeps its room.
+    void bastan()
+    {
+        buf_.clear();
+        atlanan_ = 0;
+    }
 
 private:
     Adim atla(std::size_t n);
