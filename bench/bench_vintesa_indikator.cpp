@@ -5,7 +5,7 @@
 //   missed-weighing threshold); the moment each frame starts is kept by weight,
 //   and the trace's `display` event with that weight is the moment it is on the
 //   screen. The trace's clock is put on this program's by the smallest lag at
-//   which its lines were read here.
+//   which its lines were read here; the figures hold to the trace's 1 ms.
 // - processor time of the whole program over 60 s at 10 frames/s, side by side
 //   with a plain poll-and-read loop (a thread of this program) on a line of its
 //   own that gets the same frames at the same rate; and the wake-ups of the
@@ -292,11 +292,13 @@ void BM_FrameToDisplay(benchmark::State& state, Aile aile, int fps)
             std::this_thread::sleep_for(2ms);
         }
         const long long frames = device.framesSent() - frames0;
-        // The trace clock on ours: the smallest lag at which a line was read.
+        // The trace clock on ours: the smallest lag at which a line was read,
+        // plus half the trace's millisecond, so that no figure comes out low.
         double offset = 1e300;
         const double base = std::chrono::duration<double>(t0.time_since_epoch()).count();
         for (const Seen& s : seen)
             offset = std::min(offset, std::chrono::duration<double>(s.read.time_since_epoch()).count() - base - s.t);
+        offset += 0.0005;
         std::vector<double> ms;
         for (const Seen& s : seen)
             if (auto start = numbered.start(s.weight)) {
