@@ -4,7 +4,7 @@
 // - frame to display: every frame carries a weight of its own (below the
 //   missed-weighing threshold); the moment each frame starts is kept by weight,
 //   and the trace's `display` event with that weight is the moment it is on the
-//   screen. The trace's clock is put on this program's by the smallest lag at
+//   screen. A frame that is never shown counts until a later one is. The trace's clock is put on this program's by the smallest lag at
 //   which its lines were read here; the figures hold to the trace's 1 ms.
 // - processor time of the whole program over 60 s at 10 frames/s, side by side
 //   with a plain poll-and-read loop (a thread of this program) on a line of its
@@ -140,6 +140,7 @@ public:
             {
                 std::lock_guard l(m_);
                 starts_[g.brut] = t;
+                order_.push_back(t);
             }
             g.brut = g.brut >= 349 ? 100 : g.brut + 1;
             device_.set(g);
@@ -154,11 +155,18 @@ public:
             return std::nullopt;
         return it->second;
     }
+    // Every frame's start, in order.
+    std::vector<clock_type::time_point> all()
+    {
+        std::lock_guard l(m_);
+        return order_;
+    }
 
 private:
     Simulator& device_;
     std::mutex m_;
     std::map<long long, clock_type::time_point> starts_;
+    std::vector<clock_type::time_point> order_;
 };
 
 // The plain loop: waits on its line and counts frames (carriage returns).
@@ -267,8 +275,10 @@ void BM_FrameToDisplay(benchmark::State& state, Aile aile, int fps)
         Numbered numbered(device);
         const std::size_t from = trace.events().size();
         // Each display line with the moment it was read here.
+        // (The weights come round again after 250 frames: each is looked up
+        // as it is read.)
         struct Seen {
-            long long weight;
+            std::optional<clock_type::time_point> start;
             double t;
             clock_type::time_point read;
         };
@@ -285,7 +295,7 @@ void BM_FrameToDisplay(benchmark::State& state, Aile aile, int fps)
                     continue;
                 const std::string v = ev[next].str("value");
                 try {
-                    seen.push_back({std::stoll(v), ev[next].t(), now});
+                    seen.push_back({numbered.start(std::stoll(v)), ev[next].t(), now});
                 } catch (const std::exception&) {
                 }
             }
@@ -299,17 +309,27 @@ void BM_FrameToDisplay(benchmark::State& state, Aile aile, int fps)
         for (const Seen& s : seen)
             offset = std::min(offset, std::chrono::duration<double>(s.read.time_since_epoch()).count() - base - s.t);
         offset += 0.0005;
-        std::vector<double> ms;
+        // Each frame to the first display of it or of a later frame: a frame
+        // that never shows counts until the next one does.
+        auto secs = [](clock_type::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+        std::map<double, double> shownByStart;  // frame start -> shown
+        long long displayed = 0;
         for (const Seen& s : seen)
-            if (auto start = numbered.start(s.weight)) {
-                const double shown = base + s.t + offset;
-                ms.push_back((shown - std::chrono::duration<double>(start->time_since_epoch()).count()) * 1000);
+            if (s.start) {
+                shownByStart.emplace(secs(*s.start), base + s.t + offset);
+                ++displayed;
             }
+        std::vector<double> ms;
+        for (clock_type::time_point start : numbered.all()) {
+            auto it = shownByStart.lower_bound(secs(start));
+            if (it != shownByStart.end())
+                ms.push_back((it->second - secs(start)) * 1000);
+        }
         state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - t0).count());
         state.counters["median_ms"] = percentile(ms, 0.5);
         state.counters["p99_ms"] = percentile(ms, 0.99);
         state.counters["max_ms"] = percentile(ms, 1.0);
-        state.counters["displayed"] = static_cast<double>(ms.size());
+        state.counters["displayed"] = static_cast<double>(displayed);
         state.counters["frames"] = static_cast<double>(frames);
     }
 }
