@@ -368,8 +368,11 @@ TEST_F(IndikatorE2E, AnAbsentIndicatorKeepsNoneFromBeingFoundAndIsFoundOncePlugg
         std::cout << "attached one found after " << e.t() - hazir << " s\n";
         EXPECT_TRUE(s->trace().all(calisiyor(c.yok)).empty());
         const std::size_t takmadan = s->trace().events().size();
+        const auto takildi = std::chrono::steady_clock::now();
         hatlar[c.yok].tak();
         hepsi(*s, takmadan, {calisiyor(c.yok)}, BIR_ARAMA);
+        std::cout << "plugged-in one found after "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - takildi).count() << " s\n";
         // the one found first went on meanwhile
         const auto& olaylar = s->trace().events();
         for (std::size_t i = takmadan; i < olaylar.size(); ++i)
