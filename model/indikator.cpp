@@ -103,6 +103,18 @@ bool siraBekle(SerialComm* p, const Indikator* self, Durdu durdu)
     }
 }
 
+// Out of line for `p`, if `self` was next in it.
+void siradanCik(SerialComm* p, const Indikator* self)
+{
+    Aramalar& a = aramalar();
+    {
+        std::lock_guard l(a.m);
+        if (auto b = a.bekleyen.find(p); b != a.bekleyen.end() && b->second == self)
+            a.bekleyen.erase(b);
+    }
+    a.cv.notify_all();
+}
+
 __int128 scaled(const Agirlik& a, int decimals)
 {
     __int128 v = a.deger();
@@ -651,7 +663,10 @@ bool Indikator::araPorts(const std::vector<int>& baudRates, const std::function<
         for (SerialComm* p : ertelenen) {
             if (!siraBekle(p, this, searchStopped))
                 return false;
-            switch (dene(p, baud)) {
+            const Sonuc sonuc = dene(p, baud);
+            // a search that ended before it took the port leaves no turn behind
+            siradanCik(p, this);
+            switch (sonuc) {
             case Sonuc::Bitti: return false;
             case Sonuc::Bulundu: return true;
             case Sonuc::Ertele:
