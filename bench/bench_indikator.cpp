@@ -1,5 +1,6 @@
 // Indicator sessions against the pseudo-terminal simulator: latency from a
-// frame to the listener, the processor time of one indicator thread next to a
+// frame to the listener (R310, continuous Baykon, Leon), the wake-ups of a
+// polled Baykon's thread, the processor time of one indicator thread next to a
 // plain poll-and-read loop on a line of its own, and the time of a search over
 // every port. ZOZERE_BENCH_CPU_SECONDS shortens the 20 s side-by-side run.
 #include <benchmark/benchmark.h>
@@ -24,8 +25,10 @@
 #include <vector>
 
 #include "indicator_sim.h"
+#include "indikator_baykon.h"
 #include "indikator_fexa.h"
 #include "indikator_fexa_codec.h"
+#include "indikator_leon.h"
 
 namespace {
 
@@ -122,15 +125,25 @@ void waitForStatuses(Listener& l)
         std::this_thread::sleep_for(100ms);
 }
 
-// Continuous R310 at `fps` for `seconds`: frame start to listener.
-void latency(benchmark::State& state, int fps, double seconds)
+std::unique_ptr<zozere::Indikator> driver(Aile a)
 {
-    zozere::sim::Simulator device(Aile::R310);
+    switch (a) {
+    case Aile::R310: return std::make_unique<zozere::FEXAR310Indikator>();
+    case Aile::Leon: return std::make_unique<zozere::LeonIndikator>();
+    default: return std::make_unique<zozere::BaykonIndikator>();
+    }
+}
+
+// A continuous indicator at `fps` for `seconds`: frame start to listener.
+void BM_Latency(benchmark::State& state, Aile aile, int fps, double seconds)
+{
+    zozere::sim::Simulator device(aile);
     device.setPeriod(std::chrono::milliseconds(1000 / fps));
     zozere::sim::PortMap map(zozere::sim::PortMap::Ports{{PORT, device.path()}});
     Listener l;
     device.onFrameStart([&](clock_type::time_point t) { l.frameStart = t; });
-    zozere::FEXAR310Indikator ind;
+    auto indp = driver(aile);
+    zozere::Indikator& ind = *indp;
     ind.setListener(&l);
     ind.setAktif(true);
     for (auto _ : state) {
@@ -151,11 +164,51 @@ void latency(benchmark::State& state, int fps, double seconds)
     }
 }
 
-void BM_StatusLatencyAt10Fps(benchmark::State& state) { latency(state, 10, 10); }
+void BM_StatusLatencyAt10Fps(benchmark::State& state) { BM_Latency(state, Aile::R310, 10, 10); }
 BENCHMARK(BM_StatusLatencyAt10Fps)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_StatusLatency(benchmark::State& state) { latency(state, 50, 10); }
+void BM_StatusLatency(benchmark::State& state) { BM_Latency(state, Aile::R310, 50, 10); }
 BENCHMARK(BM_StatusLatency)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_CAPTURE(BM_Latency, BaykonAt10Fps, Aile::BaykonSurekli, 10, 10)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Latency, BaykonAt50Fps, Aile::BaykonSurekli, 50, 10)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Latency, LeonAt10Fps, Aile::Leon, 10, 10)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Latency, LeonAt50Fps, Aile::Leon, 50, 10)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// A polled Baykon for 10 s: the thread's wake-ups per exchange (two requests
+// answered and the pause between exchanges).
+void BM_PolledBaykonWakeUps(benchmark::State& state)
+{
+    zozere::util::setTaksimat(zozere::Agirlik::withoutDivision(1, "kg", 0));
+    zozere::sim::Simulator device(Aile::BaykonSorgu);
+    zozere::sim::PortMap map(zozere::sim::PortMap::Ports{{PORT, device.path()}});
+    Listener l;
+    l.timing = false;
+    zozere::BaykonIndikator ind;
+    ind.setListener(&l);
+    ind.setAktif(true);
+    for (auto _ : state) {
+        ind.start();
+        waitForStatuses(l);
+        const long count0 = statuses(l);
+        const long wakes0 = l.thread.wakes();
+        const double cpu0 = l.thread.seconds();
+        auto t0 = clock_type::now();
+        std::this_thread::sleep_for(10s);
+        const double wall = std::chrono::duration<double>(clock_type::now() - t0).count();
+        const long exchanges = statuses(l) - count0;
+        const long wakes = l.thread.wakes() - wakes0;
+        const double cpu = l.thread.seconds() - cpu0;
+        ind.stop();
+        state.SetIterationTime(wall);
+        state.counters["exchanges_per_s"] = static_cast<double>(exchanges) / wall;
+        state.counters["wakeups_per_s"] = static_cast<double>(wakes) / wall;
+        state.counters["wakeups_per_exchange"] = exchanges > 0 ? static_cast<double>(wakes) / static_cast<double>(exchanges) : 0;
+        state.counters["thread_cpu_percent"] = 100 * cpu / wall;
+    }
+    zozere::util::setTaksimat(std::nullopt);
+}
+BENCHMARK(BM_PolledBaykonWakeUps)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The floor: a thread that waits on the line and takes what came, frame by
 // frame; `decode` also decodes each frame with the driver's codec. It gets the

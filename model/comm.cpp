@@ -29,16 +29,6 @@ namespace {
 
 constexpr int ATTEMPT_MS = 10;
 
-long long ticks() noexcept
-{
-    return std::chrono::steady_clock::now().time_since_epoch().count();
-}
-
-constexpr long long FRESH_TICKS =
-    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::milliseconds(SerialComm::FRESH_MS))
-        .count();
-
 // The one lock of all serial ports: guards acquired and owner.
 std::mutex& ownershipLock()
 {
@@ -393,7 +383,6 @@ void SerialComm::rxClear() noexcept
 {
     rxEnd_.store(0, std::memory_order_relaxed);
     rxPos_.store(0, std::memory_order_relaxed);
-    drainedAt_.store(NEVER, std::memory_order_relaxed);
 }
 
 int SerialComm::waitInput(int left)
@@ -424,12 +413,6 @@ int SerialComm::waitInput(int left)
         if (n > 0) {
             rxPos_.store(0, std::memory_order_relaxed);
             rxEnd_.store(static_cast<std::size_t>(n), std::memory_order_relaxed);
-            // less than asked for: the device's queue is empty; timed from the
-            // end of the wait, a little early, which only shortens the window
-            drainedAt_.store(static_cast<std::size_t>(n) < rx_.size()
-                                 ? t1.time_since_epoch().count()
-                                 : NEVER,
-                             std::memory_order_relaxed);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             util::logException(sysError("read"), "Okuma hatası " + port_);
             throw CommException();
@@ -518,17 +501,6 @@ void SerialComm::flushInput()
             util::logException(sysError("tcflush"), "Flush hatası " + port_);
         throw CommException();
     }
-    drainedAt_.store(ticks(), std::memory_order_relaxed);
-}
-
-void SerialComm::flushStaleInput()
-{
-    if (open_ && rxEmpty()) {
-        long long at = drainedAt_.load(std::memory_order_relaxed);
-        if (at != NEVER && ticks() - at < FRESH_TICKS)
-            return;
-    }
-    flushInput();
 }
 
 void SerialComm::flushOutput()

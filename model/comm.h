@@ -100,12 +100,6 @@ public:
     void flush();
     // Also empties the port's input buffer.
     void flushInput() override;
-    // flushInput without a system call when the input buffer is empty and the
-    // last read emptied the device's queue less than FRESH_MS ago: what came in
-    // since then is as new as what a flush at that moment would have let through.
-    // For a driver that flushes before each frame it reads.
-    void flushStaleInput();
-    static constexpr int FRESH_MS = 1;
     void flushOutput() override;
     std::size_t outputPending() override;
     // False when the port is already held, by anybody (not re-entrant).
@@ -210,10 +204,6 @@ private:
         rxPos_.store(p + 1, std::memory_order_relaxed);
         return static_cast<unsigned char>(rx_[p]);
     }
-    // When a read or flush last left the device's queue empty (steady clock
-    // ticks), or NEVER.
-    static constexpr long long NEVER = std::numeric_limits<long long>::min();
-    std::atomic<long long> drainedAt_{NEVER};
     // eventfd signalled by interrupt and close; made at the first connect.
     std::atomic<int> wake_{-1};
     std::array<char, 4096> rx_{};

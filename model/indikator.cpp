@@ -1,6 +1,11 @@
 #include "indikator.h"
 
 #include <algorithm>
+#include <map>
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 #include "log.h"
 
@@ -20,6 +25,94 @@ std::function<IndikatorAramaAyarlari()>& ayarKaynagi()
 {
     static std::function<IndikatorAramaAyarlari()> k;
     return k;
+}
+
+// The ports that searches of this process hold for a probe, and the search
+// next in line for each: a search that finds a port probed by another comes
+// back to it once that probe is over, and nobody else takes it before.
+struct Aramalar {
+    std::mutex m;
+    std::condition_variable cv;
+    std::map<const SerialComm*, const Indikator*> deneyen;
+    std::map<const SerialComm*, const Indikator*> bekleyen;
+};
+
+Aramalar& aramalar()
+{
+    static Aramalar a;
+    return a;
+}
+
+enum class Alim {
+    Alindi,     // held for a probe
+    Ertelendi,  // another search probes it, or waits for it
+    Dolu,       // in use: a found indicator or a printer holds it
+};
+
+Alim portuAl(SerialComm* p, const Indikator* self)
+{
+    Aramalar& a = aramalar();
+    std::lock_guard l(a.m);
+    if (auto b = a.bekleyen.find(p); b != a.bekleyen.end()) {
+        if (b->second != self)
+            return Alim::Ertelendi;
+        a.bekleyen.erase(b);
+    }
+    if (!p->acquire())
+        return a.deneyen.count(p) ? Alim::Ertelendi : Alim::Dolu;
+    a.deneyen[p] = self;
+    return Alim::Alindi;
+}
+
+// Ends the probe mark of a port taken by portuAl.
+struct DenemeBitir {
+    SerialComm* p;
+    const Indikator* self;
+    ~DenemeBitir()
+    {
+        Aramalar& a = aramalar();
+        {
+            std::lock_guard l(a.m);
+            if (auto d = a.deneyen.find(p); d != a.deneyen.end() && d->second == self)
+                a.deneyen.erase(d);
+        }
+        a.cv.notify_all();
+    }
+};
+
+// Waits until no search probes `p` and `self` is next in line for it; false
+// (and out of line) when `durdu` says the search ends.
+template <typename Durdu>
+bool siraBekle(SerialComm* p, const Indikator* self, Durdu durdu)
+{
+    Aramalar& a = aramalar();
+    std::unique_lock l(a.m);
+    for (;;) {
+        auto b = a.bekleyen.find(p);
+        if (durdu()) {
+            if (b != a.bekleyen.end() && b->second == self)
+                a.bekleyen.erase(b);
+            return false;
+        }
+        if (b == a.bekleyen.end())
+            b = a.bekleyen.emplace(p, self).first;
+        if (b->second == self && !a.deneyen.count(p))
+            return true;
+        // a stop is seen within a step
+        a.cv.wait_for(l, STEP);
+    }
+}
+
+// Out of line for `p`, if `self` was next in it.
+void siradanCik(SerialComm* p, const Indikator* self)
+{
+    Aramalar& a = aramalar();
+    {
+        std::lock_guard l(a.m);
+        if (auto b = a.bekleyen.find(p); b != a.bekleyen.end() && b->second == self)
+            a.bekleyen.erase(b);
+    }
+    a.cv.notify_all();
 }
 
 __int128 scaled(const Agirlik& a, int decimals)
@@ -209,8 +302,22 @@ void Indikator::pause()
         return;
     auto end = clock::time_point(clock::duration(son)) +
                std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(i));
-    for (auto now = clock::now(); now < end && !stopRequested(); now = clock::now())
-        std::this_thread::sleep_for(std::min<clock::duration>(STEP, end - now));
+    std::unique_lock l(durMutex_);
+    durCv_.wait_until(l, end, [this] { return stopRequested(); });
+}
+
+void Indikator::durumuBildir()
+{
+    // taken once, so a waiter between its check and its wait still gets the signal
+    { std::lock_guard l(durMutex_); }
+    durCv_.notify_all();
+}
+
+void Indikator::setKeepGoing(bool k) noexcept
+{
+    keepGoing_ = k;
+    if (!k)
+        durumuBildir();
 }
 
 void Indikator::sifirla()
@@ -288,6 +395,7 @@ void Indikator::stop()
         keepGoing_ = false;
         aramayaDevam_ = false;
         stopped_ = true;
+        durumuBildir();
         if (SerialComm* p = comm_.load()) {
             try {
                 p->interrupt();
@@ -328,6 +436,10 @@ void Indikator::_run()
 {
     threadId_ = std::this_thread::get_id();
     setThreadName("Indikator " + str());
+#if defined(__linux__)
+    // the system's name of the thread, for tools that watch the process
+    pthread_setname_np(pthread_self(), "indikator");
+#endif
     bagli_ = false;
     while (keepGoing_) {
         if (bagli_) {
@@ -420,6 +532,18 @@ SerialComm& Indikator::port() const
     return *p;
 }
 
+void Indikator::eskiGirdiyiAt(double tazelik)
+{
+    SerialComm& p = port();
+    using clock = std::chrono::steady_clock;
+    if (const auto son = sonAlisveris_.load(); son != 0) {
+        const auto gecen = clock::now() - clock::time_point(clock::duration(son));
+        if (gecen < std::chrono::duration<double>(tazelik))
+            return;
+    }
+    p.flushInput();
+}
+
 std::string Indikator::oku(std::size_t size, double timeout)
 {
     _checkStop();
@@ -472,61 +596,95 @@ bool Indikator::araPorts(const std::vector<int>& baudRates, const std::function<
     }
 
     const std::vector<SerialComm*> ports = _getSerialComms();
-    for (int baud : baudRates) {
-        bool opened = false;
-        for (SerialComm* p : ports) {
-            if (searchStopped())
-                return false;
-            if (logEnabled(LogLevel::Debug))
-                logDebug("Deneniyor " + p->port() + " " + std::to_string(baud));
-            if (!p->acquire()) {
-                logDebug("Alınamadı " + p->port());
-                continue;
+    enum class Sonuc { Sonraki, Ertele, Bulundu, Bitti };
+    bool opened = false;
+    // One port at one baud rate.
+    auto dene = [&](SerialComm* p, int baud) -> Sonuc {
+        if (searchStopped())
+            return Sonuc::Bitti;
+        if (logEnabled(LogLevel::Debug))
+            logDebug("Deneniyor " + p->port() + " " + std::to_string(baud));
+        switch (portuAl(p, this)) {
+        case Alim::Dolu:
+            logDebug("Alınamadı " + p->port());
+            return Sonuc::Sonraki;
+        case Alim::Ertelendi:
+            logDebug("Başka bir arama deniyor, sonra " + p->port());
+            return Sonuc::Ertele;
+        case Alim::Alindi: break;
+        }
+        DenemeBitir bitir{p, this};
+        {
+            std::lock_guard c(connMutex_);
+            if (searchStopped()) {
+                p->release();
+                return Sonuc::Bitti;
             }
-            {
-                std::lock_guard c(connMutex_);
-                if (searchStopped()) {
-                    p->release();
-                    return false;
-                }
-                try {
-                    p->setBaudrate(baud);
-                    p->connect();
-                } catch (const std::exception& e) {
-                    util::logException(e, "Bağlanılamadı " + p->port());
-                    p->release();
-                    continue;
-                }
-                comm_ = p;
-            }
-            opened = true;
-            logDebug("Bağlandı, aranıyor " + p->port());
             try {
-                probe();
-                logDebug("Bulundu " + p->port());
-                if (listener_ && keepGoing_)
-                    notify(&IndikatorListener::onIndikatorBulundu);
-                return true;
-            } catch (const InterruptException&) {
-                return false;
-            } catch (const StopException&) {
-                return false;
+                p->setBaudrate(baud);
+                p->connect();
             } catch (const std::exception& e) {
-                util::logException(e, "Bulunamadı " + p->port());
-                releaseIfHeld(p);
+                util::logException(e, "Bağlanılamadı " + p->port());
+                p->release();
+                return Sonuc::Sonraki;
+            }
+            comm_ = p;
+        }
+        opened = true;
+        logDebug("Bağlandı, aranıyor " + p->port());
+        try {
+            probe();
+            logDebug("Bulundu " + p->port());
+            if (listener_ && keepGoing_)
+                notify(&IndikatorListener::onIndikatorBulundu);
+            return Sonuc::Bulundu;
+        } catch (const InterruptException&) {
+            return Sonuc::Bitti;
+        } catch (const StopException&) {
+            return Sonuc::Bitti;
+        } catch (const std::exception& e) {
+            util::logException(e, "Bulunamadı " + p->port());
+            releaseIfHeld(p);
+            return Sonuc::Sonraki;
+        }
+    };
+    for (int baud : baudRates) {
+        opened = false;
+        std::vector<SerialComm*> ertelenen;
+        for (SerialComm* p : ports) {
+            switch (dene(p, baud)) {
+            case Sonuc::Bitti: return false;
+            case Sonuc::Bulundu: return true;
+            case Sonuc::Ertele: ertelenen.push_back(p); break;
+            case Sonuc::Sonraki: break;
+            }
+        }
+        // Ports another search was probing: their turn once that probe is over.
+        for (SerialComm* p : ertelenen) {
+            if (!siraBekle(p, this, searchStopped))
+                return false;
+            const Sonuc sonuc = dene(p, baud);
+            // a search that ended before it took the port leaves no turn behind
+            siradanCik(p, this);
+            switch (sonuc) {
+            case Sonuc::Bitti: return false;
+            case Sonuc::Bulundu: return true;
+            case Sonuc::Ertele:
+            case Sonuc::Sonraki: break;
             }
         }
         if (!opened) {
-            for (int i = 0; i < 100; ++i) {
-                try {
-                    _checkStop();
-                } catch (const StopException&) {
-                    return false;
-                }
-                if (!aramayaDevam_)
-                    return false;
-                std::this_thread::sleep_for(STEP);
+            {
+                std::unique_lock l(durMutex_);
+                durCv_.wait_for(l, std::chrono::seconds(1), [&] { return searchStopped(); });
             }
+            try {
+                _checkStop();
+            } catch (const StopException&) {
+                return false;
+            }
+            if (!aramayaDevam_)
+                return false;
         }
     }
     releaseConnection();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -131,7 +132,7 @@ public:
     bool bagli() const noexcept { return bagli_; }
     bool keepGoing() const noexcept { return keepGoing_; }
     // Ends the thread without waiting for it.
-    void setKeepGoing(bool k) noexcept { keepGoing_ = k; }
+    void setKeepGoing(bool k) noexcept;
     double interval() const noexcept { return interval_; }
     std::shared_ptr<const IndikatorStatus> lastStatus() const;
     // The held port, or nullptr.
@@ -166,6 +167,11 @@ protected:
 
     // The held port; IndikatorException when none.
     SerialComm& port() const;
+    // Before a frame of a continuous output: drops the port's pending input
+    // unless the last exchange ended less than `tazelik` seconds ago. Read back
+    // to back, every frame that came since the last one is kept and read in
+    // order; after a longer gap what waits is older than the line's present.
+    void eskiGirdiyiAt(double tazelik);
     // A stop check, then a read from the held port.
     std::string oku(std::size_t size, double timeout);
     // oku(1, timeout) as a byte value, or -1 when none came.
@@ -194,7 +200,10 @@ private:
     // getStatus without the copy: lastStatus is set to what it returns.
     std::shared_ptr<const IndikatorStatus> durumAl();
     void lockFor(bool statusPoll);
+    // Waits out `interval` after the last exchange, or until a stop.
     void pause();
+    // Wakes a pause: the stop signal changed.
+    void durumuBildir();
     void notify(void (IndikatorListener::*cb)(Indikator&));
     void releaseIfHeld(SerialComm* c);
 
@@ -220,6 +229,9 @@ private:
     std::atomic<std::chrono::steady_clock::rep> sonAlisveris_{0};
     std::atomic<SerialComm*> comm_{nullptr};
     std::atomic<std::thread::id> threadId_{};
+
+    std::mutex durMutex_;  // the pause waits on durCv_ for a stop
+    std::condition_variable durCv_;
 
     std::mutex lock_;                   // one exchange at a time, only ever tried
     std::atomic<bool> onemliKomut_{false};

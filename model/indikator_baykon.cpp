@@ -14,7 +14,7 @@ BaykonIndikator::~BaykonIndikator() { stop(); }
 bool BaykonIndikator::ara()
 {
     return araPorts({9600, 19200, 38400}, [this] {
-        setSurekliModda(true);
+        modSec(true);
         try {
             getStatus();
             return;
@@ -25,9 +25,16 @@ bool BaykonIndikator::ara()
         } catch (const std::exception& e) {
             util::logException(e, "Sürekli mod yok, sorgu deneniyor");
         }
-        setSurekliModda(false);
+        modSec(false);
         getStatus();
     });
+}
+
+void BaykonIndikator::modSec(bool surekli)
+{
+    setSurekliModda(surekli);
+    // continuous output is read as fast as it comes
+    setInterval(surekli ? 0 : sorguAraligi());
 }
 
 IndikatorKayit BaykonIndikator::_kaydet()
@@ -54,18 +61,20 @@ void BaykonIndikator::_sifirla() { komut('Z', cb::SIFIRLA); }
 void BaykonIndikator::_daraAl() { komut('T', cb::DARA_AL); }
 void BaykonIndikator::_daraSil() { komut('C', cb::DARA_SIL); }
 
-IndikatorStatus BaykonIndikator::_getStatus()
+std::shared_ptr<const IndikatorStatus> BaykonIndikator::_durumOku()
 {
-    return surekliModda() ? surekliOku() : sorguOku();
+    if (surekliModda())
+        return surekliOku();
+    return std::make_shared<const IndikatorStatus>(sorguOku());
 }
 
-IndikatorStatus BaykonIndikator::surekliOku()
+std::shared_ptr<const IndikatorStatus> BaykonIndikator::surekliOku()
 {
-    SerialComm& p = port();
-    p.flushStaleInput();
-    cb::Toplayici t;
+    eskiGirdiyiAt(BAYT_SURESI);
+    cb::Toplayici& t = toplayici_;
+    t.bastan();
     for (;;) {
-        int b = okuBayt(0.3);
+        int b = okuBayt(BAYT_SURESI);
         if (b < 0) {
             logDebug("Yanıt yok");
             throw IndikatorException();
@@ -78,19 +87,31 @@ IndikatorStatus BaykonIndikator::surekliOku()
         if (a == Adim::Cerceve)
             break;
     }
-    std::string frame(t.cerceve());
-    std::string chk = oku(1, 0.05);
-    if (chk.empty()) {
+    const std::string_view frame = t.cerceve();
+    const int chk = okuBayt(0.05);
+    if (chk < 0) {
         logDebug("Checksum yok: " + hexDump(frame));
         throw IndikatorException();
     }
-    Cozum c = cb::surekliCoz(frame, static_cast<unsigned char>(chk[0]));
-    if (!c) {
-        logDebug("Çerçeve çözülemedi (" + c.hata + "): " + hexDump(frame + chk));
-        throw IndikatorException();
+    const bool ayni = sonDurum_ && sonCerceve_.size() == frame.size() + 1 &&
+                      std::string_view(sonCerceve_).substr(0, frame.size()) == frame &&
+                      static_cast<unsigned char>(sonCerceve_.back()) == chk;
+    if (!ayni) {
+        Cozum c = cb::surekliCoz(frame, static_cast<unsigned char>(chk));
+        if (!c) {
+            logDebug("Çerçeve çözülemedi (" + c.hata + "): " + hexDump(std::string(frame) + char(chk)));
+            throw IndikatorException();
+        }
+        // the weighable rule uses the division the frame gives
+        setTaksimat(c.taksimat);
+        sonDurum_ = std::make_shared<const IndikatorStatus>(this, std::move(*c.okuma));
+        sonCerceve_.assign(frame);
+        sonCerceve_.push_back(static_cast<char>(chk));
+        sonTaksimat_ = std::move(c.taksimat);
+    } else if (sonTaksimat_) {
+        taksimatGuncelle(*sonTaksimat_);
     }
-    setTaksimat(std::move(c.taksimat));
-    return IndikatorStatus(this, std::move(*c.okuma));
+    return sonDurum_;
 }
 
 IndikatorStatus BaykonIndikator::sorguOku()

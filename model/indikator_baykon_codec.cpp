@@ -178,7 +178,8 @@ Cozum sorguCoz(const Durum& d, std::optional<std::int64_t> sayi)
         if (!sayi)
             return Cozum::fail("ağırlık yok");
         try {
-            o.agirlik = Agirlik(*sayi, std::nullopt, 0);
+            // a count in the installation division's unit and decimals
+            o.agirlik = Agirlik(*sayi);
         } catch (const ZozereException&) {
             return Cozum::fail("ağırlık hatalı");
         }

@@ -14,7 +14,9 @@
 // is the two capital hex digits of (256 - sum of the pairs) mod 256.
 //   status reply, 14 bytes: register digits at 7-10 (7: "0" within range,
 //     "4" over, "5" under; 10: bits 0-1 must be 2, bit 2 moving, bit 3 net).
-//   weight reply, 18 bytes: eight hex digits at 7-14, a leading "F" is negative.
+//   weight reply, 18 bytes: eight hex digits at 7-14, a leading "F" is negative;
+//     the count takes the installation division's unit and decimals (1000
+//     under a division of 0.1 kg is 100.0 kg).
 //   "83" at 5-6 is an error reply.
 #pragma once
 
@@ -39,6 +41,12 @@ public:
     static constexpr std::size_t ATLAMA_SINIRI = 2 * (CERCEVE + 1);
     Adim ekle(char c);
     std::string_view cerceve() const { return {buf_.data(), buf_.size()}; }
+    // Ready for a new stream; the buffer keeps its room.
+    void bastan()
+    {
+        buf_.clear();
+        atlanan_ = 0;
+    }
 
 private:
     Adim atla(std::size_t n);
@@ -83,7 +91,7 @@ struct AgirlikCozum {
 };
 AgirlikCozum agirlikCoz(std::string_view reply);
 
-// The reading of a polled pair; the weight in whole units of the installation's unit.
+// The reading of a polled pair; the weight in the installation division's unit and decimals.
 Cozum sorguCoz(const Durum& d, std::optional<std::int64_t> sayi);
 
 }  // namespace zozere::codec::baykon

@@ -7,6 +7,10 @@ namespace zozere {
 
 namespace {
 
+// The wait for each byte of a frame.
+constexpr double R310_BAYT_SURESI = 0.4;
+constexpr double Q5_BAYT_SURESI = 3;
+
 // Reads bytes into `t` until it gives a frame (then in t.cerceve());
 // IndikatorException otherwise.
 template <typename Oku>
@@ -76,10 +80,9 @@ IndikatorKayit FEXAR310Indikator::kaydet()
 
 std::shared_ptr<const IndikatorStatus> FEXAR310Indikator::_durumOku()
 {
-    SerialComm& p = port();
-    p.flushStaleInput();
+    eskiGirdiyiAt(R310_BAYT_SURESI);
     codec::SatirToplayici t = codec::r310::toplayici();
-    cerceveOku(t, [this] { return okuBayt(0.4); });
+    cerceveOku(t, [this] { return okuBayt(R310_BAYT_SURESI); });
     std::string_view frame = t.cerceve();
     if (!sonDurum_ || frame != sonCerceve_) {
         Cozum c = codec::r310::coz(frame);
@@ -115,10 +118,9 @@ bool FEXAQ5Indikator::ara()
 IndikatorStatus FEXAQ5Indikator::_getStatus()
 {
     try {
-        SerialComm& p = port();
-        p.flushStaleInput();
+        eskiGirdiyiAt(Q5_BAYT_SURESI);
         codec::SatirToplayici t = codec::q5::toplayici();
-        cerceveOku(t, [this] { return okuBayt(3); });
+        cerceveOku(t, [this] { return okuBayt(Q5_BAYT_SURESI); });
         bool eksi = enSonAgirlikEksi_;
         Cozum c = codec::q5::coz(t.cerceve(), lastStatus() != nullptr, eksi);
         if (!c)

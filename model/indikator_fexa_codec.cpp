@@ -147,8 +147,9 @@ Cozum coz(std::string_view f, bool oncekiOkuma, bool& enSonEksi)
     if (!v)
         return Cozum::fail("ağırlık hatalı");
     try {
-        // No decimal point in the frame: whole units, in the installation's unit.
-        o.agirlik = Agirlik(*v, std::nullopt, 0);
+        // No decimal point in the frame: a count of the installation's last
+        // decimal, in its unit and with its decimals.
+        o.agirlik = Agirlik(*v);
     } catch (const ZozereException&) {
         return Cozum::fail("ağırlık hatalı");
     }

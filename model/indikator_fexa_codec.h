@@ -12,6 +12,8 @@
 // Q5: 7 characters and CR: a status letter (A stable, B stable net, C moving,
 //   D moving net, E out of range) and a whole number of 6 characters. The frame
 //   does not tell under from over range: the sign of the last in-range reading does.
+//   The number is a count in the installation division's last decimal: it takes
+//   the division's unit and decimals ("A001000" under 0.1 kg is 100.0 kg).
 #pragma once
 
 #include <array>

@@ -22,12 +22,12 @@ bool LeonIndikator::ara()
 
 IndikatorStatus LeonIndikator::_getStatus()
 {
-    SerialComm& p = port();
-    p.flushStaleInput();
+    constexpr double BAYT_SURESI = 0.3;  // the wait for each byte
+    eskiGirdiyiAt(BAYT_SURESI);
     cl::Toplayici t;
     bool birHata = false;
     for (;;) {
-        int b = okuBayt(0.3);
+        int b = okuBayt(BAYT_SURESI);
         if (b < 0) {
             logDebug("Yanıt yok");
             throw IndikatorException();

@@ -38,6 +38,17 @@ if(TARGET Vintesa AND TARGET e2e_harness)
   set_tests_properties(vintesa_e2e_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
+# bench_vintesa_indikator (bench/, added after tests/) starts the built program
+# with the end-to-end harness and plays its indicator with the simulator.
+function(vintesa_indikator_link_bench)
+  if(TARGET bench_vintesa_indikator AND TARGET Vintesa)
+    target_include_directories(bench_vintesa_indikator PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(bench_vintesa_indikator PRIVATE e2e_harness indicator_sim test_support)
+    add_dependencies(bench_vintesa_indikator Vintesa zozere_demo catalogue dist_files)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vintesa_indikator_link_bench)
+
 # vintesa_ui_tests: the main window and its controls under Xvfb.
 if(TARGET vintesa_ui)
   add_executable(vintesa_ui_tests ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_view_test.cpp

@@ -3,8 +3,10 @@
 // stored and waiting weighings), the options file and the ticket format.
 //
 // Usage: zozere_demo ROOT [--weighings N] [--plates N] [--waiting N]
-//                         [--indicators N] [--printer-port NAME]
-// The operator is DEMO with the password 1234.
+//                         [--indicators N|LIST] [--division TEXT] [--printer-port NAME]
+// --indicators: N Baykon indicators, or the families in order, comma-separated
+// (baykon, r310, q5, leon). --division: the installation's division ("0.1 kg";
+// default "1 kg"). The operator is DEMO with the password 1234.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include "model/database.h"
 #include "model/fisformat.h"
 #include "model/indikator_baykon.h"
+#include "model/indikator_fexa.h"
+#include "model/indikator_leon.h"
 #include "model/printer.h"
 #include "model/secenekler.h"
 #include "model/translation.h"
@@ -31,7 +35,8 @@ struct Ayarlar {
     long weighings = 300;
     int plates = 40;
     int waiting = 8;
-    int indicators = 1;
+    std::vector<std::string> indicators{"baykon"};
+    std::string division = "1 kg";
     std::string yaziciPortu = "/dev/ttyUSB1";
 };
 
@@ -51,7 +56,7 @@ void veritabani(const Ayarlar& a)
     DatabaseOturumu oturum(db);
     DatabaseIslemi islem(db);
     db.insert_DatabaseBilgi(DatabaseBilgi(util::u_checksum("admin"), DateTime::now(), 1,
-                                          ZozereApp::VERSION, Agirlik::fromString("1 kg")));
+                                          ZozereApp::VERSION, Agirlik::fromString(a.division)));
     KOperator op(std::string("DEMO"), util::u_checksum("1234"), false, true);
     db.insert_KOperator(op);
     db.insert_FisBaslik(FisBaslik({Satir("FEXA DEMO", true), Satir("KANTAR"), Satir("")}));
@@ -119,8 +124,16 @@ void secenekler(const Ayarlar& a)
     ZozereConfig cfg(ZozereConfig::PATH());
     cfg.set("genel", "dil", "en");
     std::vector<std::shared_ptr<Indikator>> indikatorler;
-    for (int i = 0; i < a.indicators; ++i)
-        indikatorler.push_back(std::make_shared<BaykonIndikator>());
+    for (const std::string& aile : a.indicators) {
+        if (aile == "r310")
+            indikatorler.push_back(std::make_shared<FEXAR310Indikator>());
+        else if (aile == "q5")
+            indikatorler.push_back(std::make_shared<FEXAQ5Indikator>());
+        else if (aile == "leon")
+            indikatorler.push_back(std::make_shared<LeonIndikator>());
+        else
+            indikatorler.push_back(std::make_shared<BaykonIndikator>());
+    }
     IndikatorSecenekleri(indikatorler, true).cfgYeKaydet(cfg);
     YaziciSecenekleri yazici;
     yazici.setFisYazicisi(std::make_shared<EpsonUyumluPrinter>());
@@ -149,8 +162,25 @@ int main(int argc, char** argv)
             a.plates = std::max(1, std::stoi(sonraki()));
         else if (s == "--waiting")
             a.waiting = std::stoi(sonraki());
-        else if (s == "--indicators")
-            a.indicators = std::max(1, std::stoi(sonraki()));
+        else if (s == "--indicators") {
+            const std::string v = sonraki();
+            a.indicators.clear();
+            if (!v.empty() && v.find_first_not_of("0123456789") == std::string::npos) {
+                a.indicators.assign(static_cast<std::size_t>(std::max(1, std::stoi(v))), "baykon");
+            } else {
+                for (std::size_t i = 0; i <= v.size();) {
+                    std::size_t j = std::min(v.find(',', i), v.size());
+                    const std::string aile = v.substr(i, j - i);
+                    if (aile != "baykon" && aile != "r310" && aile != "q5" && aile != "leon") {
+                        std::fprintf(stderr, "unknown indicator family %s\n", aile.c_str());
+                        return 2;
+                    }
+                    a.indicators.push_back(aile);
+                    i = j + 1;
+                }
+            }
+        } else if (s == "--division")
+            a.division = sonraki();
         else if (s == "--printer-port")
             a.yaziciPortu = sonraki();
         else if (a.kok.empty())

@@ -178,9 +178,9 @@ TEST_F(SerialCommTest, ReadByteGivesEveryByteValueAndFailsLikeRead)
     EXPECT_THROW(port_.readByte(0.05), InterruptException);
 }
 
-// What a driver's flush before a frame must drop, though the flush may skip
-// its system call when the last read has just emptied the line.
-TEST_F(SerialCommTest, FlushStaleInputDropsWhatIsNotFresh)
+// A flush drops what the port's own buffer still holds as well as what waits
+// in the device.
+TEST_F(SerialCommTest, FlushInputDropsBufferedAndWaitingBytes)
 {
     struct Case {
         const char* name;
@@ -203,12 +203,12 @@ TEST_F(SerialCommTest, FlushStaleInputDropsWhatIsNotFresh)
             pty_.write(c.later);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        port_.flushStaleInput();
+        port_.flushInput();
         pty_.write("new");
         EXPECT_EQ(port_.read(5, 0.1), "new");
     }
     port_.release();
-    EXPECT_THROW(port_.flushStaleInput(), CommException);
+    EXPECT_THROW(port_.flushInput(), CommException);
 }
 
 TEST_F(SerialCommTest, OpenFailuresLeaveThePortClosed)

@@ -134,7 +134,7 @@ TEST(Q5Codec, LettersGiveStabilityNetAndRange)
             continue;
         EXPECT_EQ(r.okuma->stability, c.stable);
         EXPECT_EQ(r.okuma->net, c.net);
-        EXPECT_EQ(r.okuma->agirlik, w(c.deger, std::nullopt, 0));
+        EXPECT_EQ(r.okuma->agirlik, Agirlik::withoutDivision(c.deger));  // no division known
         EXPECT_EQ(eksi, c.deger < 0);
     }
 }
@@ -153,12 +153,31 @@ TEST(Q5Codec, OutOfRangeFollowsTheLastInRangeSign)
     EXPECT_TRUE(codec::q5::coz("E      ", true, eksi).okuma->yukariAsim);
 }
 
-TEST(Q5Codec, WholeUnitsInTheInstallationUnitWithoutItsDecimals)
+// A frame's number, like a polled Baykon's count, is a count in the last
+// decimal of the installation's division.
+struct SayimDurumu {
+    Agirlik taksimat;
+    Agirlik agirlik;  // of the count 1000
+};
+const SayimDurumu SAYIMLAR[] = {
+    {w(1, "kg", 0), w(1000, "kg", 0)},   // 1000 kg
+    {w(5, "kg", 1), w(1000, "kg", 1)},   // 100.0 kg
+    {w(1, "kg", 1), w(1000, "kg", 1)},   // 100.0 kg
+    {w(1, "kg", 2), w(1000, "kg", 2)},   // 10.00 kg
+    {w(2, "t", 3), w(1000, "t", 3)},     // 1.000 t
+};
+
+TEST(Q5Codec, ACountTakesTheInstallationDivisionsUnitAndDecimals)
 {
-    Division d(w(5, "kg", 1));
-    bool eksi = false;
-    Cozum r = codec::q5::coz("A001250", false, eksi);
-    EXPECT_EQ(r.okuma->agirlik, w(1250, "kg", 0));
+    for (const auto& c : SAYIMLAR) {
+        SCOPED_TRACE(c.taksimat.str());
+        Division d(c.taksimat);
+        bool eksi = false;
+        Cozum r = codec::q5::coz("A001000", false, eksi);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r.okuma->agirlik, c.agirlik);
+        EXPECT_EQ(r.okuma->agirlik->str(), c.agirlik.str());
+    }
 }
 
 // ---- Baykon continuous ------------------------------------------------------
@@ -312,6 +331,21 @@ TEST(BaykonCodec, PolledWeightReplies)
     Cozum r = b::sorguCoz(b::Durum{false, false, true, false}, 1500);
     EXPECT_EQ(r.okuma->agirlik, w(1500, "kg", 0));
     EXPECT_FALSE(b::sorguCoz(b::Durum{true, false, false, false}, 1500).okuma->agirlik);
+}
+
+TEST(BaykonCodec, APolledCountTakesTheInstallationDivisionsUnitAndDecimals)
+{
+    namespace b = codec::baykon;
+    for (const auto& c : SAYIMLAR) {
+        SCOPED_TRACE(c.taksimat.str());
+        Division d(c.taksimat);
+        Cozum r = b::sorguCoz(b::Durum{false, false, true, false}, b::agirlikCoz(b::istek("00030400000" "3E8")).sayi);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r.okuma->agirlik, c.agirlik);
+        EXPECT_EQ(r.okuma->agirlik->str(), c.agirlik.str());
+        // at least one division: weighable
+        EXPECT_TRUE(IndikatorStatus(nullptr, *r.okuma).tartiYapilabilir);
+    }
 }
 
 // ---- Leon ---------------------------------------------------------------------

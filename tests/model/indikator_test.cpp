@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 #include <thread>
 
@@ -330,6 +332,60 @@ TEST_F(IndikatorSessionTest, TwoIndicatorsOnTwoPortsAtOnce)
     second.stop();
     EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
     EXPECT_FALSE(SerialComm::getComm(PORT_B)->acquired());
+}
+
+// An R310 and a Baykon search at once, each on its own thread; either may be
+// missing. Whoever is attached is found within one pass over the ports, though
+// the other's search keeps probing its line.
+TEST_F(IndikatorSessionTest, TwoFamiliesSearchingAtOnceFindWhatIsAttached)
+{
+    struct Case {
+        const char* name;
+        bool r310, baykon;
+    } cases[] = {
+        {"only the R310", true, false},
+        {"only the Baykon", false, true},
+        {"both", true, true},
+    };
+    util::setTaksimat(Agirlik::withoutDivision(1, "kg", 0));
+    for (const auto& c : cases) {
+        for (int tekrar = 0; tekrar < 3; ++tekrar) {
+            SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(tekrar));
+            sim::Simulator r310Cihaz(Aile::R310), baykonCihaz(Aile::BaykonSorgu);
+            r310Cihaz.setPeriod(50ms);
+            r310Cihaz.setSilent(!c.r310);
+            baykonCihaz.setSilent(!c.baykon);
+            sim::PortMap map(sim::PortMap::Ports{{PORT_A, r310Cihaz.path()}, {PORT_B, baykonCihaz.path()}});
+            Recorder r310Olaylar, baykonOlaylar;
+            FEXAR310Indikator r310;
+            BaykonIndikator baykon;
+            r310.setListener(&r310Olaylar);
+            baykon.setListener(&baykonOlaylar);
+            // either starts first
+            if (tekrar % 2) {
+                r310.start();
+                baykon.start();
+            } else {
+                baykon.start();
+                r310.start();
+            }
+            // a Baykon pass probes each line in both modes at three rates
+            const auto pass = 4000ms;
+            if (c.r310) {
+                EXPECT_TRUE(r310Olaylar.waitFor([&] { return r310Olaylar.bulundu > 0; }, pass));
+                EXPECT_EQ(r310.comm(), SerialComm::getComm(PORT_A));
+            }
+            if (c.baykon) {
+                EXPECT_TRUE(baykonOlaylar.waitFor([&] { return baykonOlaylar.bulundu > 0; }, pass));
+                EXPECT_EQ(baykon.comm(), SerialComm::getComm(PORT_B));
+            }
+            r310.stop();
+            baykon.stop();
+            EXPECT_FALSE(SerialComm::getComm(PORT_A)->acquired());
+            EXPECT_FALSE(SerialComm::getComm(PORT_B)->acquired());
+        }
+    }
+    util::setTaksimat(std::nullopt);
 }
 
 TEST_F(IndikatorSessionTest, StopCancelsADirectSearch)
@@ -660,8 +716,8 @@ TEST(IndikatorIdentity, TextFormAndCopies)
 // A long pause shows where it goes: between exchanges, never between a reading
 // and its delivery to the listener.
 class YavasBaykon : public BaykonIndikator {
-public:
-    YavasBaykon() { setInterval(0.6); }
+protected:
+    double sorguAraligi() const override { return 0.6; }
 };
 
 class ZamanliRecorder : public Recorder {
@@ -670,31 +726,58 @@ public:
     {
         {
             std::lock_guard l(m);
+            tid = static_cast<long>(::gettid());
             if (s.agirlik)
                 teslimler.emplace_back(s.agirlik->deger(), clock_type::now());
+            uyanmalar.push_back(gonulluGecisler(tid));
+            if (yavas && teslimler.size() % 7 == 0)
+                std::this_thread::sleep_for(yavas.value());
         }
         Recorder::onIndikatorStatus(i, s);
     }
+    // The thread's voluntary context switches: how often it went to sleep.
+    static long gonulluGecisler(long tid)
+    {
+        std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/status");
+        std::string line;
+        while (std::getline(f, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+        return -1;
+    }
     std::vector<std::pair<long long, clock_type::time_point>> teslimler;
+    std::vector<long> uyanmalar;  // at each reading
+    long tid = 0;
+    // every seventh reading takes this long, longer than a frame
+    std::optional<std::chrono::milliseconds> yavas;
+};
+
+// Every frame and every reply carries a weight of its own, one above the last;
+// the moment each starts is kept by weight.
+struct NumaraliCerceveler {
+    explicit NumaraliCerceveler(sim::Simulator& d) : device(d)
+    {
+        device.onFrameStart([this](clock_type::time_point t) {
+            sim::Gosterge g = device.gosterge();
+            {
+                std::lock_guard l(m);
+                baslangiclar[g.brut] = t;
+            }
+            ++g.brut;
+            device.set(g);
+        });
+    }
+    ~NumaraliCerceveler() { device.onFrameStart({}); }
+    sim::Simulator& device;
+    std::mutex m;
+    std::map<long long, clock_type::time_point> baslangiclar;
 };
 
 TEST_F(IndikatorSessionTest, AReadingIsDeliveredBeforeThePause)
 {
     util::setTaksimat(Agirlik::withoutDivision(1, "kg", 0));
-    sim::Simulator device(Aile::BaykonSurekli);
-    device.setPeriod(40ms);
-    // Every frame carries a weight of its own; its start time is kept by weight.
-    std::mutex m;
-    std::map<long long, clock_type::time_point> baslangiclar;
-    device.onFrameStart([&](clock_type::time_point t) {
-        sim::Gosterge g = device.gosterge();
-        {
-            std::lock_guard l(m);
-            baslangiclar[g.brut] = t;
-        }
-        ++g.brut;
-        device.set(g);
-    });
+    sim::Simulator device(Aile::BaykonSorgu);
+    NumaraliCerceveler cerceveler(device);
     sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
     ZamanliRecorder r;
     YavasBaykon ind;
@@ -702,6 +785,7 @@ TEST_F(IndikatorSessionTest, AReadingIsDeliveredBeforeThePause)
     ind.setAktif(true);
     ind.start();
     ASSERT_TRUE(r.waitFor([&] { return r.status >= 4; }, 8000ms));
+    EXPECT_EQ(ind.interval(), 0.6);
     ind.stop();
     device.onFrameStart({});
     std::vector<std::pair<long long, clock_type::time_point>> teslimler;
@@ -710,14 +794,95 @@ TEST_F(IndikatorSessionTest, AReadingIsDeliveredBeforeThePause)
         teslimler = r.teslimler;
     }
     ASSERT_GE(teslimler.size(), 4u);
-    std::lock_guard l(m);
+    std::lock_guard l(cerceveler.m);
     for (std::size_t k = 1; k < teslimler.size(); ++k) {
         const auto& [agirlik, zaman] = teslimler[k];
-        ASSERT_TRUE(baslangiclar.count(agirlik)) << agirlik;
-        // The frame is read in well under the pause; delivery follows at once.
-        EXPECT_LT(zaman - baslangiclar.at(agirlik), 300ms) << "reading " << k;
+        ASSERT_TRUE(cerceveler.baslangiclar.count(agirlik)) << agirlik;
+        // The reply is read in well under the pause; delivery follows at once.
+        EXPECT_LT(zaman - cerceveler.baslangiclar.at(agirlik), 300ms) << "reading " << k;
         // Exchanges still keep the pause apart.
         EXPECT_GE(zaman - teslimler[k - 1].second, 550ms) << "reading " << k;
+    }
+    util::setTaksimat(std::nullopt);
+}
+
+// The pause is one wait, not a sleep in steps, and a stop still ends it at once.
+TEST_F(IndikatorSessionTest, ThePauseSleepsOnceAndAStopEndsIt)
+{
+    util::setTaksimat(Agirlik::withoutDivision(1, "kg", 0));
+    sim::Simulator device(Aile::BaykonSorgu);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    ZamanliRecorder r;
+    YavasBaykon ind;
+    ind.setListener(&r);
+    ind.setAktif(true);
+    ind.start();
+    ASSERT_TRUE(r.waitFor([&] { return r.status >= 5; }, 10000ms));
+    std::vector<long> uyanmalar;
+    {
+        std::lock_guard l(r.m);
+        uyanmalar = r.uyanmalar;
+    }
+    ASSERT_GE(uyanmalar.size(), 5u);
+    ASSERT_GE(uyanmalar[1], 0);
+    // Each exchange: two requests answered and one pause of 0.6 s. In steps of
+    // 10 ms the pause alone would sleep some sixty times.
+    const double ortalama = static_cast<double>(uyanmalar.back() - uyanmalar[1]) /
+                            static_cast<double>(uyanmalar.size() - 2);
+    EXPECT_LE(ortalama, 12.0);
+    // Stopped in the middle of a pause.
+    std::this_thread::sleep_for(200ms);
+    auto t = clock_type::now();
+    ind.stop();
+    EXPECT_LT(clock_type::now() - t, 200ms);
+    util::setTaksimat(std::nullopt);
+}
+
+// Read back to back, a continuous output gives every frame, in order, also when
+// a reading now and then keeps the listener longer than a frame.
+TEST_F(IndikatorSessionTest, ContinuousDriversReadEveryFrameInOrder)
+{
+    for (Aile aile : {Aile::BaykonSurekli, Aile::R310, Aile::Leon, Aile::Q5}) {
+        SCOPED_TRACE(static_cast<int>(aile));
+        sim::Simulator device(aile);
+        device.setPeriod(20ms);
+        sim::Gosterge g;
+        g.brut = 100;
+        device.set(g);
+        NumaraliCerceveler cerceveler(device);
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        ZamanliRecorder r;
+        r.yavas = 30ms;
+        auto ind = driverFor(aile);
+        ind->setListener(&r);
+        ind->setAktif(true);
+        ind->start();
+        ASSERT_TRUE(r.waitFor([&] { return r.status >= 40; }, 10000ms));
+        ind->stop();
+        EXPECT_TRUE(ind->surekliModda());
+        EXPECT_EQ(ind->interval(), 0);
+        std::lock_guard l(r.m);
+        ASSERT_GE(r.teslimler.size(), 40u);
+        // the first reading after the search may follow the probe's frame by more than one
+        for (std::size_t k = 2; k < r.teslimler.size(); ++k)
+            ASSERT_EQ(r.teslimler[k].first, r.teslimler[k - 1].first + 1) << "reading " << k;
+    }
+}
+
+TEST_F(IndikatorSessionTest, APolledBaykonPausesAContinuousOneDoesNot)
+{
+    util::setTaksimat(Agirlik::withoutDivision(1, "kg", 0));
+    for (Aile aile : {Aile::BaykonSurekli, Aile::BaykonSorgu}) {
+        SCOPED_TRACE(static_cast<int>(aile));
+        sim::Simulator device(aile);
+        device.setPeriod(20ms);
+        sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+        BaykonIndikator ind;
+        EXPECT_EQ(ind.interval(), BaykonIndikator::SORGU_ARALIGI);
+        ASSERT_TRUE(ind.ara());
+        EXPECT_EQ(ind.surekliModda(), aile == Aile::BaykonSurekli);
+        EXPECT_EQ(ind.interval(), aile == Aile::BaykonSurekli ? 0 : BaykonIndikator::SORGU_ARALIGI);
+        ind.stop();
     }
     util::setTaksimat(std::nullopt);
 }

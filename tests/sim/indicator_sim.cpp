@@ -264,8 +264,16 @@ void Simulator::handleInput(const std::string& bytes)
             if (c == '\r') {
                 std::string r = reply(input_);
                 input_.clear();
-                if (!r.empty() && !silent_)
+                if (!r.empty() && !silent_) {
+                    std::function<void(std::chrono::steady_clock::time_point)> startCb;
+                    {
+                        std::lock_guard l(m_);
+                        startCb = onFrameStart_;
+                    }
+                    if (startCb)
+                        startCb(std::chrono::steady_clock::now());
                     send(r);
+                }
             }
         }
     }

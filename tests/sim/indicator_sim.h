@@ -61,7 +61,8 @@ public:
     long long framesSent() const { return frames_; }
     // Called on the simulator's thread after the last byte of each frame.
     void onFrame(std::function<void(std::chrono::steady_clock::time_point)> f);
-    // Called on the simulator's thread just before the first byte of each frame.
+    // Called on the simulator's thread just before the first byte of each frame
+    // (of each reply, when polled).
     void onFrameStart(std::function<void(std::chrono::steady_clock::time_point)> f);
 
     // Frame of the family for a display state (the shown weight `deger`).

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -287,6 +288,173 @@ TEST_F(VintesaE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
     EXPECT_EQ(s.waitExit(), 1);
     EXPECT_NE(s.program().output().find(mesaj), std::string::npos) << s.program().output();
     EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
+}
+
+// ---- indicators of two families, and the installation's division ------------
+
+// One line per configured indicator, linked under the port's name only when the
+// device is plugged in: until then the port leads nowhere.
+struct Hat {
+    Hat(Aile aile, std::string port, fs::path link)
+        : sim(std::make_unique<Simulator>(aile)), port(std::move(port)), link(std::move(link))
+    {
+    }
+    void tak() { fs::create_symlink(sim->path(), link); }
+    std::unique_ptr<Simulator> sim;
+    std::string port;
+    fs::path link;
+};
+
+class IndikatorE2E : public testing::Test {
+protected:
+    // The installation with the indicators `aileler` in this order, on
+    // /dev/ttyUSB0, /dev/ttyUSB2, ... (the printer is on /dev/ttyUSB1).
+    void kur(const std::vector<Aile>& aileler, const std::string& taksimat = "1 kg")
+    {
+        std::string liste;
+        for (Aile a : aileler)
+            liste += std::string(liste.empty() ? "" : ",") + (a == Aile::R310 ? "r310" : "baykon");
+        std::string out;
+        ASSERT_EQ(run({programPath("zozere_demo").string(), root.path().string(), "--weighings", "5",
+                       "--indicators", liste, "--division", taksimat},
+                      &out),
+                  0)
+            << out;
+        for (std::size_t i = 0; i < aileler.size(); ++i) {
+            const std::string port = "/dev/ttyUSB" + std::to_string(i == 0 ? 0 : i + 1);
+            hatlar.emplace_back(aileler[i], port, root.path() / ("hat" + std::to_string(i)));
+            portlar[port] = hatlar.back().link.string();
+        }
+        portlar["/dev/ttyUSB1"] = yazici.path();
+    }
+
+    std::unique_ptr<Session> baslat()
+    {
+        auto s = std::make_unique<Session>(programPath("Vintesa"),
+                                           SessionOptions{.root = root.path(), .args = {}, .ports = portlar});
+        s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
+        s->waitForFocus("Operator Login");
+        return s;
+    }
+
+    // Logs in; the trace position before the login.
+    Mark girisYap(Session& s)
+    {
+        const Mark once = s.trace().mark();
+        keys::send({"Tab"});
+        keys::type("1234");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "ready"}}, once);
+        return once;
+    }
+
+    // Ends the program, and the installation for the next case.
+    void bitir(std::unique_ptr<Session>& s)
+    {
+        keys::send({"ctrl+q"});
+        EXPECT_EQ(s->waitExit(), 0);
+        s.reset();
+        for (const Hat& h : hatlar)
+            fs::remove(h.link);
+        hatlar.clear();
+        portlar.clear();
+        fs::remove_all(root.path() / "data");
+    }
+
+    static Match calisiyor(std::size_t i) { return {{"ev", "indicator"}, {"index", std::to_string(i)}, {"mode", "calisiyor"}}; }
+
+    test::TempDir root;
+    PtyPrinter yazici;
+    std::vector<Hat> hatlar;
+    std::map<std::string, std::string> portlar;
+};
+
+// One pass of a search over the ports takes some seconds here; the Baykon's
+// (two modes at three rates) is the longest.
+constexpr Millis BIR_ARAMA = 10s;
+
+TEST_F(IndikatorE2E, AnR310AndABaykonBothAttachedAreBothFound)
+{
+    for (const auto& aileler : {std::vector<Aile>{Aile::R310, Aile::BaykonSorgu},
+                                std::vector<Aile>{Aile::BaykonSorgu, Aile::R310}}) {
+        for (int tekrar = 0; tekrar < 2; ++tekrar) {
+            SCOPED_TRACE(std::string(aileler[0] == Aile::R310 ? "R310 first" : "Baykon first") + " #" +
+                         std::to_string(tekrar));
+            kur(aileler);
+            for (Hat& h : hatlar)
+                h.tak();
+            auto s = baslat();
+            const Mark once = girisYap(*s);
+            const double hazir = s->trace().all({{"ev", "ready"}}).back().t();
+            auto bulunan = s->trace().waitForAll({calisiyor(0), calisiyor(1)}, once, BIR_ARAMA);
+            std::cout << "found after " << bulunan[0].t() - hazir << " s and " << bulunan[1].t() - hazir
+                      << " s\n";
+            bitir(s);
+        }
+    }
+}
+
+TEST_F(IndikatorE2E, AnAbsentIndicatorKeepsNoneFromBeingFoundAndIsFoundOncePluggedIn)
+{
+    struct Case {
+        std::vector<Aile> aileler;
+        std::size_t yok;  // the indicator not plugged in at first
+    } cases[] = {
+        {{Aile::R310, Aile::BaykonSorgu}, 1},
+        {{Aile::R310, Aile::BaykonSorgu}, 0},
+        {{Aile::BaykonSorgu, Aile::R310}, 1},
+        {{Aile::BaykonSorgu, Aile::R310}, 0},
+    };
+    for (const auto& c : cases) {
+        const std::size_t var = 1 - c.yok;
+        SCOPED_TRACE(std::string(c.aileler[c.yok] == Aile::R310 ? "R310" : "Baykon") + " absent, configured " +
+                     (c.yok == 0 ? "first" : "second"));
+        kur(c.aileler);
+        hatlar[var].tak();
+        auto s = baslat();
+        const Mark once = girisYap(*s);
+        const double hazir = s->trace().all({{"ev", "ready"}}).back().t();
+        Event e = s->trace().waitFor(calisiyor(var), once, BIR_ARAMA);
+        std::cout << "attached one found after " << e.t() - hazir << " s\n";
+        EXPECT_TRUE(s->trace().all(calisiyor(c.yok)).empty());
+        const Mark takmadan = s->trace().mark();
+        const auto takildi = std::chrono::steady_clock::now();
+        hatlar[c.yok].tak();
+        s->trace().waitFor(calisiyor(c.yok), takmadan, BIR_ARAMA);
+        std::cout << "plugged-in one found after "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - takildi).count() << " s\n";
+        // the one found first went on meanwhile
+        const auto& olaylar = s->trace().events();
+        for (std::size_t i = takmadan.index; i < olaylar.size(); ++i)
+            EXPECT_FALSE(matches(olaylar[i], {{"ev", "indicator"}, {"index", std::to_string(var)}, {"mode", "ariyor"}}))
+                << olaylar[i].line();
+        bitir(s);
+    }
+}
+
+// A polled Baykon's count is in the last decimal of the installation's division.
+TEST_F(IndikatorE2E, APolledBaykonsCountTakesTheInstallationsDivision)
+{
+    struct Case {
+        const char* taksimat;
+        const char* gosterge;
+    } cases[] = {
+        {"0.1 kg", "   100.0"},
+        {"0.01 kg", "   10.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taksimat);
+        kur({Aile::BaykonSorgu}, c.taksimat);
+        sim::Gosterge g = hatlar[0].sim->gosterge();
+        g.brut = 1000;
+        hatlar[0].sim->set(g);
+        hatlar[0].tak();
+        auto s = baslat();
+        const Mark once = girisYap(*s);
+        s->trace().waitFor({{"ev", "display"}, {"value", c.gosterge}, {"unit", "kg"}, {"colour", "green"}, {"stable", "true"}},
+                           once, BIR_ARAMA);
+        bitir(s);
+    }
 }
 
 }  // namespace

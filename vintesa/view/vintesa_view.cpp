@@ -129,6 +129,15 @@ VintesaView::~VintesaView()
 
 void VintesaView::setGosterge(int indikator, const Gosterge& gosterge)
 {
+    {
+        // a steady reading is not posted again and again
+        std::lock_guard l(golgeMutex_);
+        if (indikator < 0 || indikator >= static_cast<int>(gostergeGolge_.size()))
+            return;
+        if (gostergeGolge_[indikator] == gosterge)
+            return;
+        gostergeGolge_[indikator] = gosterge;
+    }
     poster()([this, indikator, gosterge] {
         if (indikator == gosterilen_)
             gostergeUygula(gosterge);
@@ -217,6 +226,7 @@ void VintesaView::indikatorEkle(const std::string& aciklama, IndikatorModu mod, 
     {
         std::lock_guard l(golgeMutex_);
         golge_.emplace_back(aciklama, mod);
+        gostergeGolge_.emplace_back();
     }
     kayitlar_.push_back({aciklama, mod, uzunAciklama});
     const int id = wxWindow::NewControlId();

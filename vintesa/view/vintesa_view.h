@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,9 +128,11 @@ private:
     Zamanlayici olumculZamanlayici_;
     std::string olumculMesaj_;
 
-    // The records as the calling threads last set them.
+    // The records, and the display of each indicator, as the calling threads
+    // last set them: what is already on its way is not posted again.
     std::mutex golgeMutex_;
     std::vector<std::pair<std::string, IndikatorModu>> golge_;
+    std::vector<std::optional<Gosterge>> gostergeGolge_;
 
     std::unique_ptr<VintesaInteractor> interactor_;
     std::unique_ptr<EscapeHook> escapeHook_;
