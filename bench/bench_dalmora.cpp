@@ -32,6 +32,7 @@
 #include "dalmora/view/dalmora_view.h"
 #include "dalmora/view/dialog_views.h"
 #include "view/util.h"
+#include "startup_child.h"
 
 using namespace zozere;
 using namespace zozere::test;
@@ -183,35 +184,9 @@ BENCHMARK(BM_FisNoArama)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- start-up to the login, in child processes ---------------------------------
 
-using clock_type = std::chrono::steady_clock;
+using bench::clock_type;
 const char* const CHILD = "ZOZERE_BENCH_DALMORA_UI";
 std::string selfPath;
-
-void readyNow()
-{
-    std::printf("%lld\n", static_cast<long long>(clock_type::now().time_since_epoch().count()));
-    std::fflush(stdout);
-}
-
-int bareFrame(int argc, char** argv)
-{
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    auto* f = new wxFrame(nullptr, wxID_ANY, "bare");
-    f->Bind(wxEVT_IDLE, [f](wxIdleEvent&) {
-        if (f->IsShown()) {
-            readyNow();
-            wxTheApp->ExitMainLoop();
-        }
-    });
-    f->Show();
-    wxTheApp->OnRun();
-    f->Destroy();
-    wxEntryCleanup();
-    return 0;
-}
 
 // The real program up to its login, which is cancelled at its first idle.
 // `pencereOnce`: the whole main window is built before the login, as the
@@ -234,7 +209,7 @@ int girisCocugu(int argc, char** argv, bool pencereOnce)
                     if (*once || !v->IsShown())
                         return;
                     *once = true;
-                    readyNow();
+                    bench::readyNow();
                     p.close();
                 });
                 return v;
@@ -253,26 +228,7 @@ int girisCocugu(int argc, char** argv, bool pencereOnce)
 
 std::optional<std::string> child(const char* kind)
 {
-    setenv(CHILD, kind, 1);
-    const std::string komut = "'" + selfPath + "' 2>/dev/null";
-    FILE* f = ::popen(komut.c_str(), "r");
-    unsetenv(CHILD);
-    if (!f)
-        return std::nullopt;
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, f))
-        out += buf;
-    const int st = ::pclose(f);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
-        return std::nullopt;
-    return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return bench::runChild(selfPath, CHILD, kind);
 }
 
 void BM_AcilisGirise(benchmark::State& state)
@@ -286,21 +242,19 @@ void BM_AcilisGirise(benchmark::State& state)
         for (auto [kind, into] :
              {std::pair{"login", &giris}, std::pair{"window_first", &pencereOnce}, std::pair{"bare", &cerceve}}) {
             const auto t0 = clock_type::now();
-            const auto out = child(kind);
-            long long ready = 0;
-            if (!out || std::sscanf(out->c_str(), "%lld", &ready) != 1) {
+            const auto ms = bench::msUntilReady(t0, child(kind));
+            if (!ms) {
                 state.SkipWithError((std::string("child failed: ") + kind).c_str());
                 return;
             }
-            const clock_type::time_point t1{clock_type::duration(ready)};
-            into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            into->push_back(*ms);
         }
     }
-    state.counters["login_ms"] = median(giris);
-    state.counters["window_first_ms"] = median(pencereOnce);
-    state.counters["bare_frame_ms"] = median(cerceve);
-    state.counters["ratio"] = median(giris) / median(cerceve);
-    state.counters["ratio_window_first"] = median(pencereOnce) / median(cerceve);
+    state.counters["login_ms"] = bench::median(giris);
+    state.counters["window_first_ms"] = bench::median(pencereOnce);
+    state.counters["bare_frame_ms"] = bench::median(cerceve);
+    state.counters["ratio"] = bench::median(giris) / bench::median(cerceve);
+    state.counters["ratio_window_first"] = bench::median(pencereOnce) / bench::median(cerceve);
 }
 BENCHMARK(BM_AcilisGirise)->Iterations(9)->Unit(benchmark::kMillisecond);
 
@@ -312,7 +266,7 @@ int main(int argc, char** argv)
         const std::string k = kind;
         unsetenv(CHILD);
         if (k == "bare")
-            return bareFrame(argc, argv);
+            return bench::bareFrame(argc, argv);
         return girisCocugu(argc, argv, k == "window_first");
     }
     selfPath = fs::absolute(argv[0]).string();

@@ -27,21 +27,16 @@
 #include "quenbar/view/quenbar_view.h"
 #include "quenbar/view/quenbar_views.h"
 #include "view/util.h"
+#include "startup_child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zozere;
-using clock_type = std::chrono::steady_clock;
+using bench::clock_type;
 
 const char* const CHILD = "ZOZERE_BENCH_QUENBAR_UI";
 std::string selfPath;
-
-void readyNow()
-{
-    std::printf("%lld\n", static_cast<long long>(clock_type::now().time_since_epoch().count()));
-    std::fflush(stdout);
-}
 
 // An installation with `plates` plates (made once).
 fs::path kurulum(int plates)
@@ -70,26 +65,6 @@ fs::path kurulum(int plates)
 
 // ---- children -----------------------------------------------------------------
 
-int bareFrame(int argc, char** argv)
-{
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    auto* f = new wxFrame(nullptr, wxID_ANY, "bare");
-    f->Bind(wxEVT_IDLE, [f](wxIdleEvent&) {
-        if (f->IsShown()) {
-            readyNow();
-            wxTheApp->ExitMainLoop();
-        }
-    });
-    f->Show();
-    wxTheApp->OnRun();
-    f->Destroy();
-    wxEntryCleanup();
-    return 0;
-}
-
 // The program as its main runs it; closed at the first idle with the window shown.
 int quenbarProgram(int argc, char** argv)
 {
@@ -111,7 +86,7 @@ int quenbarProgram(int argc, char** argv)
                 if (*once || !v->IsShown())
                     return;
                 *once = true;
-                readyNow();
+                bench::readyNow();
                 pp->close();
             });
             return v;
@@ -125,28 +100,10 @@ int quenbarProgram(int argc, char** argv)
 
 // ---- the parent ----------------------------------------------------------------
 
+// Runs this program as the child `kind`; its standard output, or nothing on failure.
 std::optional<std::string> child(const char* kind)
 {
-    setenv(CHILD, kind, 1);
-    const std::string komut = "'" + selfPath + "'" + (std::string(kind) == "quenbar" ? " -l en" : "") + " 2>/dev/null";
-    FILE* f = ::popen(komut.c_str(), "r");
-    unsetenv(CHILD);
-    if (!f)
-        return std::nullopt;
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, f))
-        out += buf;
-    const int st = ::pclose(f);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
-        return std::nullopt;
-    return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return bench::runChild(selfPath, CHILD, kind, std::string(kind) == "quenbar" ? " -l en" : "");
 }
 
 void BM_QuenbarBaslangic(benchmark::State& state)
@@ -157,19 +114,17 @@ void BM_QuenbarBaslangic(benchmark::State& state)
     for (auto _ : state) {
         for (auto [kind, into] : {std::pair{"quenbar", &program}, std::pair{"bare", &cerceve}}) {
             const auto t0 = clock_type::now();
-            const auto out = child(kind);
-            long long ready = 0;
-            if (!out || std::sscanf(out->c_str(), "%lld", &ready) != 1) {
+            const auto ms = bench::msUntilReady(t0, child(kind));
+            if (!ms) {
                 state.SkipWithError((std::string("child failed: ") + kind).c_str());
                 return;
             }
-            const clock_type::time_point t1{clock_type::duration(ready)};
-            into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            into->push_back(*ms);
         }
     }
-    state.counters["quenbar_ms"] = median(program);
-    state.counters["bare_frame_ms"] = median(cerceve);
-    state.counters["ratio"] = median(program) / median(cerceve);
+    state.counters["quenbar_ms"] = bench::median(program);
+    state.counters["bare_frame_ms"] = bench::median(cerceve);
+    state.counters["ratio"] = bench::median(program) / bench::median(cerceve);
 }
 BENCHMARK(BM_QuenbarBaslangic)->ArgName("plates")->Arg(40)->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -182,7 +137,7 @@ int main(int argc, char** argv)
         const std::string k = kind;
         unsetenv(CHILD);
         if (k == "bare")
-            return bareFrame(argc, argv);
+            return bench::bareFrame(argc, argv);
         if (k == "quenbar")
             return quenbarProgram(argc, argv);
         return 2;

@@ -41,23 +41,17 @@
 #include "view/util.h"
 #include "vintesa/vintesa_fixture.h"
 #include "vintesa/view/vintesa_view.h"
+#include "startup_child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zozere;
 using namespace std::chrono_literals;
-using clock_type = std::chrono::steady_clock;
+using bench::clock_type;
 
 const char* const CHILD = "ZOZERE_BENCH_VINTESA_UI";
 std::string selfPath;
-
-// The moment of the monotonic clock, for the parent.
-void readyNow()
-{
-    std::printf("%lld\n", static_cast<long long>(clock_type::now().time_since_epoch().count()));
-    std::fflush(stdout);
-}
 
 fs::path buyukKurulum()
 {
@@ -74,26 +68,6 @@ fs::path buyukKurulum()
 }
 
 // ---- children -----------------------------------------------------------------
-
-int bareFrame(int argc, char** argv)
-{
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    auto* f = new wxFrame(nullptr, wxID_ANY, "bare");
-    f->Bind(wxEVT_IDLE, [f](wxIdleEvent&) {
-        if (f->IsShown()) {
-            readyNow();
-            wxTheApp->ExitMainLoop();
-        }
-    });
-    f->Show();
-    wxTheApp->OnRun();
-    f->Destroy();
-    wxEntryCleanup();
-    return 0;
-}
 
 // The real presenter and main window; the login is made at once.
 // `follow`: after the window is up, follow the simulator for a few seconds and
@@ -142,7 +116,7 @@ int vintesa(int argc, char** argv, bool follow)
                 return;
             *once = true;
             if (!follow) {
-                readyNow();
+                bench::readyNow();
                 pp->close();
                 return;
             }
@@ -198,26 +172,7 @@ int vintesa(int argc, char** argv, bool follow)
 // Runs this program as the child `kind`; its standard output, or nothing on failure.
 std::optional<std::string> child(const char* kind)
 {
-    setenv(CHILD, kind, 1);
-    const std::string komut = "'" + selfPath + "' 2>/dev/null";
-    FILE* f = ::popen(komut.c_str(), "r");
-    unsetenv(CHILD);
-    if (!f)
-        return std::nullopt;
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, f))
-        out += buf;
-    const int st = ::pclose(f);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
-        return std::nullopt;
-    return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return bench::runChild(selfPath, CHILD, kind);
 }
 
 void BM_BaslangicAnaPencere(benchmark::State& state)
@@ -228,19 +183,17 @@ void BM_BaslangicAnaPencere(benchmark::State& state)
     for (auto _ : state) {
         for (auto [kind, into] : {std::pair{"vintesa", &program}, std::pair{"bare", &cerceve}}) {
             const auto t0 = clock_type::now();
-            const auto out = child(kind);
-            long long ready = 0;
-            if (!out || std::sscanf(out->c_str(), "%lld", &ready) != 1) {
+            const auto ms = bench::msUntilReady(t0, child(kind));
+            if (!ms) {
                 state.SkipWithError((std::string("child failed: ") + kind).c_str());
                 return;
             }
-            const clock_type::time_point t1{clock_type::duration(ready)};
-            into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            into->push_back(*ms);
         }
     }
-    state.counters["vintesa_ms"] = median(program);
-    state.counters["bare_frame_ms"] = median(cerceve);
-    state.counters["ratio"] = median(program) / median(cerceve);
+    state.counters["vintesa_ms"] = bench::median(program);
+    state.counters["bare_frame_ms"] = bench::median(cerceve);
+    state.counters["ratio"] = bench::median(program) / bench::median(cerceve);
 }
 BENCHMARK(BM_BaslangicAnaPencere)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -270,7 +223,7 @@ int main(int argc, char** argv)
         const std::string k = kind;
         unsetenv(CHILD);
         if (k == "bare")
-            return bareFrame(argc, argv);
+            return bench::bareFrame(argc, argv);
         return vintesa(argc, argv, k == "follow");
     }
     selfPath = fs::absolute(argv[0]).string();
