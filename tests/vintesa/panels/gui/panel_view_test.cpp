@@ -25,6 +25,17 @@ void bekle()
         wxTheApp->Yield(true);
 }
 
+// Lets the toolkit run until `kosul` holds (it lays panels out at idle times,
+// later on a loaded machine), at most a few seconds.
+template <class F>
+bool bekle(F kosul)
+{
+    for (auto son = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !kosul() && std::chrono::steady_clock::now() < son;)
+        wxTheApp->Yield(true);
+    return kosul();
+}
+
 class PanelViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -214,6 +225,10 @@ TEST_F(PanelDuzeniTest, CancelLinesUpWithTheButtonsBesideIt)
         wxWindow* iptal = bul(ID_IPTAL);
         wxWindow* yan = bul(a.buton);
         ASSERT_TRUE(iptal && yan);
+        bekle([&] {
+            return iptal->GetRect().GetBottom() == yan->GetRect().GetBottom() &&
+                   iptal->GetRect().GetTop() == yan->GetRect().GetTop();
+        });
         EXPECT_EQ(iptal->GetRect().GetBottom(), yan->GetRect().GetBottom());
         EXPECT_EQ(iptal->GetRect().GetTop(), yan->GetRect().GetTop());
         p->closeTartiMenu();
@@ -225,6 +240,7 @@ TEST_F(PanelDuzeniTest, CancelLinesUpWithTheButtonsBesideIt)
     p->showingMenu = true;
     p->changeMenu(std::make_shared<IkinciTartimPresenter>(*p, c));
     bekle();
+    bekle([&] { return bul(ID_IPTAL)->GetRect().GetBottom() == bul(ID_FISLI)->GetRect().GetBottom(); });
     EXPECT_EQ(bul(ID_IPTAL)->GetRect().GetBottom(), bul(ID_FISLI)->GetRect().GetBottom());
 }
 
