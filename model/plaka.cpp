@@ -58,12 +58,16 @@ std::string rewrite(std::string s)
 }
 
 // ASCII white space by the same rule as the general collapsing.
-const std::array<bool, 128> ASCII_BOSLUK = [] {
-    std::array<bool, 128> t{};
-    for (char32_t c = 0; c < 128; ++c)
-        t[c] = text::isWhiteSpace(c);
-    return t;
-}();
+bool asciiBosluk(unsigned char c)
+{
+    static const std::array<bool, 128> tablo = [] {
+        std::array<bool, 128> t{};
+        for (char32_t k = 0; k < 128; ++k)
+            t[k] = text::isWhiteSpace(k);
+        return t;
+    }();
+    return tablo[c];
+}
 
 // Plain ASCII without small letters (stored plates, most typed ones): upper-casing
 // leaves it as it is under every language, so only the blanks are collapsed, in
@@ -77,7 +81,7 @@ std::optional<std::string> asciiCollapsed(std::string_view ad)
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80 || (c >= 'a' && c <= 'z'))
             return std::nullopt;
-        if (ASCII_BOSLUK[u]) {
+        if (asciiBosluk(u)) {
             bosluk = !s.empty();
             continue;
         }
