@@ -469,9 +469,22 @@ void Database::update_KOperator(const KOperator& o)
 std::vector<Plaka> Database::getAll_Plaka()
 {
     return islem("getAll_Plaka", [&] {
+        // Stepped on a kept statement, each text made a plate where it lies:
+        // the report program loads every plate at its start.
+        auto& b = okuma();
+        SQLite::Statement& st = b.hazir("SELECT ad FROM plaka ORDER BY id");
+        db::Sifirla s{st};
+        b.bagla(st, {});
         std::vector<Plaka> out;
-        for (const auto& r : okuma().sorgu("SELECT ad FROM plaka ORDER BY id"))
-            out.emplace_back(r.text(0));
+        while (b.adim(st)) {
+            const SQLite::Column c = st.getColumn(0);
+            if (c.isText()) {
+                const char* metin = c.getText();
+                out.emplace_back(std::string_view(metin, static_cast<std::size_t>(c.getBytes())));
+            } else {
+                out.emplace_back(db::Row({db::kolonDegeri(st, 0)}).text(0));
+            }
+        }
         return out;
     });
 }

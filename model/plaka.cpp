@@ -1,5 +1,7 @@
 #include "plaka.h"
 
+#include <optional>
+
 #include "collation.h"
 #include "translation.h"
 #include "util.h"
@@ -14,37 +16,81 @@ using util::raise;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Reads exactly n characters of one class at s[i], then any blanks.
-bool group(std::string_view s, std::size_t& i, int n, bool (*cls)(char), std::string& out)
-{
-    for (int k = 0; k < n; ++k, ++i) {
-        if (i >= s.size() || !cls(s[i]))
-            return false;
-        out += s[i];
-    }
-    return true;
-}
-
 void blanks(std::string_view s, std::size_t& i)
 {
     while (i < s.size() && s[i] == ' ')
         ++i;
 }
 
-// The text rewritten with one blank between groups, or empty when it does not match.
-std::string match(std::string_view s, const Plaka::Desen& d)
+std::size_t run(std::string_view s, std::size_t& i, bool (*cls)(char))
 {
-    std::string a, b, c;
-    std::size_t i = 0;
-    if (!group(s, i, 2, isDigit, a))
-        return {};
+    const std::size_t from = i;
+    while (i < s.size() && cls(s[i]))
+        ++i;
+    return i - from;
+}
+
+// The text rewritten "34 ABC 12" when it matches a national pattern, else as it is.
+// Every pattern is two digits, blanks, a run of letters, blanks and a run of
+// digits up to the end, so the runs' lengths alone tell which one matches.
+std::string rewrite(std::string s)
+{
+    if (s.size() < 2 || !isDigit(s[0]) || !isDigit(s[1]))
+        return s;
+    std::size_t i = 2;
     blanks(s, i);
-    if (!group(s, i, d.harf, isLetter, b))
-        return {};
+    const std::size_t harfBas = i;
+    const std::size_t harf = run(s, i, isLetter);
     blanks(s, i);
-    if (!group(s, i, d.rakam, isDigit, c) || i != s.size())
-        return {};
-    return a + ' ' + b + ' ' + c;
+    const std::size_t rakamBas = i;
+    const std::size_t rakam = run(s, i, isDigit);
+    if (i != s.size())
+        return s;
+    for (const Plaka::Desen& d : Plaka::DESENLER) {
+        if (static_cast<std::size_t>(d.harf) == harf && static_cast<std::size_t>(d.rakam) == rakam) {
+            std::string out;
+            out.reserve(2 + 1 + harf + 1 + rakam);
+            out.append(s, 0, 2).append(1, ' ').append(s, harfBas, harf).append(1, ' ').append(s, rakamBas, rakam);
+            return out;
+        }
+    }
+    return s;
+}
+
+// ASCII white space by the same rule as the general collapsing.
+bool asciiBosluk(unsigned char c)
+{
+    static const std::array<bool, 128> tablo = [] {
+        std::array<bool, 128> t{};
+        for (char32_t k = 0; k < 128; ++k)
+            t[k] = text::isWhiteSpace(k);
+        return t;
+    }();
+    return tablo[c];
+}
+
+// Plain ASCII without small letters (stored plates, most typed ones): upper-casing
+// leaves it as it is under every language, so only the blanks are collapsed, in
+// one pass; nothing for any other text.
+std::optional<std::string> asciiCollapsed(std::string_view ad)
+{
+    std::string s;
+    s.reserve(ad.size());
+    bool bosluk = false;
+    for (char c : ad) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || (c >= 'a' && c <= 'z'))
+            return std::nullopt;
+        if (asciiBosluk(u)) {
+            bosluk = !s.empty();
+            continue;
+        }
+        if (bosluk)
+            s += ' ';
+        bosluk = false;
+        s += c;
+    }
+    return s;
 }
 
 }  // namespace
@@ -56,13 +102,9 @@ Plaka::Plaka(std::string_view ad)
 
 std::string Plaka::normalize(std::string_view ad)
 {
-    std::string s = Translation::getInstance().upper(text::collapse(ad));
-    for (const Desen& d : DESENLER) {
-        std::string r = match(s, d);
-        if (!r.empty())
-            return r;
-    }
-    return s;
+    if (auto s = asciiCollapsed(ad))
+        return rewrite(std::move(*s));
+    return rewrite(Translation::getInstance().upper(text::collapse(ad)));
 }
 
 void Plaka::setAd(std::string_view ad)

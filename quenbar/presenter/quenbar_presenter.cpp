@@ -1,6 +1,8 @@
 #include "quenbar/presenter/quenbar_presenter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 #include "model/collation.h"
 #include "model/fisbaslik.h"
@@ -28,8 +30,55 @@ std::vector<std::string> yerelSirali(std::vector<std::string> v)
 
 std::vector<std::string> tumuIle(const std::vector<std::string>& degerler)
 {
-    std::vector<std::string> out{_(util::TUMU)};
+    std::vector<std::string> out;
+    out.reserve(degerler.size() + 1);
+    out.push_back(_(util::TUMU));
     out.insert(out.end(), degerler.begin(), degerler.end());
+    return out;
+}
+
+// Eight bytes of a text from position `bas` as one number, in the texts' byte
+// order (a shorter text padded with zeros).
+std::uint64_t sekizBayt(const std::string& s, std::size_t bas)
+{
+    std::uint64_t k = 0;
+    for (std::size_t i = bas; i < bas + 8; ++i)
+        k = (k << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+    return k;
+}
+
+// The plates in the plain character order of their texts, the last read of
+// equal texts kept. Thousands of plates: sorted by their first sixteen bytes as
+// numbers, by the whole text only where those are alike.
+std::vector<Plaka> bytSirali(std::vector<Plaka> plakalar)
+{
+    struct Anahtar {
+        std::uint64_t bas, son;
+        std::uint32_t sira;
+    };
+    std::vector<Anahtar> anahtarlar;
+    anahtarlar.reserve(plakalar.size());
+    for (std::size_t i = 0; i < plakalar.size(); ++i) {
+        const std::string& s = plakalar[i].str();
+        anahtarlar.push_back({sekizBayt(s, 0), sekizBayt(s, 8), static_cast<std::uint32_t>(i)});
+    }
+    std::sort(anahtarlar.begin(), anahtarlar.end(), [&](const Anahtar& a, const Anahtar& b) {
+        if (a.bas != b.bas)
+            return a.bas < b.bas;
+        if (a.son != b.son)
+            return a.son < b.son;
+        if (const int c = plakalar[a.sira].str().compare(plakalar[b.sira].str()))
+            return c < 0;
+        return a.sira < b.sira;
+    });
+    std::vector<Plaka> out;
+    out.reserve(plakalar.size());
+    for (std::size_t i = 0; i < anahtarlar.size(); ++i) {
+        Plaka& p = plakalar[anahtarlar[i].sira];
+        if (i + 1 < anahtarlar.size() && plakalar[anahtarlar[i + 1].sira].str() == p.str())
+            continue;
+        out.push_back(std::move(p));
+    }
     return out;
 }
 
@@ -82,14 +131,11 @@ void QuenbarPresenter::initData()
     Database& db = *oturum;
     util::setTaksimat(db.get_DatabaseBilgi().taksimat());
 
-    plakalarDict_.clear();
+    plakalarDict_ = bytSirali(db.getAll_Plaka());
     plakalar_.clear();
-    for (Plaka& p : db.getAll_Plaka()) {
-        std::string ad = p.str();
-        plakalarDict_.insert_or_assign(ad, std::move(p));
-    }
-    for (const auto& kv : plakalarDict_)
-        plakalar_.push_back(kv.first);  // the map's byte order is the plain character order
+    plakalar_.reserve(plakalarDict_.size());
+    for (const Plaka& p : plakalarDict_)
+        plakalar_.push_back(p.str());
 
     kodAlanlar_ = db.getAll_KodAlan();
     kodlarDict_.clear();
@@ -128,7 +174,7 @@ void QuenbarPresenter::initView()
         view_->uzmanKodAlanEkle(alan.str(), tumuIle(kodlar_[alan.str()]));
         view_->uzmanKodAlanSec(alan.str(), tumu);
     }
-    view_->setUzmanPlakalar(tumuIle(plakalar_));
+    view_->setUzmanPlakalar(tumuIle(plakalar_));  // handed over, not copied again
     view_->setUzmanPlaka(tumu);
     view_->setUzmanPlakaFilterFunc(KomboFiltre(util::plakaFilterFunc));
     view_->setUzmanOperatorler(tumuIle(operatorler_));
@@ -255,7 +301,10 @@ void QuenbarPresenter::cabukRapor(const std::string& baslik, std::optional<Tur> 
         RaporFiltresi f = taban;
         switch (*tur) {
         case Tur::Plaka:
-            f.plaka = plakalarDict_.at(deger);
+            if (const Plaka* p = plakaBul(deger))
+                f.plaka = *p;
+            else
+                throw std::out_of_range("plaka: " + deger);
             break;
         case Tur::Operator:
             f.kOperator = operatorlerDict_.at(deger);
@@ -320,12 +369,12 @@ void QuenbarPresenter::uzmanRaporuVer()
     const std::string plakaMetni = view_->getUzmanPlaka();
     if (plakaMetni != tumu) {
         const std::string plaka = Plaka::normalize(plakaMetni);
-        auto it = plakalarDict_.find(plaka);
-        if (it == plakalarDict_.end()) {
+        const Plaka* bulunan = plakaBul(plaka);
+        if (!bulunan) {
             view_->showError(_("The license plate you entered does not exist."));
             return;
         }
-        f.plaka = it->second;
+        f.plaka = *bulunan;
         satirlar.emplace_back(_("License Plate"), plaka);
     }
 
@@ -388,6 +437,13 @@ void QuenbarPresenter::klavuzGoster()
         if (view_)
             view_->showError(mesaj);
     });
+}
+
+const Plaka* QuenbarPresenter::plakaBul(const std::string& ad) const
+{
+    auto it = std::lower_bound(plakalarDict_.begin(), plakalarDict_.end(), ad,
+                               [](const Plaka& p, const std::string& metin) { return p.str() < metin; });
+    return it != plakalarDict_.end() && it->str() == ad ? &*it : nullptr;
 }
 
 wxWindow* QuenbarPresenter::window() const { return view_ ? view_->window() : nullptr; }

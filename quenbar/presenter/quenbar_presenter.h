@@ -27,7 +27,7 @@ public:
     virtual void uzmanKodAlanSec(const std::string& kodAlan, const std::string& k) = 0;
     virtual std::string getUzmanKodAlan(const std::string& kodAlan) = 0;
 
-    virtual void setUzmanPlakalar(const std::vector<std::string>& plakalar) = 0;
+    virtual void setUzmanPlakalar(std::vector<std::string> plakalar) = 0;
     virtual std::string getUzmanPlaka() = 0;
     virtual void setUzmanPlaka(const std::string& plaka) = 0;
     virtual void setUzmanPlakaFilterFunc(KomboFiltre f) = 0;
@@ -75,7 +75,10 @@ public:
     wxWindow* window() const override;
 
     // What start-up loaded.
-    const std::map<std::string, Plaka>& plakalarDict() const noexcept { return plakalarDict_; }
+    // Every stored plate once, in the plain character order of its text.
+    const std::vector<Plaka>& plakalarDict() const noexcept { return plakalarDict_; }
+    // The loaded plate of that text, or none.
+    const Plaka* plakaBul(const std::string& ad) const;
     const std::vector<std::string>& plakalar() const noexcept { return plakalar_; }
     const std::vector<KodAlan>& kodAlanlar() const noexcept { return kodAlanlar_; }
     const std::map<std::string, std::map<std::string, Kod>>& kodlarDict() const noexcept { return kodlarDict_; }
@@ -97,7 +100,7 @@ private:
 
     IQuenbarView* view_ = nullptr;
     bool basladi_ = false;
-    std::map<std::string, Plaka> plakalarDict_;
+    std::vector<Plaka> plakalarDict_;
     std::vector<std::string> plakalar_;
     std::vector<KodAlan> kodAlanlar_;
     std::map<std::string, std::map<std::string, Kod>> kodlarDict_;

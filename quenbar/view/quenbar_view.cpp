@@ -180,7 +180,7 @@ std::string QuenbarView::getUzmanKodAlan(const std::string& kodAlan)
     return it == kodAlanDict_.end() ? std::string() : utf8(it->second->GetValue());
 }
 
-void QuenbarView::setUzmanPlakalar(const std::vector<std::string>& plakalar) { setItems(plaka_, plakalar); }
+void QuenbarView::setUzmanPlakalar(std::vector<std::string> plakalar) { plaka_->setItems(std::move(plakalar)); }
 std::string QuenbarView::getUzmanPlaka() { return utf8(plaka_->GetValue()); }
 void QuenbarView::setUzmanPlaka(const std::string& plaka) { plaka_->SetValue(wxs(plaka)); }
 void QuenbarView::setUzmanPlakaFilterFunc(KomboFiltre f) { plaka_->setFilterFunc(std::move(f)); }

@@ -32,7 +32,7 @@ public:
     void uzmanKodAlanEkle(const std::string& kodAlan, const std::vector<std::string>& kodlar) override;
     void uzmanKodAlanSec(const std::string& kodAlan, const std::string& k) override;
     std::string getUzmanKodAlan(const std::string& kodAlan) override;
-    void setUzmanPlakalar(const std::vector<std::string>& plakalar) override;
+    void setUzmanPlakalar(std::vector<std::string> plakalar) override;
     std::string getUzmanPlaka() override;
     void setUzmanPlaka(const std::string& plaka) override;
     void setUzmanPlakaFilterFunc(KomboFiltre f) override;

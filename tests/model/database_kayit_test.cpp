@@ -64,6 +64,36 @@ TEST_F(Mapping, PlatesAndCodeFieldsAreUnique)
     EXPECT_EQ(alanlar[2].ad(), "firma");
 }
 
+// Plates read back equal the plates stored; rows written by hand in another form
+// (or not as text) are normalised again by the language in force, in id order.
+TEST_F(Mapping, PlatesReadBackAreNormalisedAgain)
+{
+    const std::vector<Plaka> yazilan = {Plaka("34abc12"), Plaka("06 a 12345"), Plaka("35 Z 1234"), Plaka("ÇAY1"),
+                                        Plaka("BOS1"), Plaka("34 ABİ 12"), Plaka("x")};
+    db.insertAll_Plaka(yazilan);
+    EXPECT_EQ(db.getAll_Plaka(), yazilan);
+
+    raw("INSERT INTO plaka (ad) VALUES ('  07ab 123 '), ('34 abi 12'), ('a\tb  c'), (1234), (12.0), (x'4142')");
+    struct {
+        const char* dil;
+        std::vector<std::string> eklenen;
+    } durumlar[] = {
+        {"en", {"07 AB 123", "34 ABI 12", "A B C", "1234", "12.0", "AB"}},
+        {"tr", {"07 AB 123", "34 ABİ 12", "A B C", "1234", "12.0", "AB"}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.dil);
+        test::useLanguage(d.dil);
+        const auto okunan = db.getAll_Plaka();
+        ASSERT_EQ(okunan.size(), yazilan.size() + d.eklenen.size());
+        for (std::size_t i = 0; i < yazilan.size(); ++i)
+            EXPECT_EQ(okunan[i], yazilan[i]) << i;
+        for (std::size_t i = 0; i < d.eklenen.size(); ++i)
+            EXPECT_EQ(okunan[yazilan.size() + i].ad(), d.eklenen[i]) << i;
+    }
+    test::useLanguage("en");
+}
+
 // Whole statements of many rows and the rest one by one, in the order given; a
 // plate already stored fails the call and, in a transaction, keeps nothing.
 TEST_F(Mapping, ManyPlatesAtOnceKeepTheirOrderAndUniqueness)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "testenv.h"
 #include "zozereexception.h"
 
@@ -97,6 +99,44 @@ TEST_F(PlakaTest, SetterNormalisesAndEqualityUsesTheText)
     EXPECT_NE(p, Plaka("34 ABC 13"));
     // bytes that are not UTF-8 are held as given and shown replaced
     EXPECT_EQ(Plaka("a\xff").bytes(), "a?");
+}
+
+// Plain ASCII texts without small letters take a short way; every text must come
+// out as by the general way, which a no-break space at either end forces (it is
+// white space, and not ASCII).
+TEST_F(PlakaTest, PlainTextsNormaliseAsByTheGeneralWay)
+{
+    const std::string harfler = "0123456789ABCIZ    \t\n\v\f\r\x1c\x1f-./_";
+    std::mt19937 rng(21);
+    std::vector<std::string> metinler = {"34 ABC 12", "34ABC12", " 34  A  1234 ", "06\tAB\n123", "34 ABC 1234",
+                                         "34 ABCD 12", "3 ABC 12", "34 ABC", "ABC", "", " ", "\x1c" "34ABC12"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string s;
+        const int boy = static_cast<int>(rng() % 13);
+        for (int k = 0; k < boy; ++k)
+            s += harfler[rng() % harfler.size()];
+        metinler.push_back(s);
+    }
+    const std::string nbsp = "\xC2\xA0";
+    for (const char* dil : {"en", "tr"}) {
+        test::useLanguage(dil);
+        for (const std::string& m : metinler) {
+            SCOPED_TRACE(std::string(dil) + ": [" + m + "]");
+            const std::string ad = Plaka(m).ad();
+            EXPECT_EQ(ad, Plaka(nbsp + m).ad());
+            EXPECT_EQ(ad, Plaka(m + nbsp).ad());
+            EXPECT_EQ(ad, Plaka::normalize(m));
+        }
+    }
+    // Small letters go the general way: under English the same plates.
+    test::useLanguage("en");
+    for (const std::string& m : metinler) {
+        std::string kucuk = m;
+        for (char& c : kucuk)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        EXPECT_EQ(Plaka(kucuk).ad(), Plaka(m).ad()) << "[" << m << "]";
+    }
 }
 
 }  // namespace

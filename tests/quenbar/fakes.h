@@ -53,7 +53,7 @@ public:
     }
     void uzmanKodAlanSec(const std::string& a, const std::string& k) override { kodMetinleri[a] = k; }
     std::string getUzmanKodAlan(const std::string& a) override { return kodMetinleri[a]; }
-    void setUzmanPlakalar(const std::vector<std::string>& p) override { plakalar = p; }
+    void setUzmanPlakalar(std::vector<std::string> p) override { plakalar = std::move(p); }
     std::string getUzmanPlaka() override { return plaka; }
     void setUzmanPlaka(const std::string& p) override { plaka = p; }
     void setUzmanPlakaFilterFunc(KomboFiltre f) override { plakaFiltre = std::move(f); }

@@ -1,5 +1,6 @@
 #include "quenbar/presenter/quenbar_presenter.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "fixture.h"
@@ -71,6 +72,48 @@ TEST_F(QuenbarStart, LoadsItsListsShowsThePagesAndWritesNothing)
     presenter.reset();
     singletonlariSifirla();
     EXPECT_TRUE(dosyalariOku(root.path()) == once);
+}
+
+// Plates stored in other forms are loaded in their normal form: once each, in
+// plain character order, and found again by their text.
+TEST_F(QuenbarStart, PlatesAreLoadedOnceEachInCharacterOrder)
+{
+    kur(ornekVeri());
+    rawQuery(root.path() / "data/veritabani.dat",
+             "INSERT INTO plaka (ad) VALUES ('34abc12'), (' 01  zz  999 '), ('zzz'), ('01ZZ999'), ('AAAAAAAAAAAAAAAAB'), "
+             "('AAAAAAAAAAAAAAAAA'), ('AAAAAAAAAAAAAAAA')");
+    baslat();
+    ASSERT_TRUE(presenter->basladi());
+    const std::vector<std::string> beklenen = {"01 ZZ 999",
+                                               "06 AB 123",
+                                               "34 ABC 12",
+                                               "35 Z 1234",
+                                               "AAAAAAAAAAAAAAAA",
+                                               "AAAAAAAAAAAAAAAAA",
+                                               "AAAAAAAAAAAAAAAAB",
+                                               "BOS1",
+                                               "DEF1",
+                                               "ZZZ",
+                                               "ÇAY1"};
+    EXPECT_EQ(presenter->plakalar(), beklenen);
+    ASSERT_EQ(presenter->plakalarDict().size(), beklenen.size());
+    for (std::size_t i = 0; i < beklenen.size(); ++i) {
+        EXPECT_EQ(presenter->plakalarDict()[i], Plaka(beklenen[i]));
+        const Plaka* p = presenter->plakaBul(beklenen[i]);
+        ASSERT_NE(p, nullptr) << beklenen[i];
+        EXPECT_EQ(p->str(), beklenen[i]);
+    }
+    EXPECT_EQ(presenter->plakaBul("34abc12"), nullptr);  // by the normal text only
+    EXPECT_EQ(presenter->plakaBul("00 A 0000"), nullptr);
+    EXPECT_EQ(presenter->plakaBul(""), nullptr);
+    EXPECT_EQ(anaView->plakalar.size(), beklenen.size() + 1);
+    EXPECT_TRUE(std::equal(beklenen.begin(), beklenen.end(), anaView->plakalar.begin() + 1));
+
+    anaView->plaka = "01zz999";
+    presenter->uzmanRaporuVer();
+    EXPECT_TRUE(anaView->errors.empty());
+    ASSERT_EQ(ozetViews.size(), 1u);
+    EXPECT_EQ(ozetViews[0]->parametreler.back(), (std::pair<std::string, std::string>{"License Plate", "01 ZZ 999"}));
 }
 
 TEST_F(QuenbarStart, RefusesAnInvalidInstallationAndNeverShowsTheWindow)
