@@ -202,7 +202,7 @@ TEST_F(VintesaE2E, WrongPasswordIsRefusedAndTheDialogStays)
     s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
     s->waitForFocus("Operator Login");
     keys::send({"Tab"});
-    keys::type("999");
+    keys::type("w9q7");  // letters too: a time in the trace can hold any run of digits
     keys::send({"Return"});
     Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
     EXPECT_EQ(e.str("text"), "Wrong password.");
@@ -212,7 +212,7 @@ TEST_F(VintesaE2E, WrongPasswordIsRefusedAndTheDialogStays)
     keys::send({"Escape"});
     EXPECT_EQ(s->waitExit(), 0);
     const std::string iz = s->trace().dump();
-    EXPECT_EQ(iz.find("999"), std::string::npos);
+    EXPECT_EQ(iz.find("w9q7"), std::string::npos);
 }
 
 TEST_F(VintesaE2E, DebugLogHoldsNeitherPasswordNorDigest)
