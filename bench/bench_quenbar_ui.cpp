@@ -126,7 +126,7 @@ void BM_QuenbarBaslangic(benchmark::State& state)
     state.counters["bare_frame_ms"] = bench::median(cerceve);
     state.counters["ratio"] = bench::median(program) / bench::median(cerceve);
 }
-BENCHMARK(BM_QuenbarBaslangic)->ArgName("plates")->Arg(40)->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuenbarBaslangic)->ArgName("plates")->Arg(40)->Arg(50000)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 //   screen. A frame that is never shown counts until a later one is. The trace's clock is put on this program's by the smallest lag at
 //   which its lines were read here; the figures hold to the trace's 1 ms.
 // - processor time of the whole program over 60 s at 10 frames/s, side by side
-//   with a plain poll-and-read loop (a thread of this program) on a line of its
+//   with a plain poll-and-read loop (a process of its own) on a line of its
 //   own that gets the same frames at the same rate; and the wake-ups of the
 //   program's indicator thread.
 // Run under `xvfb-run -a`; ZOZERE_BENCH_CPU_SECONDS shortens the 60 s,
@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <pthread.h>
 #include <termios.h>
 #include <time.h>
@@ -169,57 +170,75 @@ private:
     std::vector<clock_type::time_point> order_;
 };
 
-// The plain loop: waits on its line and counts frames (carriage returns).
+// The plain loop: a process of its own, as a plain C reader would be, that
+// waits on its line and counts frames (carriage returns). It ends when the
+// parent closes its pipe, and writes the count back.
 class PlainLoop {
 public:
     explicit PlainLoop(const std::string& path)
     {
-        fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0)
+        int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             throw std::runtime_error("open " + path);
         termios t{};
-        ::tcgetattr(fd_, &t);
+        ::tcgetattr(fd, &t);
         ::cfmakeraw(&t);
         ::cfsetispeed(&t, B9600);
         ::cfsetospeed(&t, B9600);
-        ::tcsetattr(fd_, TCSANOW, &t);
-        thread_ = std::thread([this] { run(); });
-        while (!known_)
-            std::this_thread::sleep_for(1ms);
+        ::tcsetattr(fd, TCSANOW, &t);
+        int stop[2], count[2];
+        if (::pipe2(stop, O_CLOEXEC) != 0 || ::pipe2(count, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            // Only calls that are safe after a fork of a threaded process.
+            ::close(stop[1]);
+            ::close(count[0]);
+            long frames = 0;
+            char buf[256];
+            for (;;) {
+                pollfd p[2] = {{fd, POLLIN, 0}, {stop[0], POLLIN, 0}};
+                if (::poll(p, 2, 1000) <= 0)
+                    continue;
+                if (p[1].revents)
+                    break;
+                ssize_t n = ::read(fd, buf, sizeof buf);
+                for (ssize_t i = 0; i < n; ++i)
+                    frames += buf[i] == '\r';
+            }
+            [[maybe_unused]] ssize_t w = ::write(count[1], &frames, sizeof frames);
+            ::_exit(0);
+        }
+        ::close(fd);
+        ::close(stop[0]);
+        ::close(count[1]);
+        stop_ = stop[1];
+        count_ = count[0];
     }
-    ~PlainLoop()
+    ~PlainLoop() { end(); }
+    // Processor time of the process so far.
+    double cpuSeconds() const { return processCpuSeconds(pid_); }
+    // Ends the process; the frames it counted.
+    long end()
     {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
+        if (pid_ <= 0)
+            return frames_;
+        ::close(stop_);
+        long n = 0;
+        if (::read(count_, &n, sizeof n) == sizeof n)
+            frames_ = n;
+        ::close(count_);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return frames_;
     }
-    double cpuSeconds() const
-    {
-        timespec t{};
-        clock_gettime(cpu_, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-    }
-    std::atomic<long> frames{0};
 
 private:
-    void run()
-    {
-        pthread_getcpuclockid(pthread_self(), &cpu_);
-        known_ = true;
-        char buf[256];
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0)
-                continue;
-            ssize_t n = ::read(fd_, buf, sizeof buf);
-            for (ssize_t i = 0; i < n; ++i)
-                frames += buf[i] == '\r';
-        }
-    }
-    int fd_ = -1;
-    clockid_t cpu_{};
-    std::atomic<bool> known_{false}, stop_{false};
-    std::thread thread_;
+    pid_t pid_ = -1;
+    int stop_ = -1, count_ = -1;
+    long frames_ = 0;
 };
 
 // The installation with one indicator of the family, the program logged in and
@@ -366,14 +385,16 @@ void BM_ProgramCpuSideBySideAt10Fps(benchmark::State& state)
         std::this_thread::sleep_for(1s);
         const double cpu0 = processCpuSeconds(pid), plain0 = plain.cpuSeconds();
         const IndicatorThread thread0 = indicatorThread(pid);
-        const long frames0 = device.framesSent(), plainFrames0 = plain.frames;
+        const long frames0 = device.framesSent(), plainFrames0 = plainDevice.framesSent();
         const auto t0 = clock_type::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(secs));
         const double wall = std::chrono::duration<double>(clock_type::now() - t0).count();
         const double cpu = processCpuSeconds(pid) - cpu0, plainCpu = plain.cpuSeconds() - plain0;
         const IndicatorThread thread1 = indicatorThread(pid);
         const long wakes = thread1.wakes - thread0.wakes;
-        const long frames = device.framesSent() - frames0, plainFrames = plain.frames - plainFrames0;
+        const long frames = device.framesSent() - frames0, plainFrames = plainDevice.framesSent() - plainFrames0;
+        // every frame sent reached the plain loop too
+        const long plainRead = plain.end();
         state.SetIterationTime(wall);
         state.counters["program_cpu_percent"] = 100 * cpu / wall;
         state.counters["plain_cpu_percent"] = 100 * plainCpu / wall;
@@ -382,6 +403,7 @@ void BM_ProgramCpuSideBySideAt10Fps(benchmark::State& state)
         state.counters["indicator_thread_cpu_percent"] = 100 * (thread1.cpu - thread0.cpu) / wall;
         state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
         state.counters["plain_frames_per_s"] = static_cast<double>(plainFrames) / wall;
+        state.counters["plain_frames_read"] = static_cast<double>(plainRead);
     }
 }
 BENCHMARK(BM_ProgramCpuSideBySideAt10Fps)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -142,6 +142,10 @@ public:
     void update_KOperator(const KOperator& o);
 
     std::vector<Plaka> getAll_Plaka();
+    // Every plate, stored texts in their byte order (numbers before them, bytes
+    // after, as the database orders them); normalising may still move a plate
+    // stored in another form.
+    std::vector<Plaka> getAll_PlakaMetinSirali();
     void insert_Plaka(const Plaka& p);
     // Many plates at once (an import), in their order.
     void insertAll_Plaka(std::span<const Plaka> plakalar);
@@ -215,6 +219,8 @@ private:
     // The connection mapped operations run on; writes refuse an aborted action.
     db::Baglanti& okuma();
     db::Baglanti& yazma();
+    // Every plate the query `sql` (one text column) gives.
+    std::vector<Plaka> plakalariOku(const char* ne, const char* sql);
     // The open transaction's connection, else a new one of its own.
     struct KendiBaglantisi;
     db::Acilis acilis() const noexcept;

@@ -466,13 +466,13 @@ void Database::update_KOperator(const KOperator& o)
 
 // --- plates ---
 
-std::vector<Plaka> Database::getAll_Plaka()
+std::vector<Plaka> Database::plakalariOku(const char* ne, const char* sql)
 {
-    return islem("getAll_Plaka", [&] {
+    return islem(ne, [&] {
         // Stepped on a kept statement, each text made a plate where it lies:
         // the report program loads every plate at its start.
         auto& b = okuma();
-        SQLite::Statement& st = b.hazir("SELECT ad FROM plaka ORDER BY id");
+        SQLite::Statement& st = b.hazir(sql);
         db::Sifirla s{st};
         b.bagla(st, {});
         std::vector<Plaka> out;
@@ -487,6 +487,17 @@ std::vector<Plaka> Database::getAll_Plaka()
         }
         return out;
     });
+}
+
+std::vector<Plaka> Database::getAll_Plaka()
+{
+    return plakalariOku("getAll_Plaka", "SELECT ad FROM plaka ORDER BY id");
+}
+
+std::vector<Plaka> Database::getAll_PlakaMetinSirali()
+{
+    // The unique index on the text gives this order without a sort.
+    return plakalariOku("getAll_PlakaMetinSirali", "SELECT ad FROM plaka ORDER BY ad");
 }
 
 void Database::insert_Plaka(const Plaka& p)

@@ -82,6 +82,14 @@ std::vector<Plaka> bytSirali(std::vector<Plaka> plakalar)
     return out;
 }
 
+// Whether every plate's text comes after the one before, in byte order.
+bool artanmi(const std::vector<Plaka>& plakalar)
+{
+    return std::adjacent_find(plakalar.begin(), plakalar.end(), [](const Plaka& a, const Plaka& b) {
+               return a.str().compare(b.str()) >= 0;
+           }) == plakalar.end();
+}
+
 RaporSonuc sonucYap(RaporVerisi v, std::optional<RaporParametreleri> parametreler = std::nullopt)
 {
     return RaporSonuc(v.say, v.net, std::move(v.ciftTartilar), std::move(parametreler));
@@ -131,7 +139,10 @@ void QuenbarPresenter::initData()
     Database& db = *oturum;
     util::setTaksimat(db.get_DatabaseBilgi().taksimat());
 
-    plakalarDict_ = bytSirali(db.getAll_Plaka());
+    // Stored plates are normalised already, so the text's order mostly stands.
+    plakalarDict_ = db.getAll_PlakaMetinSirali();
+    if (!artanmi(plakalarDict_))
+        plakalarDict_ = bytSirali(std::move(plakalarDict_));
     plakalar_.clear();
     plakalar_.reserve(plakalarDict_.size());
     for (const Plaka& p : plakalarDict_)

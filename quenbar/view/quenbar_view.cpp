@@ -1,6 +1,7 @@
 #include "quenbar/view/quenbar_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/imaglist.h>
 #include <wx/treebook.h>
@@ -28,6 +29,14 @@ struct SayfaTanim {
 
 void setItems(MyComboBox* combo, const std::vector<std::string>& items) { combo->setItems(items); }
 
+// Lays a page out with its layout function and sets its header picture.
+void sayfaKur(wxWindow* panel, wxSizer* (*layout)(wxWindow*, bool, bool), const char* baslikResmi)
+{
+    layout(panel, false, true);
+    if (auto* resim = dynamic_cast<MyStaticBitmap*>(panel->FindWindow(ID_BASLIK_RESIM)))
+        resim->SetBitmap(image::bitmap(baslikResmi));
+}
+
 }  // namespace
 
 QuenbarView::QuenbarView(const std::string& programIsmi)
@@ -52,9 +61,8 @@ QuenbarView::QuenbarView(const std::string& programIsmi)
     wxWindow* paneller[3];
     for (int i = 0; i < 3; ++i) {
         auto* panel = new wxPanel(book_, wxID_ANY);
-        sayfalar[i].layout(panel, false, true);
-        if (auto* resim = dynamic_cast<MyStaticBitmap*>(panel->FindWindow(ID_BASLIK_RESIM)))
-            resim->SetBitmap(image::bitmap(sayfalar[i].baslikResmi));
+        if (i < 2)
+            sayfaKur(panel, sayfalar[i].layout, sayfalar[i].baslikResmi);
         book_->AddPage(panel, wxs(tr(sayfalar[i].etiket)), i == 0, i);
         paneller[i] = panel;
     }
@@ -70,6 +78,28 @@ QuenbarView::QuenbarView(const std::string& programIsmi)
         sayfaIzi(e.GetSelection());
         e.Skip();
     });
+    // The Expert page is laid out just before it first comes on screen.
+    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {
+        if (e.GetSelection() >= 0 && book_->GetPage(static_cast<size_t>(e.GetSelection())) == uzman_)
+            uzmanKur();
+        e.Skip();
+    });
+    uzman_->Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        if (e.IsShown())
+            uzmanKur();
+        e.Skip();
+    });
+
+    for (const char* menu : {N_("&File"), N_("&Printer"), N_("&Help")})
+        quenbar::kisayolAyir(tr(menu), kisayolKarakterleri_);
+}
+
+void QuenbarView::uzmanKur()
+{
+    if (uzmanKuruldu_)
+        return;
+    uzmanKuruldu_ = true;
+    sayfaKur(uzman_, UzmanFunc, "uzmanRapor_t");
 
     plaka_ = dynamic_cast<MyComboBox*>(uzman_->FindWindow(ID_UZMAN_PLAKA));
     operator_ = dynamic_cast<MyComboBox*>(uzman_->FindWindow(ID_UZMAN_OPERATOR));
@@ -85,8 +115,18 @@ QuenbarView::QuenbarView(const std::string& programIsmi)
     baslangic_.isaretle(false);
     bitis_.isaretle(false);
 
-    for (const char* menu : {N_("&File"), N_("&Printer"), N_("&Help")})
-        quenbar::kisayolAyir(tr(menu), kisayolKarakterleri_);
+    // What the presenter set before, in its order.
+    for (auto& f : std::exchange(uzmanBekleyen_, {}))
+        f();
+    uzman_->Layout();
+}
+
+void QuenbarView::uzmanda(std::function<void()> f)
+{
+    if (uzmanKuruldu_)
+        f();
+    else
+        uzmanBekleyen_.push_back(std::move(f));
 }
 
 QuenbarView::~QuenbarView() = default;
@@ -149,6 +189,10 @@ int QuenbarView::cabukRaporIndex(const wxObject* button) const
 
 void QuenbarView::uzmanKodAlanEkle(const std::string& kodAlan, const std::vector<std::string>& kodlar)
 {
+    if (!uzmanKuruldu_) {
+        uzmanBekleyen_.push_back([this, kodAlan, kodlar] { uzmanKodAlanEkle(kodAlan, kodlar); });
+        return;
+    }
     wxSizer* grid = operator_->GetContainingSizer();
     std::size_t yer = 0;
     for (; yer < grid->GetItemCount(); ++yer)
@@ -169,6 +213,10 @@ void QuenbarView::uzmanKodAlanEkle(const std::string& kodAlan, const std::vector
 
 void QuenbarView::uzmanKodAlanSec(const std::string& kodAlan, const std::string& k)
 {
+    if (!uzmanKuruldu_) {
+        uzmanBekleyen_.push_back([this, kodAlan, k] { uzmanKodAlanSec(kodAlan, k); });
+        return;
+    }
     auto it = kodAlanDict_.find(kodAlan);
     if (it != kodAlanDict_.end())
         it->second->SetValue(wxs(k));
@@ -176,23 +224,68 @@ void QuenbarView::uzmanKodAlanSec(const std::string& kodAlan, const std::string&
 
 std::string QuenbarView::getUzmanKodAlan(const std::string& kodAlan)
 {
+    uzmanKur();
     auto it = kodAlanDict_.find(kodAlan);
     return it == kodAlanDict_.end() ? std::string() : utf8(it->second->GetValue());
 }
 
-void QuenbarView::setUzmanPlakalar(std::vector<std::string> plakalar) { plaka_->setItems(std::move(plakalar)); }
-std::string QuenbarView::getUzmanPlaka() { return utf8(plaka_->GetValue()); }
-void QuenbarView::setUzmanPlaka(const std::string& plaka) { plaka_->SetValue(wxs(plaka)); }
-void QuenbarView::setUzmanPlakaFilterFunc(KomboFiltre f) { plaka_->setFilterFunc(std::move(f)); }
-void QuenbarView::setUzmanOperatorler(const std::vector<std::string>& o) { setItems(operator_, o); }
-std::string QuenbarView::getUzmanOperator() { return utf8(operator_->GetValue()); }
-void QuenbarView::setUzmanOperator(const std::string& op) { operator_->SetValue(wxs(op)); }
+void QuenbarView::setUzmanPlakalar(std::vector<std::string> plakalar)
+{
+    auto liste = std::make_shared<std::vector<std::string>>(std::move(plakalar));
+    uzmanda([this, liste] { plaka_->setItems(std::move(*liste)); });
+}
+std::string QuenbarView::getUzmanPlaka()
+{
+    uzmanKur();
+    return utf8(plaka_->GetValue());
+}
+void QuenbarView::setUzmanPlaka(const std::string& plaka)
+{
+    uzmanda([this, plaka] { plaka_->SetValue(wxs(plaka)); });
+}
+void QuenbarView::setUzmanPlakaFilterFunc(KomboFiltre f)
+{
+    uzmanda([this, f = std::move(f)]() mutable { plaka_->setFilterFunc(std::move(f)); });
+}
+void QuenbarView::setUzmanOperatorler(const std::vector<std::string>& o)
+{
+    uzmanda([this, o] { setItems(operator_, o); });
+}
+std::string QuenbarView::getUzmanOperator()
+{
+    uzmanKur();
+    return utf8(operator_->GetValue());
+}
+void QuenbarView::setUzmanOperator(const std::string& op)
+{
+    uzmanda([this, op] { operator_->SetValue(wxs(op)); });
+}
 
-std::optional<DateTime> QuenbarView::getUzmanBaslangicTarihSaati() { return baslangic_.deger(0); }
-void QuenbarView::setUzmanBaslangicTarihSaati(const DateTime& t) { baslangic_.setDeger(t); }
-std::optional<DateTime> QuenbarView::getUzmanBitisTarihSaati() { return bitis_.deger(59); }
-void QuenbarView::setUzmanBitisTarihSaati(const DateTime& t) { bitis_.setDeger(t); }
-void QuenbarView::checkUzmanBaslangicTarihi(bool x) { baslangic_.isaretle(x); }
-void QuenbarView::checkUzmanBitisTarihi(bool x) { bitis_.isaretle(x); }
+std::optional<DateTime> QuenbarView::getUzmanBaslangicTarihSaati()
+{
+    uzmanKur();
+    return baslangic_.deger(0);
+}
+void QuenbarView::setUzmanBaslangicTarihSaati(const DateTime& t)
+{
+    uzmanda([this, t] { baslangic_.setDeger(t); });
+}
+std::optional<DateTime> QuenbarView::getUzmanBitisTarihSaati()
+{
+    uzmanKur();
+    return bitis_.deger(59);
+}
+void QuenbarView::setUzmanBitisTarihSaati(const DateTime& t)
+{
+    uzmanda([this, t] { bitis_.setDeger(t); });
+}
+void QuenbarView::checkUzmanBaslangicTarihi(bool x)
+{
+    uzmanda([this, x] { baslangic_.isaretle(x); });
+}
+void QuenbarView::checkUzmanBitisTarihi(bool x)
+{
+    uzmanda([this, x] { bitis_.isaretle(x); });
+}
 
 }  // namespace zozere

@@ -2,6 +2,7 @@
 // Expert report pages, and the File and Help menus.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,12 +54,17 @@ public:
     wxTreebook* book() const { return book_; }
     wxWindow* genelPage() const { return genel_; }
     wxWindow* cabukPage() const { return cabuk_; }
+    // Laid out when first shown or read.
     wxWindow* uzmanPage() const { return uzman_; }
 
     void setInteractor(std::unique_ptr<QuenbarInteractor> i);
 
 private:
     void sayfaIzi(int index);
+    // Lays the Expert page out once, then applies what was set before.
+    void uzmanKur();
+    // Runs `f` on the Expert page now, or once it is laid out.
+    void uzmanda(std::function<void()> f);
 
     wxTreebook* book_ = nullptr;
     wxWindow* genel_ = nullptr;
@@ -74,6 +80,8 @@ private:
     MyComboBox* operator_ = nullptr;
     std::unique_ptr<QuenbarInteractor> interactor_;
     bool stopped_ = false;
+    bool uzmanKuruldu_ = false;
+    std::vector<std::function<void()>> uzmanBekleyen_;
 };
 
 }  // namespace zozere

@@ -29,9 +29,14 @@ public:
         });
         return true;
     }
+    // The calendar is made when it first drops down.
+    bool LazyCreate() override { return true; }
     wxWindow* GetControl() override { return this; }
     void SetStringValue(const wxString& s) override
     {
+        // Before the calendar is made: it takes the field's text when it drops down.
+        if (!IsCreated())
+            return;
         // A half-typed text opens the calendar on the day in force.
         wxDateTime d = TarihCtrl::oku(s);
         if (!d.IsValid())

@@ -2,6 +2,8 @@
 // rows added on the side.
 #include "database_fixture.h"
 
+#include <algorithm>
+
 namespace zozere::test {
 namespace {
 
@@ -92,6 +94,32 @@ TEST_F(Mapping, PlatesReadBackAreNormalisedAgain)
             EXPECT_EQ(okunan[yazilan.size() + i].ad(), d.eklenen[i]) << i;
     }
     test::useLanguage("en");
+}
+
+// The same plates as in id order; those stored in their normal form come in the
+// byte order of their texts, whatever order they were stored in.
+TEST_F(Mapping, PlatesInTextOrderAreTheSamePlates)
+{
+    const std::vector<Plaka> yazilan = {Plaka("35 Z 1234"), Plaka("ÇAY1"), Plaka("06 A 12345"), Plaka("BOS1"),
+                                        Plaka("34 ABC 12"), Plaka("B")};
+    db.insertAll_Plaka(yazilan);
+    std::vector<std::string> beklenen;
+    for (const Plaka& p : yazilan)
+        beklenen.push_back(p.str());
+    std::sort(beklenen.begin(), beklenen.end());
+    std::vector<std::string> okunan;
+    for (const Plaka& p : db.getAll_PlakaMetinSirali())
+        okunan.push_back(p.str());
+    EXPECT_EQ(okunan, beklenen);
+
+    // Rows in another form are normalised as in id order.
+    raw("INSERT INTO plaka (ad) VALUES ('  07ab 123 '), (1234)");
+    auto idSirasi = db.getAll_Plaka();
+    auto metinSirasi = db.getAll_PlakaMetinSirali();
+    auto kucuk = [](const Plaka& a, const Plaka& b) { return a.str() < b.str(); };
+    std::sort(idSirasi.begin(), idSirasi.end(), kucuk);
+    std::sort(metinSirasi.begin(), metinSirasi.end(), kucuk);
+    EXPECT_EQ(metinSirasi, idSirasi);
 }
 
 // Whole statements of many rows and the rest one by one, in the order given; a

@@ -46,5 +46,47 @@ TEST(QuenbarViewTest, FiveCodeFieldsFitEveryPageAtTheWindowsSize)
     v->Destroy();
 }
 
+// The Expert page is laid out when it first comes on screen or is read; what
+// was set before is there, in the order it was set.
+TEST(QuenbarViewTest, ExpertPageHoldsWhatWasSetBeforeItWasShown)
+{
+    struct Durum {
+        const char* ne;
+        bool sayfayiAc;  // shown by the book, or read straight away
+    } durumlar[] = {{"shown", true}, {"read", false}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        auto* v = new QuenbarView("FEXA Truck Scale");
+        v->uzmanKodAlanEkle("Firma", {"---ALL---", "A", "B"});
+        v->uzmanKodAlanSec("Firma", "B");
+        v->setUzmanPlakalar({"---ALL---", "06 AB 123", "34 ABC 12"});
+        v->setUzmanPlaka("---ALL---");
+        v->setUzmanPlaka("34 ABC 12");
+        v->setUzmanOperatorler({"---ALL---", "Ali"});
+        v->setUzmanOperator("Ali");
+        v->setUzmanBaslangicTarihSaati(DateTime{2026, 1, 2, 3, 4, 0});
+        v->setUzmanBitisTarihSaati(DateTime{2026, 2, 3, 4, 5, 0});
+        v->checkUzmanBaslangicTarihi(true);
+        v->checkUzmanBitisTarihi(true);
+        v->checkUzmanBitisTarihi(false);
+        view::sizeWindow(v, 700);
+        v->Show();
+        EXPECT_EQ(v->uzmanPage()->FindWindow("uzmanPlaka"), nullptr) << "laid out before it was needed";
+        if (d.sayfayiAc) {
+            v->book()->SetSelection(2);
+            EXPECT_NE(v->uzmanPage()->FindWindow("uzmanPlaka"), nullptr);
+        }
+        EXPECT_EQ(v->getUzmanKodAlan("Firma"), "B");
+        EXPECT_EQ(v->getUzmanPlaka(), "34 ABC 12");
+        EXPECT_EQ(v->getUzmanOperator(), "Ali");
+        EXPECT_EQ(v->getUzmanBaslangicTarihSaati(), std::optional(DateTime{2026, 1, 2, 3, 4, 0}));
+        EXPECT_EQ(v->getUzmanBitisTarihSaati(), std::nullopt);
+        // Set once laid out: straight on the page.
+        v->setUzmanPlaka("06 AB 123");
+        EXPECT_EQ(v->getUzmanPlaka(), "06 AB 123");
+        v->Destroy();
+    }
+}
+
 }  // namespace
 }  // namespace zozere
