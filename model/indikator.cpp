@@ -210,6 +210,12 @@ void Indikator::setTaksimat(std::optional<Agirlik> t)
     taksimat_ = std::move(t);
 }
 
+std::uint64_t Indikator::yeniSurum() noexcept
+{
+    static std::atomic<std::uint64_t> sayac{0};
+    return sayac.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 std::string Indikator::takmaIsim() const
 {
     std::lock_guard l(fieldsMutex_);
@@ -220,12 +226,14 @@ void Indikator::setTakmaIsim(std::string isim)
 {
     std::lock_guard l(fieldsMutex_);
     takmaIsim_ = std::move(isim);
+    kimlikDegisti();
 }
 
 void Indikator::setSeriNo(std::string s)
 {
     std::lock_guard l(fieldsMutex_);
     seriNo_ = std::move(s);
+    kimlikDegisti();
 }
 
 void Indikator::taksimatGuncelle(const Agirlik& t)
@@ -502,6 +510,7 @@ void Indikator::_baglantiKoptu()
     seriNo_.clear();
     ceker_.reset();
     taksimat_.reset();
+    kimlikDegisti();
 }
 
 void Indikator::releaseConnection()
@@ -509,8 +518,10 @@ void Indikator::releaseConnection()
     logDebug("Release connection");
     {
         std::lock_guard c(connMutex_);
-        if (SerialComm* p = comm_.exchange(nullptr))
+        if (SerialComm* p = comm_.exchange(nullptr)) {
             p->release();
+            kimlikDegisti();
+        }
     }
     setLastStatus(nullptr);
 }
@@ -521,6 +532,7 @@ void Indikator::releaseIfHeld(SerialComm* p)
     if (comm_.load() == p) {
         comm_ = nullptr;
         p->release();
+        kimlikDegisti();
     }
 }
 
@@ -629,6 +641,7 @@ bool Indikator::araPorts(const std::vector<int>& baudRates, const std::function<
                 return Sonuc::Sonraki;
             }
             comm_ = p;
+            kimlikDegisti();
         }
         opened = true;
         logDebug("Bağlandı, aranıyor " + p->port());

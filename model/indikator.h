@@ -123,6 +123,9 @@ public:
     void setTaksimat(std::optional<Agirlik> t);
     std::string takmaIsim() const;
     void setTakmaIsim(std::string isim);
+    // Changes whenever the nickname, the identity or the port may have changed,
+    // and differs between indicators: a text made of them is made again only then.
+    std::uint64_t kimlikSurumu() const noexcept { return kimlikSurumu_.load(std::memory_order_acquire); }
     bool aktif() const noexcept { return aktif_; }
     void setAktif(bool a) noexcept { aktif_ = a; }
     IndikatorListener* listener() const noexcept { return listener_; }
@@ -184,8 +187,16 @@ protected:
     }
     void yaz(std::string_view data);
 
-    void setMarka(std::string m) { marka_ = std::move(m); }
-    void setModel(std::string m) { model_ = std::move(m); }
+    void setMarka(std::string m)
+    {
+        marka_ = std::move(m);
+        kimlikDegisti();
+    }
+    void setModel(std::string m)
+    {
+        model_ = std::move(m);
+        kimlikDegisti();
+    }
     void setSurekliModda(bool s) noexcept { surekliModda_ = s; }
     void setInterval(double i) noexcept { interval_ = i; }
     void setSeriNo(std::string s);
@@ -196,6 +207,9 @@ protected:
     bool stopRequested() const noexcept { return running_ && !keepGoing_; }
 
 private:
+    // A number never given before in this process.
+    static std::uint64_t yeniSurum() noexcept;
+    void kimlikDegisti() noexcept { kimlikSurumu_.store(yeniSurum(), std::memory_order_release); }
     void _run();
     // getStatus without the copy: lastStatus is set to what it returns.
     std::shared_ptr<const IndikatorStatus> durumAl();
@@ -228,6 +242,7 @@ private:
     // When the last exchange ended (steady clock ticks; 0 before the first).
     std::atomic<std::chrono::steady_clock::rep> sonAlisveris_{0};
     std::atomic<SerialComm*> comm_{nullptr};
+    std::atomic<std::uint64_t> kimlikSurumu_{yeniSurum()};
     std::atomic<std::thread::id> threadId_{};
 
     std::mutex durMutex_;  // the pause waits on durCv_ for a stop

@@ -688,6 +688,30 @@ TEST_F(IndikatorSessionTest, EveryChangeOfTheDisplayReachesTheListener)
     ind.stop();
 }
 
+// What the indicator's texts are made of changes its identity version: a new
+// nickname, the found port and serial number, the lost connection. Readings
+// leave it, and no two indicators share one.
+TEST_F(IndikatorSessionTest, TheIdentityVersionFollowsWhatItsTextsShow)
+{
+    sim::Simulator device(Aile::R310);
+    device.setPeriod(20ms);
+    sim::PortMap map(sim::PortMap::Ports{{PORT_A, device.path()}});
+    FEXAR310Indikator ind, baska;
+    EXPECT_NE(ind.kimlikSurumu(), baska.kimlikSurumu());
+    auto degisir = [&](const char* ne, auto&& f, bool beklenen) {
+        const auto once = ind.kimlikSurumu();
+        f();
+        EXPECT_EQ(ind.kimlikSurumu() != once, beklenen) << ne;
+    };
+    degisir("nickname", [&] { ind.setTakmaIsim("KANTAR"); }, true);
+    degisir("found", [&] { ASSERT_TRUE(ind.ara()); }, true);
+    degisir("reading", [&] { ind.getStatus(); }, false);
+    degisir("released", [&] { ind.releaseConnection(); }, true);
+    degisir("found again", [&] { ASSERT_TRUE(ind.ara()); }, true);
+    degisir("stopped", [&] { ind.stop(); }, true);
+    EXPECT_NE(ind.kimlikSurumu(), baska.kimlikSurumu());
+}
+
 TEST(IndikatorIdentity, TextFormAndCopies)
 {
     FEXAR310Indikator r310;

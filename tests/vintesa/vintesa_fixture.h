@@ -38,6 +38,8 @@ public:
     std::atomic<int> daraSilmeler{0};
     std::atomic<bool> komutReddet{false};
 
+    using Indikator::setSeriNo;
+
     bool ara() override
     {
         ++aramalar;

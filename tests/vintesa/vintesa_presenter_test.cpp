@@ -440,6 +440,35 @@ TEST_F(VintesaTest, ChoosingTheActiveIndicatorMovesTheFlagAndResetsTheDisplay)
     });
 }
 
+// Reading after reading, the indicator's running text is the one its nickname,
+// port and serial number make at that moment.
+TEST_F(VintesaTest, TheRunningTextFollowsTheIndicatorBetweenReadings)
+{
+    kurulumYap({op("DEMO", "1234")});
+    auto a = std::make_shared<AileA>();
+    girisYapacak({a});
+    calistir([&](VintesaPresenter& p) {
+        p.indikatorBaglantilariniDurdur();
+        p.setAktifIndikator(0);
+        auto okuma = [&] {
+            ana->temizle();
+            p.onIndikatorStatus(*a, IndikatorStatus(a.get(), false, true, false, false, false, Agirlik(5), true));
+            auto cagrilar = ana->indikatorKopya();
+            return cagrilar.empty() ? std::string("(none)") : cagrilar.back().aciklama;
+        };
+        const std::string ilk = okuma();
+        EXPECT_EQ(ilk, VintesaPresenter::calisiyorText(*a));
+        EXPECT_EQ(okuma(), ilk);
+        a->setSeriNo("SN 42");
+        EXPECT_EQ(okuma(), VintesaPresenter::calisiyorText(*a));
+        EXPECT_NE(VintesaPresenter::calisiyorText(*a), ilk);
+        a->setTakmaIsim("KANTAR");
+        EXPECT_EQ(okuma(), "KANTAR");
+        a->setTakmaIsim("");
+        EXPECT_EQ(okuma(), VintesaPresenter::calisiyorText(*a));
+    });
+}
+
 TEST_F(VintesaTest, ClosingStopsEveryCallbackFromChangingTheScreen)
 {
     kurulumYap({op("DEMO", "1234")});

@@ -11,7 +11,7 @@
 namespace zozere {
 
 TartiKacirmaDenetimi::TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol)
-    : kontrol_(std::move(kontrol)), tartiKacirmaSupheliDurumlar_(indikatorSayisi),
+    : kontrol_(std::move(kontrol)), donusumler_(indikatorSayisi), tartiKacirmaSupheliDurumlar_(indikatorSayisi),
       aracinPlatformdanInmesiBekleniyormuListesi_(indikatorSayisi, false)
 {
     belirleyici_ = bolunmede(kontrol_.belirleyiciAgirlik());
@@ -35,9 +35,18 @@ TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const
 {
     if (!kontrol_.aktif() || i >= tartiKacirmaSupheliDurumlar_.size())
         return {};
-    std::optional<Agirlik> agirlik;
-    if (status.agirlik)
-        agirlik = bolunmede(*status.agirlik);
+    const Agirlik* agirlik = nullptr;
+    if (status.agirlik) {
+        Donusum& d = donusumler_[i];
+        auto taksimat = util::taksimatPtr();
+        if (!d.okunan || !(*d.okunan == *status.agirlik) || d.taksimat != taksimat) {
+            d.bolunmede = bolunmede(*status.agirlik);
+            d.okunan = *status.agirlik;
+            d.taksimat = std::move(taksimat);
+        }
+        if (d.bolunmede)
+            agirlik = &*d.bolunmede;
+    }
     if (agirlik && belirleyici_) {
         if (agirlik->deger() >= belirleyici_->deger()) {
             Kayit yukselen;

@@ -109,6 +109,14 @@ private:
 
     TartiKacirmaKontrol kontrol_;
     std::optional<Agirlik> belirleyici_;
+    // Each indicator's last reading and its weight in the division, so that a
+    // steady reading is not converted again; used by that indicator's thread only.
+    struct Donusum {
+        std::optional<Agirlik> okunan;
+        std::shared_ptr<const Agirlik> taksimat;
+        std::optional<Agirlik> bolunmede;
+    };
+    std::vector<Donusum> donusumler_;
 
     mutable std::mutex mutex_;
     std::condition_variable cv_;

@@ -188,6 +188,7 @@ void VintesaPresenter::indikatorleriKur()
 {
     auto secenekler = IndikatorSecenekleri::getInstance();
     indikatorler = secenekler ? secenekler->indikatorler : std::vector<std::shared_ptr<Indikator>>{};
+    calisiyorMetinleri_.assign(indikatorler.size(), {});
     auto kontrol = TartiKacirmaKontrol::getInstance();
     tartiKacirma = std::make_unique<TartiKacirmaDenetimi>(indikatorler.size(),
                                                           kontrol ? *kontrol : TartiKacirmaKontrol());
@@ -364,6 +365,24 @@ std::string VintesaPresenter::calisiyorText(const Indikator& ind)
     const SerialComm* c = ind.comm();
     std::string port = c ? c->str() : std::string();
     return port.empty() ? ind.str() : port + " - " + ind.str();
+}
+
+const std::string& VintesaPresenter::calisiyorMetni(int i, const Indikator& ind)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= calisiyorMetinleri_.size()) {
+        // indicators handed over without their texts' places
+        thread_local std::string metin;
+        metin = calisiyorText(ind);
+        return metin;
+    }
+    CalisiyorMetni& m = calisiyorMetinleri_[static_cast<std::size_t>(i)];
+    // Read before the text is made: a change meanwhile makes it again next time.
+    const std::uint64_t kimlik = ind.kimlikSurumu();
+    if (m.kimlik != kimlik) {
+        m.metin = calisiyorText(ind);
+        m.kimlik = kimlik;
+    }
+    return m.metin;
 }
 
 bool VintesaPresenter::gostergeyeSigar(const Agirlik& agirlik)
@@ -551,7 +570,7 @@ void VintesaPresenter::onIndikatorStatus(Indikator& ind, const IndikatorStatus& 
             onTartiYapilabilir(status);
         else
             onTartiYapilamaz(esit);
-        view_->setIndikator(i, calisiyorText(ind), IndikatorModu::calisiyor);
+        view_->setIndikator(i, calisiyorMetni(i, ind), IndikatorModu::calisiyor);
     });
 }
 

@@ -231,6 +231,15 @@ private:
     int exitStatus_ = 0;
     bool kapandi_ = false;
 
+    // Each indicator's running text with the identity it was made of; used by
+    // that indicator's thread only.
+    struct CalisiyorMetni {
+        std::uint64_t kimlik = 0;
+        std::string metin;
+    };
+    const std::string& calisiyorMetni(int i, const Indikator& ind);
+    std::vector<CalisiyorMetni> calisiyorMetinleri_;
+
     mutable std::mutex listenerMutex_;
     std::shared_ptr<TartiDinleyici> aktifIndikatorListener_;
     std::optional<Agirlik> birinciAgirlik_;

@@ -108,6 +108,20 @@ TEST_F(TartiKacirmaTest, WeightsAreComparedInTheDivision)
     }
 }
 
+// A reading that repeats, frame after frame, is weighed the same each time.
+TEST_F(TartiKacirmaTest, ASteadyReadingCountsTheSameEachTime)
+{
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(d().adim(0, okuma(Agirlik::withoutDivision(3996, "kg", 1))).adim, Adim::devam);
+        EXPECT_NE(d().supheli(0), nullptr) << n;
+        EXPECT_EQ(kayit(), "1/400") << n;
+    }
+    for (int n = 0; n < 2; ++n) {
+        d().adim(0, okuma(Agirlik::withoutDivision(3994, "kg", 1)));
+        EXPECT_EQ(d().supheli(0), nullptr) << n;
+    }
+}
+
 TEST_F(TartiKacirmaTest, TwoRaisesWithinThePauseReachTheDatabaseOnceWithTheLaterWeight)
 {
     oku(420);
