@@ -115,6 +115,34 @@ TEST(QuenbarE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
     EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
 }
 
+// The Expert page from the keyboard: first shown from the tree, with ALL in its
+// lists; the From box ticked and its date typed over.
+TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = ornekVeri();
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down", "Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
+    keys::send({"alt+r", "Tab", "ctrl+a"});
+    keys::type("01/01/2026");
+    const Mark raporOnce = s.trace().mark();
+    keys::send({"alt+g"});
+    goster(s, "Report Summary");
+    const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}}, raporOnce);
+    EXPECT_EQ(rapor.str("title"), "Expert Report");
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
+    EXPECT_EQ(rapor.str("net"), std::to_string(yil.net) + " kg");
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
 TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
 {
     zozere::test::TempDir root;
