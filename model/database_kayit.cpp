@@ -472,10 +472,14 @@ std::vector<Plaka> Database::plakalariOku(const char* ne, const char* sql)
         // Stepped on a kept statement, each text made a plate where it lies:
         // the report program loads every plate at its start.
         auto& b = okuma();
+        std::vector<Plaka> out;
+        // Room for every row at once: tens of thousands of plates grown by
+        // doubling cost more than the count.
+        if (auto n = db::hazirTekId(b, "SELECT count(*) FROM plaka", {}, "sayı"); n && *n > 0)
+            out.reserve(static_cast<std::size_t>(*n));
         SQLite::Statement& st = b.hazir(sql);
         db::Sifirla s{st};
         b.bagla(st, {});
-        std::vector<Plaka> out;
         while (b.adim(st)) {
             const SQLite::Column c = st.getColumn(0);
             if (c.isText()) {

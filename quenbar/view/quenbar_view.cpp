@@ -78,7 +78,8 @@ QuenbarView::QuenbarView(const std::string& programIsmi)
         sayfaIzi(e.GetSelection());
         e.Skip();
     });
-    // The Expert page is laid out just before it first comes on screen.
+    // The Expert page is laid out after the first idle (start), or just before it
+    // first comes on screen when that is sooner.
     book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {
         if (e.GetSelection() >= 0 && book_->GetPage(static_cast<size_t>(e.GetSelection())) == uzman_)
             uzmanKur();
@@ -121,6 +122,15 @@ void QuenbarView::uzmanKur()
     uzman_->Layout();
 }
 
+void QuenbarView::onIlkBosta(wxIdleEvent& e)
+{
+    e.Skip();
+    if (!IsShown())
+        return;
+    Unbind(wxEVT_IDLE, &QuenbarView::onIlkBosta, this);
+    CallAfter([this] { uzmanKur(); });
+}
+
 void QuenbarView::uzmanda(std::function<void()> f)
 {
     if (uzmanKuruldu_)
@@ -143,6 +153,9 @@ void QuenbarView::start()
         sayfaIzi(book_->GetSelection());
         uitrace::write("ready");
     });
+    // Once the window is up, the Expert page is laid out in the background of
+    // the first idle: ready before the user turns to it.
+    Bind(wxEVT_IDLE, &QuenbarView::onIlkBosta, this);
     view::runMainLoop();
 }
 

@@ -54,7 +54,7 @@ public:
     wxTreebook* book() const { return book_; }
     wxWindow* genelPage() const { return genel_; }
     wxWindow* cabukPage() const { return cabuk_; }
-    // Laid out when first shown or read.
+    // Laid out after the window's first idle, or sooner when shown or read.
     wxWindow* uzmanPage() const { return uzman_; }
 
     void setInteractor(std::unique_ptr<QuenbarInteractor> i);
@@ -63,6 +63,7 @@ private:
     void sayfaIzi(int index);
     // Lays the Expert page out once, then applies what was set before.
     void uzmanKur();
+    void onIlkBosta(wxIdleEvent& e);
     // Runs `f` on the Expert page now, or once it is laid out.
     void uzmanda(std::function<void()> f);
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "e2e/harness.h"
 #include "fixture_data.h"
@@ -127,8 +128,14 @@ TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
     s.trace().waitFor({{"ev", "ready"}});
     keys::send({"Down", "Down"});
     s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
-    keys::send({"alt+r", "Tab", "ctrl+a"});
+    // At a person's pace: the toolkit maps the page and hands the date field's
+    // focus to its text a moment after each key; nothing in the trace says when.
+    for (const char* k : {"alt+r", "Tab", "ctrl+a"}) {
+        std::this_thread::sleep_for(scaled(Millis(150)));
+        keys::send({k});
+    }
     keys::type("01/01/2026");
+    std::this_thread::sleep_for(scaled(Millis(150)));
     const Mark raporOnce = s.trace().mark();
     keys::send({"alt+g"});
     goster(s, "Report Summary");
