@@ -5,6 +5,7 @@
 
 #include <wx/treebook.h>
 
+#include "quenbar/wdr/quenbar_wdr.h"
 #include "view/util.h"
 
 namespace zozere {
@@ -81,6 +82,16 @@ TEST(QuenbarViewTest, ExpertPageHoldsWhatWasSetBeforeItWasShown)
         EXPECT_EQ(v->getUzmanOperator(), "Ali");
         EXPECT_EQ(v->getUzmanBaslangicTarihSaati(), std::optional(DateTime{2026, 1, 2, 3, 4, 0}));
         EXPECT_EQ(v->getUzmanBitisTarihSaati(), std::nullopt);
+        // A ticked box enables its date, time and spin controls; a cleared one not.
+        for (auto [id, acik] : {std::pair{quenbar_wdr::ID_BASLANGIC_TARIH, true}, {quenbar_wdr::ID_BASLANGIC_SAAT, true},
+                                {quenbar_wdr::ID_BASLANGIC_SPIN, true}, {quenbar_wdr::ID_BITIS_TARIH, false},
+                                {quenbar_wdr::ID_BITIS_SAAT, false}, {quenbar_wdr::ID_BITIS_SPIN, false}}) {
+            wxWindow* w = v->uzmanPage()->FindWindow(id);
+            ASSERT_NE(w, nullptr) << id;
+            EXPECT_EQ(w->IsEnabled(), acik) << id;
+        }
+        for (const char* ad : {"uzmanPlaka", "uzmanOperator"})
+            EXPECT_TRUE(v->uzmanPage()->FindWindow(ad)->IsEnabled()) << ad;
         // Set once laid out: straight on the page.
         v->setUzmanPlaka("06 AB 123");
         EXPECT_EQ(v->getUzmanPlaka(), "06 AB 123");

@@ -3,7 +3,7 @@
 // summary and detail dialogs of a per-value, a single and a waiting report.
 // With "5" after the folder: an installation with five code fields, its pages
 // and an Expert report over a long date interval (files quenbar5_*).
-// Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" quenbar_screenshots OUT [5]
+// Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" quenbar_screenshots OUT [5] [tr]
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -38,6 +38,17 @@ fs::path outDir;
 void capture(wxTopLevelWindow& w, const std::string& name)
 {
     test::capture(w, outDir, name);
+}
+
+// A page shown for the first time is laid out just then: the toolkit draws its
+// controls' states over the next frames.
+void sayfaGoster(QuenbarView& v, int i)
+{
+    v.book()->SetSelection(static_cast<size_t>(i));
+    for (int k = 0; k < 30; ++k) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
 }
 
 void press(wxWindow& w, int id)
@@ -79,7 +90,7 @@ bool besAlan = false;
 void photograph5(QuenbarPresenter& p, QuenbarView& v, Camera& camera)
 {
     for (int i = 0; i < 3; ++i) {
-        v.book()->SetSelection(static_cast<size_t>(i));
+        sayfaGoster(v, i);
         capture(v, "quenbar5_page" + std::to_string(i + 1));
     }
     v.checkUzmanBaslangicTarihi(true);
@@ -127,7 +138,7 @@ void photograph(QuenbarPresenter& p, QuenbarView& v, Camera& camera)
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        v.book()->SetSelection(static_cast<size_t>(i));
+        sayfaGoster(v, i);
         capture(v, "quenbar_page" + std::to_string(i + 1));
     }
     const auto details = [](wxDialog& d) { press(d, quenbar_wdr::ID_DETAY); };
@@ -154,9 +165,16 @@ int main(int argc, char** argv)
     outDir = fs::absolute(argc > 1 ? argv[1] : "screenshots");
     fs::create_directories(outDir);
     test::TempDir root;
-    besAlan = argc > 2 && std::string(argv[2]) == "5";
+    std::string dil = "en";
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "5")
+            besAlan = true;
+        else
+            dil = a;
+    }
     test::quenbar::kurulumYap(root.path(), besAlan ? besAlanVerisi() : test::quenbar::ornekVeri());
-    const char* args[] = {"quenbar_screenshots", "-l", "en"};
+    const char* args[] = {"quenbar_screenshots", "-l", dil.c_str()};
     ZozereApp::getInstance().initialize(3, args);
     {
         view::GuiSession gui;
