@@ -184,7 +184,6 @@ BENCHMARK(BM_FisNoArama)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- start-up to the login, in child processes ---------------------------------
 
-using bench::clock_type;
 const char* const CHILD = "ZOZERE_BENCH_DALMORA_UI";
 std::string selfPath;
 
@@ -237,24 +236,14 @@ void BM_AcilisGirise(benchmark::State& state)
     useInstallationRoot(root.path());
     dalmoraKurulumu();
     tekilleriSifirla();
-    std::vector<double> giris, pencereOnce, cerceve;
-    for (auto _ : state) {
-        for (auto [kind, into] :
-             {std::pair{"login", &giris}, std::pair{"window_first", &pencereOnce}, std::pair{"bare", &cerceve}}) {
-            const auto t0 = clock_type::now();
-            const auto ms = bench::msUntilReady(t0, child(kind));
-            if (!ms) {
-                state.SkipWithError((std::string("child failed: ") + kind).c_str());
-                return;
-            }
-            into->push_back(*ms);
-        }
-    }
-    state.counters["login_ms"] = bench::median(giris);
-    state.counters["window_first_ms"] = bench::median(pencereOnce);
-    state.counters["bare_frame_ms"] = bench::median(cerceve);
-    state.counters["ratio"] = bench::median(giris) / bench::median(cerceve);
-    state.counters["ratio_window_first"] = bench::median(pencereOnce) / bench::median(cerceve);
+    const auto ms = bench::timeChildren(state, {"login", "window_first", "bare"}, child);
+    if (!ms)
+        return;
+    state.counters["login_ms"] = ms->at("login");
+    state.counters["window_first_ms"] = ms->at("window_first");
+    state.counters["bare_frame_ms"] = ms->at("bare");
+    state.counters["ratio"] = ms->at("login") / ms->at("bare");
+    state.counters["ratio_window_first"] = ms->at("window_first") / ms->at("bare");
 }
 BENCHMARK(BM_AcilisGirise)->Iterations(9)->Unit(benchmark::kMillisecond);
 

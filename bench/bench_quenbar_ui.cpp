@@ -33,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zozere;
-using bench::clock_type;
 
 const char* const CHILD = "ZOZERE_BENCH_QUENBAR_UI";
 std::string selfPath;
@@ -110,21 +109,12 @@ void BM_QuenbarBaslangic(benchmark::State& state)
 {
     const fs::path kok = kurulum(static_cast<int>(state.range(0)));
     setenv("ZOZERE_DIR", kok.c_str(), 1);
-    std::vector<double> program, cerceve;
-    for (auto _ : state) {
-        for (auto [kind, into] : {std::pair{"quenbar", &program}, std::pair{"bare", &cerceve}}) {
-            const auto t0 = clock_type::now();
-            const auto ms = bench::msUntilReady(t0, child(kind));
-            if (!ms) {
-                state.SkipWithError((std::string("child failed: ") + kind).c_str());
-                return;
-            }
-            into->push_back(*ms);
-        }
-    }
-    state.counters["quenbar_ms"] = bench::median(program);
-    state.counters["bare_frame_ms"] = bench::median(cerceve);
-    state.counters["ratio"] = bench::median(program) / bench::median(cerceve);
+    const auto ms = bench::timeChildren(state, {"quenbar", "bare"}, child);
+    if (!ms)
+        return;
+    state.counters["quenbar_ms"] = ms->at("quenbar");
+    state.counters["bare_frame_ms"] = ms->at("bare");
+    state.counters["ratio"] = ms->at("quenbar") / ms->at("bare");
 }
 BENCHMARK(BM_QuenbarBaslangic)->ArgName("plates")->Arg(40)->Arg(50000)->Iterations(11)->Unit(benchmark::kMillisecond);
 

@@ -179,21 +179,12 @@ void BM_BaslangicAnaPencere(benchmark::State& state)
 {
     const fs::path kok = buyukKurulum();
     setenv("ZOZERE_DIR", kok.c_str(), 1);
-    std::vector<double> program, cerceve;
-    for (auto _ : state) {
-        for (auto [kind, into] : {std::pair{"vintesa", &program}, std::pair{"bare", &cerceve}}) {
-            const auto t0 = clock_type::now();
-            const auto ms = bench::msUntilReady(t0, child(kind));
-            if (!ms) {
-                state.SkipWithError((std::string("child failed: ") + kind).c_str());
-                return;
-            }
-            into->push_back(*ms);
-        }
-    }
-    state.counters["vintesa_ms"] = bench::median(program);
-    state.counters["bare_frame_ms"] = bench::median(cerceve);
-    state.counters["ratio"] = bench::median(program) / bench::median(cerceve);
+    const auto ms = bench::timeChildren(state, {"vintesa", "bare"}, child);
+    if (!ms)
+        return;
+    state.counters["vintesa_ms"] = ms->at("vintesa");
+    state.counters["bare_frame_ms"] = ms->at("bare");
+    state.counters["ratio"] = ms->at("vintesa") / ms->at("bare");
 }
 BENCHMARK(BM_BaslangicAnaPencere)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -10,9 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -85,6 +88,31 @@ inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration starts one child of every kind in `kinds`, in turn (`child`
+// runs one and gives its output); the median milliseconds of each kind, or
+// nothing, with the benchmark skipped, when a child failed.
+template <class Child>
+std::optional<std::map<std::string, double>> timeChildren(benchmark::State& state,
+                                                          const std::vector<const char*>& kinds, Child child)
+{
+    std::map<std::string, std::vector<double>> times;
+    for (auto _ : state) {
+        for (const char* kind : kinds) {
+            const auto t0 = clock_type::now();
+            const auto ms = msUntilReady(t0, child(kind));
+            if (!ms) {
+                state.SkipWithError((std::string("child failed: ") + kind).c_str());
+                return std::nullopt;
+            }
+            times[kind].push_back(*ms);
+        }
+    }
+    std::map<std::string, double> out;
+    for (const auto& [kind, v] : times)
+        out[kind] = median(v);
+    return out;
 }
 
 }  // namespace zozere::bench

@@ -9,6 +9,7 @@
 
 #include "dalmora/kurulum.h"
 #include "e2e/harness.h"
+#include "e2e/katalogsuz.h"
 #include "model/database_fixture.h"
 #include "testenv.h"
 
@@ -165,19 +166,7 @@ TEST_F(DalmoraProgram, ADatabaseLockedPastTheBusyWaitIsReportedBusyNotSetUpAgain
 
 TEST_F(DalmoraProgram, WithoutTheLastResortCatalogueItSaysItCannotStart)
 {
-    std::filesystem::remove_all(root.path() / "locale");
-    Session s(programPath("Dalmora"), {.root = root.path(),
-                                       .args = {"-l", "tr"},
-                                       .env = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}}});
-    const std::string mesaj = "The message catalogue " + (root.path() / "locale/tr/LC_MESSAGES/zozere.mo").string() +
-                              " cannot be read. The program cannot start.";
-    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
-    EXPECT_EQ(e.str("text"), mesaj);
-    s.waitForFocus("Error");
-    keys::send({"Return"});
-    EXPECT_EQ(s.waitExit(), 1);
-    EXPECT_NE(s.program().output().find(mesaj), std::string::npos) << s.program().output();
-    EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
+    e2e::katalogsuzBaslamaz(programPath("Dalmora"), root.path());
 }
 
 }  // namespace

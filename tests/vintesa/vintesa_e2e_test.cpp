@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/harness.h"
+#include "e2e/katalogsuz.h"
 #include "indicator_sim.h"
 #include "model/database_fixture.h"
 #include "model/util.h"
@@ -274,20 +275,7 @@ TEST_F(VintesaE2E, ADatabaseLockedPastTheBusyWaitIsReportedBusy)
 TEST_F(VintesaE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
 {
     kur();
-    fs::remove_all(root.path() / "locale");
-    Session s(programPath("Vintesa"), {.root = root.path(),
-                                       .args = {"-l", "tr"},
-                                       .ports = portlar,
-                                       .env = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}}});
-    const std::string mesaj = "The message catalogue " + (root.path() / "locale/tr/LC_MESSAGES/zozere.mo").string() +
-                              " cannot be read. The program cannot start.";
-    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
-    EXPECT_EQ(e.str("text"), mesaj);
-    s.waitForFocus("Error");
-    keys::send({"Return"});
-    EXPECT_EQ(s.waitExit(), 1);
-    EXPECT_NE(s.program().output().find(mesaj), std::string::npos) << s.program().output();
-    EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
+    e2e::katalogsuzBaslamaz(programPath("Vintesa"), root.path(), portlar);
 }
 
 // ---- indicators of two families, and the installation's division ------------

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "e2e/harness.h"
+#include "e2e/katalogsuz.h"
 #include "fixture_data.h"
 #include "kurulum.h"
 #include "testenv.h"
@@ -101,19 +102,7 @@ TEST(QuenbarE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
 {
     zozere::test::TempDir root;
     kurulumYap(root.path(), ornekVeri());
-    fs::remove_all(root.path() / "locale");
-    Session s(programPath("Quenbar"), {.root = root.path(),
-                                       .args = {"-l", "tr"},
-                                       .env = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}}});
-    const std::string mesaj = "The message catalogue " + (root.path() / "locale/tr/LC_MESSAGES/zozere.mo").string() +
-                              " cannot be read. The program cannot start.";
-    const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}});
-    EXPECT_EQ(e.str("text"), mesaj);
-    s.waitForFocus("Error");
-    keys::send({"Return"});
-    EXPECT_EQ(s.waitExit(), 1);
-    EXPECT_NE(s.program().output().find(mesaj), std::string::npos) << s.program().output();
-    EXPECT_EQ(s.trace().shownWindows(), std::vector<std::string>{});
+    katalogsuzBaslamaz(programPath("Quenbar"), root.path());
 }
 
 // The Expert page from the keyboard: first shown from the tree, with ALL in its
