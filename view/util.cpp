@@ -42,6 +42,8 @@ public:
             windowtrace::onDestroy(e.GetEventObject());
         else if (type == wxEVT_CREATE)
             showOwnLabel(dynamic_cast<wxWindow*>(e.GetEventObject()));
+        else if (type == wxEVT_SET_FOCUS)
+            windowtrace::onFocus(dynamic_cast<wxWindow*>(e.GetEventObject()));
         return -1;
     }
 

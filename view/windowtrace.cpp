@@ -5,9 +5,23 @@
 #include <string>
 #include <vector>
 
+#include <wx/calctrl.h>
+#include <wx/combo.h>
+#include <wx/dataview.h>
+#include <wx/datectrl.h>
 #include <wx/filedlg.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/srchctrl.h>
+#include <wx/statbox.h>
+#include <wx/timectrl.h>
+#include <wx/tglbtn.h>
+#include <wx/treectrl.h>
+#include <wx/vlbox.h>
 
 #include "presenter/uitrace.h"
+#include "view/bitmaptextbutton.h"
 
 #if defined(__WXGTK__)
 #include <X11/Xlib.h>
@@ -108,7 +122,153 @@ void gone(const wxObject* key, bool destroying)
         takeFocus(next);
 }
 
+struct Described {
+    std::string kind;
+    std::string text;
+};
+// Controls that named themselves; dropped when they are destroyed.
+std::map<const wxObject*, Described> described;
+// The control the last `focus` event named, to write one event per move.
+const wxObject* lastFocus = nullptr;
+
+template <class T>
+bool is(const wxWindow* w)
+{
+    return dynamic_cast<const T*>(w) != nullptr;
+}
+
+// Controls made of inner windows that take the focus in their stead.
+bool isComposite(const wxWindow* w)
+{
+    return described.count(w) || is<wxComboCtrl>(w) || is<wxGrid>(w) || is<wxDatePickerCtrlBase>(w) ||
+           is<wxTimePickerCtrlBase>(w) || is<wxCalendarCtrlBase>(w) || is<wxListCtrl>(w) ||
+           is<wxDataViewCtrl>(w) || is<wxSpinCtrl>(w) || is<wxSpinCtrlDouble>(w) || is<wxSearchCtrlBase>(w) ||
+           is<wxComboBox>(w) || is<wxTreeCtrl>(w);
+}
+
+std::string kindOf(const wxWindow* w)
+{
+    if (auto it = described.find(w); it != described.end())
+        return it->second.kind;
+    if (is<wxButton>(w) || is<wxToggleButtonBase>(w) || is<BitmapTextButton>(w))
+        return "button";
+    if (is<wxCheckBox>(w) || is<wxRadioButton>(w))
+        return "check";
+    if (is<wxDatePickerCtrlBase>(w) || is<wxTimePickerCtrlBase>(w) || is<wxCalendarCtrlBase>(w))
+        return "date";
+    if (is<wxComboBox>(w) || is<wxChoice>(w) || is<wxComboCtrl>(w))
+        return "combo";
+    if (is<wxTextCtrl>(w) || is<wxSpinCtrl>(w) || is<wxSpinCtrlDouble>(w) || is<wxSearchCtrlBase>(w))
+        return "text";
+    if (is<wxListBox>(w) || is<wxListCtrl>(w) || is<wxDataViewCtrl>(w) || is<wxVListBox>(w))
+        return "list";
+    if (is<wxTreeCtrl>(w))
+        return "tree";
+    if (is<wxGrid>(w))
+        return "grid";
+    return "other";
+}
+
+std::string trimmed(const wxString& s)
+{
+    wxString t = s;
+    t.Trim(true).Trim(false);
+    return uitrace::withoutMnemonics(utf8(t));
+}
+
+// The static text placed just before `w` among its siblings, up to the
+// previous control that takes the focus.
+std::string labelBefore(const wxWindow* w)
+{
+    const wxWindow* parent = w->GetParent();
+    if (!parent)
+        return {};
+    const wxWindowList& children = parent->GetChildren();
+    const wxWindow* label = nullptr;
+    for (const wxWindow* c : children) {
+        if (c == w)
+            break;
+        if (is<wxStaticText>(c))
+            label = c;
+        else if (!is<wxStaticBox>(c) && c->IsShown() && c->AcceptsFocus())
+            label = nullptr;
+    }
+    return label ? trimmed(label->GetLabel()) : std::string();
+}
+
+// The label of the static box around `w`, if any.
+std::string boxAround(const wxWindow* w)
+{
+    for (const wxWindow* p = w; p && !p->IsTopLevel(); p = p->GetParent()) {
+        if (auto* box = dynamic_cast<const wxStaticBox*>(p->GetParent()))
+            return trimmed(box->GetLabel());
+        const wxWindow* parent = p->GetParent();
+        if (!parent)
+            break;
+        const wxRect r = p->GetRect();
+        for (const wxWindow* c : parent->GetChildren())
+            if (c != p && is<wxStaticBox>(c) && c->IsShown() && c->GetRect().Contains(r))
+                return trimmed(c->GetLabel());
+    }
+    return {};
+}
+
+std::string textOf(const wxWindow* w, const std::string& kind)
+{
+    if (auto it = described.find(w); it != described.end() && !it->second.text.empty())
+        return it->second.text;
+    if (kind == "button" || kind == "check")
+        return trimmed(w->GetLabel());
+    std::string t = labelBefore(w);
+    if (t.empty() && kind == "list")
+        if (auto* list = dynamic_cast<const wxListCtrl*>(w); list && list->InReportView() && list->GetColumnCount() > 0) {
+            wxListItem col;
+            col.SetMask(wxLIST_MASK_TEXT);
+            if (list->GetColumn(0, col))
+                t = trimmed(col.GetText());
+        }
+    if (t.empty())
+        t = boxAround(w);
+    if (t.empty())
+        t = utf8(w->GetName());
+    return t;
+}
+
 }  // namespace
+
+FocusInfo focusInfo(wxWindow* w)
+{
+    FocusInfo info;
+    if (!w)
+        return info;
+    // The outermost composite between the window and its top-level window.
+    wxWindow* control = w;
+    for (wxWindow* p = w; p && !p->IsTopLevel(); p = p->GetParent())
+        if (isComposite(p))
+            control = p;
+    info.control = control;
+    info.kind = kindOf(control);
+    info.text = textOf(control, info.kind);
+    return info;
+}
+
+void onFocus(wxWindow* w)
+{
+    if (!w || !uitrace::enabled())
+        return;
+    FocusInfo info = focusInfo(w);
+    if (info.control == lastFocus)
+        return;
+    lastFocus = info.control;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(info.control));
+    const std::string title = top ? titleOf(top) : std::string();
+    uitrace::write("focus", {{"window", title}, {"control", info.text}, {"kind", info.kind}});
+}
+
+void describeFocus(wxWindow* control, std::string kind, std::string text)
+{
+    described[control] = {std::move(kind), std::move(text)};
+}
 
 void onShow(wxWindow* w, bool shown)
 {
@@ -129,6 +289,9 @@ void onShow(wxWindow* w, bool shown)
 
 void onDestroy(const wxObject* object)
 {
+    described.erase(object);
+    if (lastFocus == object)
+        lastFocus = nullptr;
     // Only the pointer is used: the object is already half destroyed.
     auto it = windows.find(object);
     if (it != windows.end())

@@ -525,6 +525,8 @@ std::vector<std::string> TraceCapture::sequence()
 {
     std::vector<std::string> out;
     for (const Event& e : trace_.events()) {
+        if (e.ev() == "focus")
+            continue;
         if (e.ev() == "window")
             out.push_back("window:" + e.str("title") + ":" + e.str("shown"));
         else

@@ -192,7 +192,8 @@ public:
     Trace& trace() { return trace_; }
     // Every event so far that matches (all of them for an empty match).
     std::vector<Event> events(const Match& m = {}) { return trace_.all(m); }
-    // The events' names in order, "window" events as "window:TITLE:shown".
+    // The events' names in order, "window" events as "window:TITLE:shown";
+    // `focus` events, which follow the toolkit's own timing, are left out.
     std::vector<std::string> sequence();
 
 private:

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/datectrl.h>
 #include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
 
 #include "e2e/harness.h"
 #include "view/dialogdriver.h"
@@ -180,10 +183,70 @@ TEST(WindowTrace, ChildWindowsAndPopupsAreNotWindows)
     frame->Show();
     panel->Hide();
     panel->Show();
-    EXPECT_TRUE(test::runUntil([&] { return capture.events().size() == 1; }));
+    EXPECT_TRUE(test::runUntil([&] { return capture.events({{"ev", "window"}}).size() == 1; }));
     frame->Destroy();
     test::runUntil([] { return false; }, 50);
     EXPECT_EQ(capture.sequence(), (Seq{"window:parent:true", "window:parent:false"}));
+}
+
+// A frame with one control of each kind: the focus event names each as a user
+// reads it, once per move, and an inner part of a composite as the composite.
+TEST(FocusTrace, NamesEachControlOncePerMove)
+{
+    TraceCapture capture;
+    auto* frame = new TitledFrame("Fields");
+    auto* panel = new wxPanel(frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto add = [&](wxWindow* w) {
+        sizer->Add(w);
+        return w;
+    };
+    add(new wxStaticText(panel, wxID_ANY, "&Plate :"));
+    wxWindow* plate = add(new wxTextCtrl(panel, wxID_ANY));
+    wxWindow* save = add(new wxButton(panel, wxID_ANY, "&Save"));
+    wxWindow* check = add(new wxCheckBox(panel, wxID_ANY, "&Wide"));
+    add(new wxStaticText(panel, wxID_ANY, "Code"));
+    wxWindow* combo = add(new wxComboBox(panel, wxID_ANY));
+    auto* list = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(200, 80), wxLC_REPORT);
+    list->AppendColumn("Operator");
+    add(list);
+    wxWindow* tree = add(new wxTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_DEFAULT_STYLE,
+                                        wxDefaultValidator, "pages"));
+    add(new wxStaticText(panel, wxID_ANY, "Start"));
+    auto* date = new wxDatePickerCtrl(panel, wxID_ANY);
+    add(date);
+    wxWindow* custom = add(new wxPanel(panel, wxID_ANY));
+    view::windowtrace::describeFocus(custom, "date", "Time");
+    panel->SetSizer(sizer);
+    frame->Show();
+    ASSERT_TRUE(test::runUntil([&] { return capture.events({{"ev", "window"}}).size() == 1; }));
+
+    struct Step {
+        wxWindow* target;
+        const char* control;
+        const char* kind;
+    };
+    const Step steps[] = {
+        {plate, "Plate :", "text"},   {save, "Save", "button"},  {check, "Wide", "check"},
+        {combo, "Code", "combo"},     {list, "Operator", "list"}, {tree, "pages", "tree"},
+        {date, "Start", "date"},      {custom, "Time", "date"},   {plate, "Plate :", "text"},
+    };
+    std::size_t expected = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.control);
+        step.target->SetFocus();
+        step.target->SetFocus();  // no move: no second event
+        ++expected;
+        ASSERT_TRUE(test::runUntil([&] { return capture.events({{"ev", "focus"}}).size() >= expected; }));
+        test::runUntil([] { return false; }, 30);
+        const auto focus = capture.events({{"ev", "focus"}});
+        ASSERT_EQ(focus.size(), expected);
+        EXPECT_EQ(focus.back().str("window"), "Fields");
+        EXPECT_EQ(focus.back().str("control"), step.control);
+        EXPECT_EQ(focus.back().str("kind"), step.kind);
+    }
+    frame->Destroy();
+    test::runUntil([] { return false; }, 50);
 }
 
 }  // namespace
