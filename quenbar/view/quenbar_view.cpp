@@ -37,6 +37,17 @@ void sayfaKur(wxWindow* panel, wxSizer* (*layout)(wxWindow*, bool, bool), const 
         resim->SetBitmap(image::bitmap(baslikResmi));
 }
 
+// The first control of `page` that Tab may give the focus to.
+wxWindow* ilkKontrol(wxWindow* page)
+{
+    if (!page)
+        return nullptr;
+    for (wxWindow* c : page->GetChildren())
+        if (!c->IsTopLevel() && c->CanAcceptFocusFromKeyboard())
+            return c;
+    return nullptr;
+}
+
 }  // namespace
 
 QuenbarView::QuenbarView(const std::string& programIsmi)
@@ -75,6 +86,8 @@ QuenbarView::QuenbarView(const std::string& programIsmi)
     book_->SetSelection(0);
     // The trace reports each page as it comes on screen.
     book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+        if (e.GetSelection() >= 0 && book_->GetPage(static_cast<size_t>(e.GetSelection())) == uzman_)
+            sekmeSirasiniKur();
         sayfaIzi(e.GetSelection());
         e.Skip();
     });
@@ -88,6 +101,18 @@ QuenbarView::QuenbarView(const std::string& programIsmi)
     uzman_->Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
         if (e.IsShown())
             uzmanKur();
+        e.Skip();
+    });
+
+    // Tab from the tree gives the shown page's first control the focus: the
+    // toolkit's own Tab order passes over a page whose controls were made
+    // after it had been on screen, as the Expert page's are.
+    tree->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_TAB && e.GetModifiers() == wxMOD_NONE)
+            if (wxWindow* ilk = ilkKontrol(book_->GetCurrentPage())) {
+                ilk->SetFocusFromKbd();
+                return;
+            }
         e.Skip();
     });
 
@@ -120,6 +145,22 @@ void QuenbarView::uzmanKur()
     for (auto& f : std::exchange(uzmanBekleyen_, {}))
         f();
     uzman_->Layout();
+    sekmeSirasiniKur();
+}
+
+void QuenbarView::sekmeSirasiniKur()
+{
+#ifdef __WXGTK__
+    // GTK walks Tab through a chain of each container's children that the
+    // toolkit makes at idle time, of the children that take the focus then.
+    // The book's was made while the Expert page was hidden or had no control,
+    // so Tab from the tree passed the page over. Made anew at once, so that a
+    // key typed before the next idle finds the page in it.
+    for (wxWindow* w : {static_cast<wxWindow*>(uzman_), static_cast<wxWindow*>(book_)}) {
+        w->m_dirtyTabOrder = true;
+        w->OnInternalIdle();
+    }
+#endif
 }
 
 void QuenbarView::onIlkBosta(wxIdleEvent& e)
@@ -212,14 +253,16 @@ void QuenbarView::uzmanKodAlanEkle(const std::string& kodAlan, const std::vector
         if (grid->GetItem(yer)->GetWindow() == operator_)
             break;
     yer = yer > 0 ? yer - 1 : 0;  // before the operator's label
+    wxWindow* operatorEtiketi = grid->GetItem(yer)->GetWindow();
     auto* etiket = new wxStaticText(uzman_, ID_TEXT, wxs(kodAlan + ":"));
     auto* combo = new MyComboBox(uzman_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, {},
                                  wxCB_DROPDOWN, wxDefaultValidator, wxs(kodAlan));
     setItems(combo, kodlar);
     grid->Insert(yer, combo, 0, wxGROW | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
     grid->Insert(yer, etiket, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | UZMAN_KENAR, 5);
-    etiket->MoveBeforeInTabOrder(operator_);
-    combo->MoveBeforeInTabOrder(operator_);
+    // Before the operator's label too, so that each label stays just before its combo.
+    etiket->MoveBeforeInTabOrder(operatorEtiketi ? operatorEtiketi : operator_);
+    combo->MoveBeforeInTabOrder(operatorEtiketi ? operatorEtiketi : operator_);
     kodAlanDict_[kodAlan] = combo;
     uzman_->Layout();
 }

@@ -63,6 +63,8 @@ private:
     void sayfaIzi(int index);
     // Lays the Expert page out once, then applies what was set before.
     void uzmanKur();
+    // Makes the toolkit's Tab order of the book and the Expert page anew.
+    void sekmeSirasiniKur();
     void onIlkBosta(wxIdleEvent& e);
     // Runs `f` on the Expert page now, or once it is laid out.
     void uzmanda(std::function<void()> f);

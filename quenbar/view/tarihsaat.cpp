@@ -2,8 +2,10 @@
 
 #include <wx/spinbutt.h>
 
+#include "presenter/uitrace.h"
 #include "quenbar/view/saatctrl.h"
 #include "quenbar/view/tarihctrl.h"
+#include "view/windowtrace.h"
 
 namespace zozere {
 
@@ -14,6 +16,12 @@ TarihSaatGrubu TarihSaatGrubu::bul(wxWindow* parent, int check, int tarih, int s
     g.tarih = dynamic_cast<TarihCtrl*>(parent->FindWindow(tarih));
     g.saat = dynamic_cast<SaatCtrl*>(parent->FindWindow(saat));
     g.spin = wxDynamicCast(parent->FindWindow(spin), wxSpinButton);
+    // The date and the time field go by the box's label, both as date fields,
+    // and so does the spin button of the time.
+    const std::string etiket = uitrace::withoutMnemonics(utf8(g.check->GetLabel()));
+    view::windowtrace::describeFocus(g.tarih, "date", etiket);
+    view::windowtrace::describeFocus(g.saat, "date", etiket);
+    view::windowtrace::describeFocus(g.spin, "other", etiket);
     return g;
 }
 

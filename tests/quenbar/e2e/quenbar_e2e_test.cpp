@@ -105,8 +105,59 @@ TEST(QuenbarE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
     katalogsuzBaslamaz(programPath("Quenbar"), root.path());
 }
 
-// The Expert page from the keyboard: first shown from the tree, with ALL in its
-// lists; the From box ticked and its date typed over.
+// The focus event of a control of the main window.
+Match odak(const std::string& kontrol, const std::string& tur)
+{
+    return {{"ev", "focus"}, {"window", ANA}, {"control", kontrol}, {"kind", tur}};
+}
+
+// Tab from the tree gives each page's first control the focus; on the Expert
+// page Tab then walks every row, the code fields' too.
+TEST(QuenbarE2E, TabFromTheTreeReachesEveryPage)
+{
+    zozere::test::TempDir root;
+    kurulumYap(root.path(), ornekVeri());
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    const Match agac = odak("treeCtrl", "tree");
+    const std::pair<const char*, Match> sayfalar[] = {
+        {"General Reports", odak("Ended Weighings Report...", "button")},
+        {"Quick Reports", odak("Ended Weighings Report...", "button")},
+        {"Expert Report", odak("From Date-Time:", "check")},
+    };
+    for (std::size_t i = 0; i < std::size(sayfalar); ++i) {
+        const auto& [baslik, ilk] = sayfalar[i];
+        SCOPED_TRACE(baslik);
+        const Mark once = s.trace().mark();
+        if (i > 0) {
+            keys::send({"Down"});
+            s.trace().waitFor({{"ev", "page"}, {"title", baslik}}, once);
+        }
+        keys::send({"Tab"});
+        s.trace().waitFor(ilk, once);
+        // Back to the tree for the next page.
+        keys::send({"shift+Tab"});
+        s.trace().waitFor(agac, once);
+    }
+    // The Expert page with both boxes ticked: every control in turn.
+    keys::send({"Tab", "space"});
+    const Mark once = s.trace().mark();
+    keys::send({"Tab", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    // The date field, the time field and the time's spin button of each box.
+    for (const Match& m : {odak("From Date-Time:", "date"), odak("From Date-Time:", "date"),
+                           odak("From Date-Time:", "other"), odak("To Date-Time:", "check"),
+                           odak("To Date-Time:", "date"), odak("To Date-Time:", "date"),
+                           odak("To Date-Time:", "other"), odak("License Plate:", "combo"), odak("Firma:", "combo"),
+                           odak("Yer:", "combo"), odak("Operator:", "combo"), odak("Give Report...", "button"),
+                           odak("Default Values", "button")})
+        s.trace().waitFor(m, once);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
+// The Expert page from the keyboard at full speed: the tree turns to it, the
+// From box is ticked and its date typed over at once; every key counts.
 TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
 {
     zozere::test::TempDir root;
@@ -117,14 +168,8 @@ TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
     s.trace().waitFor({{"ev", "ready"}});
     keys::send({"Down", "Down"});
     s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
-    // At a person's pace: the toolkit maps the page and hands the date field's
-    // focus to its text a moment after each key; nothing in the trace says when.
-    for (const char* k : {"alt+r", "Tab", "ctrl+a"}) {
-        std::this_thread::sleep_for(scaled(Millis(150)));
-        keys::send({k});
-    }
+    keys::send({"alt+r", "Tab", "ctrl+a"});
     keys::type("01/01/2026");
-    std::this_thread::sleep_for(scaled(Millis(150)));
     const Mark raporOnce = s.trace().mark();
     keys::send({"alt+g"});
     goster(s, "Report Summary");
@@ -367,6 +412,7 @@ TEST(QuenbarE2E, TheDetailsValueSelectorIsWalkedFromTheKeyboard)
     keys::send({"ctrl+q"});
     EXPECT_EQ(s.waitExit(), 0);
 }
+
 
 }  // namespace
 }  // namespace zozere::test::quenbar

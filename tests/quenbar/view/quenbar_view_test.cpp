@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/treebook.h>
+#include <wx/treectrl.h>
 
 #include "quenbar/wdr/quenbar_wdr.h"
+#include "view/dialogdriver.h"
 #include "view/util.h"
 
 namespace zozere {
@@ -95,6 +97,45 @@ TEST(QuenbarViewTest, ExpertPageHoldsWhatWasSetBeforeItWasShown)
         // Set once laid out: straight on the page.
         v->setUzmanPlaka("06 AB 123");
         EXPECT_EQ(v->getUzmanPlaka(), "06 AB 123");
+        v->Destroy();
+    }
+}
+
+// Tab from the tree gives every page's first control the focus, the Expert page
+// too, whether it was laid out before the window came on screen or only when
+// the tree first turned to it.
+TEST(QuenbarViewTest, TabFromTheTreeReachesThePagesFirstControl)
+{
+    struct Durum {
+        const char* ne;
+        bool basta;  // the Expert page laid out before the window is shown
+    } durumlar[] = {{"laid out at start", true}, {"laid out on demand", false}};
+    // The Expert page first: the tree turns to it before anything else.
+    const std::pair<std::size_t, int> sayfalar[] = {{2, quenbar_wdr::ID_BASLANGIC_CHECK},
+                                                    {1, quenbar_wdr::ID_CABUK_BITMIS},
+                                                    {0, quenbar_wdr::ID_GENEL_BITMIS}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        auto* v = new QuenbarView("FEXA Truck Scale");
+        v->uzmanKodAlanEkle("Firma", {"---ALL---", "A"});
+        if (d.basta)
+            v->getUzmanPlaka();
+        view::sizeWindow(v, 700);
+        v->Show();
+        // Keys come once the window is on screen and holds the keyboard.
+        ASSERT_TRUE(test::runUntil([&] { return v->IsActive(); }));
+        wxTreeCtrl* tree = v->book()->GetTreeCtrl();
+        for (auto [sayfa, ilk] : sayfalar) {
+            SCOPED_TRACE(sayfa);
+            v->book()->SetSelection(sayfa);
+            tree->SetFocus();
+            EXPECT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == tree; }));
+            tree->Navigate(wxNavigationKeyEvent::IsForward);
+            wxWindow* beklenen = v->book()->GetPage(sayfa)->FindWindow(ilk);
+            ASSERT_NE(beklenen, nullptr);
+            EXPECT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == beklenen; }, 2000))
+                << "focus on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "nothing");
+        }
         v->Destroy();
     }
 }
