@@ -1,6 +1,8 @@
 #include "quenbar/view/tarihsaat.h"
 
+#include <wx/checkbox.h>
 #include <wx/spinbutt.h>
+#include <wx/toplevel.h>
 
 #include "presenter/uitrace.h"
 #include "quenbar/view/saatctrl.h"
@@ -8,6 +10,62 @@
 #include "view/windowtrace.h"
 
 namespace zozere {
+
+namespace {
+
+// The box's mnemonic letter, upper-cased; 0 without one.
+wxChar kisayol(const wxString& etiket)
+{
+    for (size_t i = 0; i + 1 < etiket.length(); ++i) {
+        if (etiket[i] != '&')
+            continue;
+        if (etiket[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<wxChar>(wxToupper(etiket[i + 1]));
+    }
+    return 0;
+}
+
+// Ticks or clears the box now, as a click does. The toolkit's own keyboard
+// press holds the box down a quarter of a second before it changes; keys
+// typed meanwhile found its date and time fields still disabled.
+void cevir(wxCheckBox* check)
+{
+    check->SetValue(!check->GetValue());
+    wxCommandEvent e(wxEVT_CHECKBOX, check->GetId());
+    e.SetEventObject(check);
+    e.SetInt(check->GetValue());
+    check->ProcessWindowEvent(e);
+}
+
+// Space on the box and its mnemonic change it at once.
+void hemenCevir(wxCheckBox* check)
+{
+    check->Bind(wxEVT_KEY_DOWN, [check](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_SPACE && e.GetModifiers() == wxMOD_NONE)
+            cevir(check);
+        else
+            e.Skip();
+    });
+    const wxChar harf = kisayol(check->GetLabel());
+    wxWindow* top = wxGetTopLevelParent(check);
+    if (!harf || !top)
+        return;
+    top->Bind(wxEVT_CHAR_HOOK, [check, harf](wxKeyEvent& e) {
+        const wxChar tus = e.GetUnicodeKey() != WXK_NONE ? e.GetUnicodeKey() : static_cast<wxChar>(e.GetKeyCode());
+        if (e.GetModifiers() == wxMOD_ALT && static_cast<wxChar>(wxToupper(tus)) == harf &&
+            check->IsShownOnScreen() && check->IsEnabled()) {
+            check->SetFocus();
+            cevir(check);
+            return;
+        }
+        e.Skip();
+    });
+}
+
+}  // namespace
 
 TarihSaatGrubu TarihSaatGrubu::bul(wxWindow* parent, int check, int tarih, int saat, int spin)
 {
@@ -22,6 +80,7 @@ TarihSaatGrubu TarihSaatGrubu::bul(wxWindow* parent, int check, int tarih, int s
     view::windowtrace::describeFocus(g.tarih, "date", etiket);
     view::windowtrace::describeFocus(g.saat, "date", etiket);
     view::windowtrace::describeFocus(g.spin, "other", etiket);
+    hemenCevir(g.check);
     return g;
 }
 

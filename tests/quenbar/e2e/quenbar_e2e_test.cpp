@@ -140,18 +140,25 @@ TEST(QuenbarE2E, TabFromTheTreeReachesEveryPage)
         keys::send({"shift+Tab"});
         s.trace().waitFor(agac, once);
     }
-    // The Expert page with both boxes ticked: every control in turn.
-    keys::send({"Tab", "space"});
-    const Mark once = s.trace().mark();
-    keys::send({"Tab", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
-    // The date field, the time field and the time's spin button of each box.
-    for (const Match& m : {odak("From Date-Time:", "date"), odak("From Date-Time:", "date"),
-                           odak("From Date-Time:", "other"), odak("To Date-Time:", "check"),
-                           odak("To Date-Time:", "date"), odak("To Date-Time:", "date"),
-                           odak("To Date-Time:", "other"), odak("License Plate:", "combo"), odak("Firma:", "combo"),
-                           odak("Yer:", "combo"), odak("Operator:", "combo"), odak("Give Report...", "button"),
-                           odak("Default Values", "button")})
-        s.trace().waitFor(m, once);
+    // The Expert page with both boxes ticked: every control in turn, each Tab
+    // once the one before has moved the focus.
+    keys::send({"Tab"});
+    s.trace().waitFor(odak("From Date-Time:", "check"));
+    keys::send({"space"});
+    const std::pair<const char*, Match> adimlar[] = {
+        {"Tab", odak("From Date-Time:", "date")},  {"Tab", odak("From Date-Time:", "date")},
+        {"Tab", odak("From Date-Time:", "other")}, {"Tab", odak("To Date-Time:", "check")},
+        {"space", {}},                             {"Tab", odak("To Date-Time:", "date")},
+        {"Tab", odak("To Date-Time:", "date")},    {"Tab", odak("To Date-Time:", "other")},
+        {"Tab", odak("License Plate:", "combo")},  {"Tab", odak("Firma:", "combo")},
+        {"Tab", odak("Yer:", "combo")},            {"Tab", odak("Operator:", "combo")},
+        {"Tab", odak("Give Report...", "button")}, {"Tab", odak("Default Values", "button")},
+    };
+    for (const auto& [tus, m] : adimlar) {
+        keys::send({tus});
+        if (!m.empty())
+            s.trace().waitFor(m);
+    }
     keys::send({"ctrl+q"});
     EXPECT_EQ(s.waitExit(), 0);
 }
