@@ -182,6 +182,104 @@ TEST_F(VintesaE2E, TabWithNoPanelOpenMovesNothing)
     EXPECT_EQ(s->waitExit(), 0);
 }
 
+// The focus walk of each weighing panel, one key at a time: each Tab or
+// Shift+Tab is followed by the `focus` event of the control it reached. With a
+// panel open the focus never reaches the main window's own controls, however
+// often Tab is pressed, so Space presses the panel's control.
+TEST_F(VintesaE2E, TabCyclesThroughTheOpenPanelsControlsOnly)
+{
+    kur();
+    agirlik(*simler[0], 15340, true);
+    auto s = baslat();
+    girisYap(*s);
+    s->trace().waitFor({{"ev", "display"}, {"value", "  15340"}, {"colour", "green"}});
+    const std::string pencere = "FEXA Vintesa 1.3";
+
+    // Sends `tus` and returns the control the focus reached.
+    auto bas = [&](const std::string& tus) {
+        const Mark once = s->trace().mark();
+        keys::send({tus});
+        Event e = s->trace().waitFor({{"ev", "focus"}}, once);
+        EXPECT_EQ(e.str("window"), pencere) << e.line();
+        return e.str("control") + "/" + e.str("kind");
+    };
+    // Opens a panel with `tus` and waits until its first control has the focus.
+    auto ac = [&](const std::vector<std::string>& tuslar, const std::string& ad, const std::string& ilk) {
+        const Mark once = s->trace().mark();
+        keys::send(tuslar);
+        s->trace().waitForAll({{{"ev", "panel"}, {"name", ad}, {"open", "true"}},
+                               {{"ev", "focus"}, {"window", pencere}, {"control", ilk}}},
+                              once);
+    };
+    auto kapat = [&](const std::string& ad) {
+        const Mark once = s->trace().mark();
+        keys::send({"Escape"});
+        s->trace().waitFor({{"ev", "panel"}, {"name", ad}, {"open", "false"}}, once);
+    };
+    // Two rounds of Tab from the first control, then two of Shift+Tab.
+    auto tur = [&](const std::vector<std::string>& duraklar) {
+        std::vector<std::string> ileri, geri, beklenenIleri, beklenenGeri;
+        for (std::size_t i = 1; i <= 2 * duraklar.size(); ++i) {
+            ileri.push_back(bas("Tab"));
+            beklenenIleri.push_back(duraklar[i % duraklar.size()]);
+        }
+        for (std::size_t i = 1; i <= 2 * duraklar.size(); ++i) {
+            geri.push_back(bas("shift+Tab"));
+            beklenenGeri.push_back(duraklar[(2 * duraklar.size() - i) % duraklar.size()]);
+        }
+        EXPECT_EQ(ileri, beklenenIleri);
+        EXPECT_EQ(geri, beklenenGeri);
+    };
+
+    struct Case {
+        std::vector<std::string> ac;  // keys that open the panel
+        const char* panel;
+        std::vector<std::string> duraklar;  // control/kind, in Tab order
+    } cases[] = {
+        {{"F1"}, "Tarti1Presenter",
+         {"License Plate:/combo", "Material:/combo", "Customer:/combo", "With Ticket/button", "Without Ticket/button",
+          "Cancel/button"}},
+        {{"F2"}, "Tarti2Presenter",
+         {"License Plate:/combo", "Select/button", "Delete/button", "Tamamla/button", "Cancel/button"}},
+        {{"F3"}, "SabitDaraliTartiPresenter",
+         {"License Plate:/combo", "Select/button", "Save/button", "Delete/button", "Delete All/button",
+          "Cancel/button"}},
+        {{"F4"}, "ManuelTartiPresenter", {"License Plate:/combo", "Weight:/text", "OK/button", "Cancel/button"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ac(c.ac, c.panel, c.duraklar.front().substr(0, c.duraklar.front().find('/')));
+        if (std::string(c.panel) == "Tarti1Presenter")
+            keys::type("34abc12");
+        tur(c.duraklar);
+        kapat(c.panel);
+    }
+
+    // The second step of the first waiting vehicle in the plate list.
+    ac({"F2"}, "Tarti2Presenter", "License Plate:");
+    {
+        const Mark once = s->trace().mark();
+        keys::send({"Down", "Down", "Return", "alt+s"});
+        s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}}, once);
+        s->trace().waitFor({{"ev", "focus"}, {"window", pencere}}, once);
+    }
+    tur({"Material:/combo", "Customer:/combo", "With Ticket/button", "Without Ticket/button", "Cancel/button"});
+    kapat("IkinciTartimPresenter");
+
+    // Many Tabs in the first panel end on Cancel, and Space presses it.
+    ac({"F1"}, "Tarti1Presenter", "License Plate:");
+    keys::type("34abc12");
+    std::string son;
+    for (int i = 0; i < 6 + 5; ++i)
+        son = bas("Tab");
+    EXPECT_EQ(son, "Cancel/button");
+    const Mark bosluk = s->trace().mark();
+    keys::send({"space"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, bosluk);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
 TEST_F(VintesaE2E, CancelledLoginLeavesTheDatabaseUntouched)
 {
     kur();

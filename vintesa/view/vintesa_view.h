@@ -68,6 +68,10 @@ public:
     void indikatorSecildi(int i);
     // Tab or Shift-Tab reached the main panel: the open panel's first control.
     bool panelOdakla();
+    // Tab (ileri) or Shift-Tab with a panel open: the next or previous of the
+    // panel's controls, round from the last to the first and back; from outside
+    // the panel, its first control. False when no panel is open.
+    bool paneldeGezin(bool ileri);
 
     // What the window shows, for tests and the UI trace.
     const std::vector<IndikatorGosterimi>& indikatorler() const { return kayitlar_; }
@@ -88,6 +92,8 @@ public:
     wxAcceleratorTable* hizlandiricilar() { return GetAcceleratorTable(); }
 
 private:
+    // The open panel's controls that Tab stops at, in order.
+    std::vector<wxWindow*> panelDuraklari() const;
     void refreshIndikator();
     void gostergeUygula(const Gosterge& g);
     void tartiButonlari(int secili);
