@@ -7,6 +7,7 @@
 #include "model/koperator.h"
 #include "model/log.h"
 #include "model/util.h"
+#include "vintesa/presenter/vintesa_presenter.h"
 
 namespace zozere {
 
@@ -36,7 +37,9 @@ TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const
     if (!kontrol_.aktif() || i >= tartiKacirmaSupheliDurumlar_.size())
         return {};
     const Agirlik* agirlik = nullptr;
-    if (status.agirlik) {
+    // A reading the display refuses (over range, or a number longer than its
+    // cells) cannot be weighed: it is no vehicle's weight here either.
+    if (status.agirlik && !status.yukariAsim && VintesaPresenter::gostergeyeSigar(*status.agirlik)) {
         Donusum& d = donusumler_[i];
         auto taksimat = util::taksimatPtr();
         if (!d.okunan || !(*d.okunan == *status.agirlik) || d.taksimat != taksimat) {

@@ -108,6 +108,45 @@ TEST_F(TartiKacirmaTest, WeightsAreComparedInTheDivision)
     }
 }
 
+// What the seven cells cannot show ("SUUUUUG") is not weighable and raises no
+// record, as an over-range reading does not; the edge is the seventh cell.
+TEST_F(TartiKacirmaTest, AReadingTheDisplayRefusesOpensAndRaisesNoRecord)
+{
+    util::setTaksimat(Agirlik::fromString("0.1 kg"));
+    struct Case {
+        Agirlik okunan;
+        bool yukariAsim;
+        const char* saklanan;
+    };
+    const std::vector<Case> cases = {
+        {kg(9999999), false, "1/99999990"},  // stored in the division of 0.1 kg
+        {kg(10000000), false, "<none>"},
+        {Agirlik::withoutDivision(9999999, "kg", 1), false, "1/9999999"},  // 999999.9 kg
+        {Agirlik::withoutDivision(123456789, "kg", 1), false, "<none>"},   // 12345678.9 kg
+        {kg(800), true, "<none>"},                                         // over range, weight and all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.okunan.str());
+        yeniPresenter(true);
+        rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+        IndikatorStatus st(indikator.get(), false, true, false, c.yukariAsim, false, c.okunan);
+        vintesa->onIndikatorStatus(*indikator, st);
+        EXPECT_EQ(kayit(), c.saklanan);
+        EXPECT_EQ(d().supheli(0) != nullptr, std::string(c.saklanan) != "<none>");
+    }
+
+    // An open record keeps its highest weight through a refused reading.
+    yeniPresenter(true);
+    rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+    oku(500);
+    vintesa->onIndikatorStatus(*indikator, okuma(kg(10000000)));
+    ASSERT_NE(d().supheli(0), nullptr);
+    EXPECT_EQ(d().kopya(d().supheli(0)).gozlenenMaxAgirlik()->deger(), 5000);
+    EXPECT_TRUE(d().tartiKacirmaUpdateList().empty());
+    d().durdur();
+    EXPECT_EQ(kayit(), "1/5000");
+}
+
 // A reading that repeats, frame after frame, is weighed the same each time.
 TEST_F(TartiKacirmaTest, ASteadyReadingCountsTheSameEachTime)
 {
