@@ -110,6 +110,7 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
     mainPanel_->SetFocus();
 
     olumculZamanlayici_.is = [this] { olumculGoster(olumculMesaj_); };
+    uyariZamanlayici_.is = [this] { uyariGoster(uyariMesaji_); };
     gosterge_.agirlik = segment_->value();
     if (presenter) {
         interactor_ = std::make_unique<VintesaInteractor>();
@@ -125,6 +126,7 @@ VintesaView::~VintesaView()
 {
     escapeHook_.reset();
     olumculZamanlayici_.Stop();
+    uyariZamanlayici_.Stop();
 }
 
 // ---------------------------------------------------------------- any thread
@@ -219,6 +221,25 @@ void VintesaView::olumculGoster(const std::string& mesaj)
     olumculGosteriliyor_ = true;
     showError(mesaj);
     Close(true);
+}
+
+void VintesaView::showErrorLater(const std::string& mesaj)
+{
+    poster()([this, mesaj] { uyariGoster(mesaj); });
+}
+
+void VintesaView::uyariGoster(const std::string& mesaj)
+{
+    if (olumculGosteriliyor_)
+        return;
+    if (modalVar()) {
+        uyariMesaji_ = mesaj;
+        if (!uyariZamanlayici_.IsRunning())
+            uyariZamanlayici_.Start(100);
+        return;
+    }
+    uyariZamanlayici_.Stop();
+    showError(mesaj);
 }
 
 // ---------------------------------------------------------------- GUI thread

@@ -44,6 +44,7 @@ public:
     void setIndikator(int i, const std::string& aciklama, IndikatorModu mod,
                       const std::string& uzunAciklama = {}) override;
     void closeWithError(const std::string& mesaj) override;
+    void showErrorLater(const std::string& mesaj) override;
     void indikatorEkle(const std::string& aciklama, IndikatorModu mod,
                        const std::string& uzunAciklama = {}) override;
     void setAktifIndikator(int i) override;
@@ -98,6 +99,7 @@ private:
     void gostergeUygula(const Gosterge& g);
     void tartiButonlari(int secili);
     void olumculGoster(const std::string& mesaj);
+    void uyariGoster(const std::string& mesaj);
     bool modalVar() const;
 
     wxWindow* mainPanel_ = nullptr;
@@ -133,6 +135,8 @@ private:
     };
     Zamanlayici olumculZamanlayici_;
     std::string olumculMesaj_;
+    Zamanlayici uyariZamanlayici_;
+    std::string uyariMesaji_;
 
     // The records, and the display of each indicator, as the calling threads
     // last set them: what is already on its way is not posted again.

@@ -254,6 +254,54 @@ TEST_F(TartiKacirmaTest, TheFatalPathWhenANewRecordCannotBeStored)
     EXPECT_TRUE(anaView->indikator.empty()) << "nothing else of that reading is processed";
 }
 
+// Another program holding the database past the busy wait is no damage: the
+// new record stays in memory, follows the readings and is stored at the first
+// reading after the lock is gone. The operator hears of it once, and only when
+// the next reading finds the database still held.
+TEST_F(TartiKacirmaTest, ABusyDatabaseKeepsTheNewRecordUntilItIsFree)
+{
+    const std::string mesgul = "The database is being used by another program. Please try again later.";
+    auto sonraHatalar = [&] {
+        std::lock_guard l(anaView->m_);
+        return anaView->sonraHatalar;
+    };
+    DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
+    oku(420);
+    EXPECT_FALSE(vintesa->kapaniyor);
+    ASSERT_NE(d().supheli(0), nullptr);
+    EXPECT_EQ(d().saklanacakSayisi(), 1u);
+    EXPECT_TRUE(sonraHatalar().empty()) << "the spell may end before the next reading";
+    oku(430);
+    EXPECT_EQ(sonraHatalar(), std::vector<std::string>{mesgul});
+    oku(440);
+    EXPECT_EQ(sonraHatalar(), std::vector<std::string>{mesgul}) << "one message for one spell";
+    kilit.birak();
+    oku(450);
+    EXPECT_EQ(d().saklanacakSayisi(), 0u);
+    EXPECT_TRUE(bekle("1/450")) << kayit();
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "1");
+    EXPECT_FALSE(vintesa->kapaniyor);
+    std::lock_guard l(anaView->m_);
+    EXPECT_TRUE(anaView->olumculHatalar.empty());
+    EXPECT_EQ(anaView->sonraHatalar.size(), 1u);
+}
+
+TEST_F(TartiKacirmaTest, ABusySpellThatEndsByTheNextReadingLosesNothingAndSaysNothing)
+{
+    {
+        DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
+        oku(420);
+    }
+    // The vehicle has left meanwhile: its record is forgotten, but still stored.
+    oku(0);
+    EXPECT_EQ(d().supheli(0), nullptr);
+    EXPECT_EQ(kayit(), "1/420");
+    std::lock_guard l(anaView->m_);
+    EXPECT_TRUE(anaView->sonraHatalar.empty());
+    EXPECT_TRUE(anaView->olumculHatalar.empty());
+    EXPECT_FALSE(vintesa->kapaniyor);
+}
+
 TEST_F(TartiKacirmaTest, AFailedSaveKeepsTheRecordInTheDatabaseAndInMemory)
 {
     oku(420);
