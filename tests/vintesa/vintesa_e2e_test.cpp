@@ -1,9 +1,14 @@
 // The operator program end to end: the real Vintesa under Xvfb on a
 // demonstration installation, with Baykon indicators simulated on
 // pseudo-terminals, driven by keys and followed through its UI trace.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -368,6 +373,73 @@ TEST_F(VintesaE2E, ADatabaseLockedPastTheBusyWaitIsReportedBusy)
     keys::send({"Return"});
     EXPECT_EQ(s->waitExit(), 1);
     EXPECT_TRUE(s->trace().all({{"ev", "window"}, {"title", "Operator Login"}}).empty());
+}
+
+// A second process (the sqlite3 shell) holds the database exclusively while a
+// truck drives on, longer than the busy wait, until the test lets it go.
+class Tutan {
+public:
+    explicit Tutan(const fs::path& db) : fifo_(db.parent_path() / "tutan.fifo")
+    {
+        if (::mkfifo(fifo_.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo " + fifo_.string());
+        program_ = std::make_unique<Program>(
+            Launch{.binary = "/bin/sh",
+                   .args = {"-c", "exec sqlite3 -cmd '.timeout 5000' '" + db.string() +
+                                      "' 'BEGIN EXCLUSIVE' \".shell read x < '" + fifo_.string() + "'\""}});
+        // The shell opens the pipe only once it holds the lock.
+        auto acik = std::async(std::launch::async, [this] { return ::open(fifo_.c_str(), O_WRONLY); });
+        if (acik.wait_for(scaled(15s)) != std::future_status::ready) {
+            // Unblocks the open above before giving up.
+            ::close(::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK));
+            throw std::runtime_error("the lock was not taken: " + program_->output());
+        }
+        yaz_ = acik.get();
+    }
+    ~Tutan() { birak(); }
+    void birak()
+    {
+        if (yaz_ < 0)
+            return;
+        (void)!::write(yaz_, "\n", 1);
+        ::close(yaz_);
+        yaz_ = -1;
+        program_->wait();
+    }
+
+private:
+    fs::path fifo_;
+    std::unique_ptr<Program> program_;
+    int yaz_ = -1;
+};
+
+TEST_F(VintesaE2E, ADatabaseHeldByAnotherProgramWhileATruckDrivesOnEndsNoShift)
+{
+    kur();
+    agirlik(*simler[0], 0, true);
+    auto s = baslat();
+    girisYap(*s);
+    s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+    const fs::path db = root.path() / "data/veritabani.dat";
+    Tutan tutan(db);
+    agirlik(*simler[0], 15340, true);
+    // Two readings' busy waits, then the one message of this spell.
+    const Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, 30s);
+    EXPECT_EQ(e.str("text"), "The database is being used by another program. Please try again later.");
+    tutan.birak();
+    s->waitForFocus("Error");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    // The reading shown after the lock has gone stored the record first.
+    agirlik(*simler[0], 15350, true);
+    s->trace().waitFor({{"ev", "display"}, {"value", "  15350"}}, 20s);
+    EXPECT_EQ(test::rawScalar(db, "SELECT count(*) || '/' || min(durum) || '/' || (max(gozlenen_max_agirlik) >= 15340) "
+                                  "FROM tarti_kacirma"),
+              "1/1/1");
+    EXPECT_TRUE(s->program().running());
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_EQ(s->trace().all({{"ev", "dialog"}}).size(), 1u);
 }
 
 TEST_F(VintesaE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
