@@ -125,16 +125,12 @@ TEST_F(VintesaE2E, LostConnectionIsSearchedAgain)
     s->trace().waitForAll({{{"ev", "display"}, {"value", "       "}, {"colour", "red"}, {"unit", ""}},
                            {{"ev", "indicator"}, {"index", "0"}, {"text", "Searching Baykon"}, {"mode", "ariyor"}}},
                           sessiz);
-    const auto okumalar = [&] { return s->trace().all({{"ev", "display"}, {"value", "   1250"}}).size(); };
-    const std::size_t once = okumalar();
     const Mark geri = s->trace().mark();
     simler[0]->setSilent(false);
-    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}}, geri, 20s);
     // The first reading may be shown just before or just after the found state.
-    for (auto son = std::chrono::steady_clock::now() + scaled(10s);
-         okumalar() <= once && std::chrono::steady_clock::now() < son;)
-        std::this_thread::sleep_for(50ms);
-    EXPECT_GT(okumalar(), once);
+    s->trace().waitForAll({{{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}},
+                           {{"ev", "display"}, {"value", "   1250"}}},
+                          geri, 20s);
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
 }
