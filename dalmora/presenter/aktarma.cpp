@@ -227,8 +227,7 @@ void DalmoraPresenter::exportDb()
     if (yol.empty())
         return;
     logInfo(format("Kopyalanacak dosya : %s", yol));
-    // The live database itself is refused by the copy.
-    yol = exportYolu(yol, Database::FILE_EXT, {ZozereConfig::PATH(), FisFormat::PATH()});
+    yol = exportYolu(yol, Database::FILE_EXT, {Database::PATH(), ZozereConfig::PATH(), FisFormat::PATH()});
     if (yol.empty())
         return;
     try {
