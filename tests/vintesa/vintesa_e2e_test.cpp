@@ -156,8 +156,9 @@ TEST_F(VintesaE2E, CtrlDigitSwitchesTheActiveIndicator)
     keys::send({"ctrl+KP_1"});
     s->trace().waitForAll({{{"ev", "active"}, {"index", "0"}}, {{"ev", "display"}, {"value", "   1111"}}}, once);
     // F8 pops the indicator list up; the keys choose from it.
+    once = s->trace().mark();
     keys::send({"F8"});
-    std::this_thread::sleep_for(300ms);
+    s->trace().waitFor({{"ev", "menu"}, {"name", "indicators"}, {"open", "true"}}, once);
     once = s->trace().mark();
     keys::send({"Down", "Down", "Return"});
     s->trace().waitFor({{"ev", "active"}, {"index", "1"}}, once);

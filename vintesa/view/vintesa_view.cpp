@@ -91,6 +91,12 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
     overlay_->Hide();
 
     indikatorMenu_ = std::make_unique<wxMenu>();
+    // The indicator list on screen, for tests that choose from it by keys.
+    mainPanel_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+        if (e.GetMenu() == indikatorMenu_.get())
+            uitrace::write("menu", {{"name", "indicators"}, {"open", true}});
+        e.Skip();
+    });
     indikatorSecimId_ = wxWindow::NewControlId();
     escapeId_ = wxWindow::NewControlId();
 
