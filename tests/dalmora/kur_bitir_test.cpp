@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "kur_fixture.h"
 #include "model/comm.h"
 #include "model/indikator_baykon.h"
@@ -335,6 +337,58 @@ TEST_F(KurBitir, CopyAndMergeRoutesOverEveryOlderLayout)
                 EXPECT_EQ(say(vt(), t), d.secim.tartilar ? say(al, t) : "0") << t;
             for (const char* t : {"plaka", "koperator", "kod_alan", "kod"})
                 EXPECT_EQ(say(vt(), t), say(al, t)) << t;
+        }
+    }
+    kokDegistir(root.path());
+}
+
+// Takeover, copy and merge of every older layout and a new administrator
+// password, run with -d: the log holds no digest of the sources or of the new
+// installation, nor the password typed.
+TEST_F(KurBitir, NoPasswordOrDigestReachesTheDebugLogOfTheWizard)
+{
+    Sayfa8Secimi hepsi;
+    Sayfa8Secimi yeniSifre = hepsi;
+    yeniSifre.yoneticiSifresi = false;
+    Sayfa8Secimi birlestir = hepsi;
+    birlestir.tartilar = false;
+    const std::string parola = "SihirbazParolasi";
+    std::vector<std::string> aranan = {"admin-digest", "digest-ali", "digest-veli", parola, util::u_checksum(parola)};
+    for (const std::string katman : {"1.0.0", "1.0.2", "1.0.3", "1.0.5"}) {
+        const fs::path al = root.path() / ("dis/eski-" + katman + ".dat");
+        eskiVeritabani(al, katman);
+        for (const auto& [ad, secim] : {std::pair{"takeover", hepsi}, std::pair{"copy", hepsi},
+                                        std::pair{"copy, new password", yeniSifre}, std::pair{"merge", birlestir}}) {
+            SCOPED_TRACE(katman + " " + ad);
+            TempDir temiz;
+            kokDegistir(temiz.path());
+            const bool devral = std::string(ad) == "takeover";
+            if (devral)
+                eskiVeritabani(data() / "zozere.dat", katman);
+            DebugLog log;
+            auto p = calistir([&](FakeKurView& v) {
+                if (devral) {
+                    ASSERT_TRUE(v.ileri());
+                    ASSERT_EQ(v.sayfa, P::SAYFA6);
+                } else {
+                    dbAl(v, al, secim);
+                }
+                indikatorler(v);
+                if (!secim.yoneticiSifresi) {
+                    ASSERT_TRUE(v.ileri());
+                    v.sifre1 = v.sifre2 = parola;
+                }
+                bitir(v);
+            });
+            ASSERT_TRUE(p->result());
+            const std::string t = log.text();
+            EXPECT_NE(t.find("database_bilgi"), std::string::npos);
+            std::stringstream ozetler(sqlDeger(vt(), "SELECT group_concat(sifre, ' ') FROM koperator") + " " +
+                                      sqlDeger(vt(), "SELECT yonetici_sifresi FROM database_bilgi"));
+            for (std::string o; ozetler >> o;)
+                EXPECT_EQ(t.find(o), std::string::npos) << o;
+            for (const std::string& a : aranan)
+                EXPECT_EQ(t.find(a), std::string::npos) << a;
         }
     }
     kokDegistir(root.path());
