@@ -671,6 +671,35 @@ TEST_F(KurBitir, WhatAWizardKilledWhileFinishingLeftIsRemovedAtTheNextStart)
         ::unsetenv("TMPDIR");
 }
 
+// The temporary file of a ticket-format save killed half-way is removed at the
+// next start of the program; one of a process that still runs stays.
+TEST_F(KurBitir, WhatATicketFormatSaveKilledHalfWayLeftIsRemovedAtTheNextStart)
+{
+    fs::create_directories(data());
+    const std::string fis = (data() / "fis.dat").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(ZOZERE_DATABASE_CHILD, ZOZERE_DATABASE_CHILD, "--fisdat-kaydet", fis.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int durum = 0;
+    ::waitpid(pid, &durum, 0);
+    ASSERT_TRUE(WIFSIGNALED(durum) && WTERMSIG(durum) == SIGKILL) << durum;
+    const std::string artik = ".fis.dat." + std::to_string(pid) + ".";
+    std::vector<std::string> once = klasorIcerigi(data());
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_EQ(once[0].rfind(artik, 0), 0u) << once[0];
+    EXPECT_FALSE(fs::exists(fis));
+    // pid 1 runs as long as the system does
+    for (const char* ad : {".fis.dat.1.abcdef", ".secenekler.ini.1.abcdef"})
+        writeFile(data() / ad, "");
+    writeFile(data() / (".secenekler.ini." + std::to_string(pid) + ".Zx81Qa"), "");
+
+    kur::artiklariTemizle();
+    EXPECT_EQ(klasorIcerigi(data()), (std::vector<std::string>{".fis.dat.1.abcdef", ".secenekler.ini.1.abcdef"}));
+}
+
 TEST_F(KurBitir, MergeFromTheStandardFileItselfKeepsItsContent)
 {
     guncelVeritabani(vt());
