@@ -599,6 +599,61 @@ TEST_F(AktarmaImportTest, AnOlderLayoutIsReadThroughAnUpgradedCopyThatIsRemoved)
     EXPECT_TRUE(tmpIcerik().empty());
 }
 
+// Every way a digest reaches the database of Dalmora, run with -d: the login,
+// imports of each older layout, a new operator, an operator's and the
+// administrator's new password, the save. The log holds none of the passwords
+// typed and none of the digests of the sources or of the installation.
+TEST_F(AktarmaImportTest, NoPasswordOrDigestReachesTheDebugLog)
+{
+    DebugLog log;
+    baslat();
+    const fs::path veri = fs::path(ZOZERE_TEST_DATA) / "database";
+    std::vector<std::string> aranan = {YONETICI_SIFRESI, "YeniOperatorParola", "DegisenParola",
+                                       "YeniYoneticiParola"};
+    for (const std::string katman : {"1.0.0", "1.0.2", "1.0.3", "1.0.5"}) {
+        SCOPED_TRACE(katman);
+        const fs::path eski = kaynaklar.path() / ("v" + katman + ".dat");
+        const std::string yonetici = util::u_checksum("KaynakParola" + katman);
+        const std::string ali = util::u_checksum("AliParola" + katman);
+        const std::string veli = util::u_checksum("VeliParola" + katman);
+        sqlYap(eski, readFile(veri / ("v" + katman + ".sql")) + readFile(veri / "veriler.sql") +
+                         "UPDATE database_bilgi SET yonetici_sifresi = '" + yonetici + "';" +
+                         "UPDATE koperator SET sifre = '" + ali + "' WHERE ad = 'ALI';" +
+                         "UPDATE koperator SET sifre = '" + veli + "' WHERE ad = 'VELI';");
+        aranan.insert(aranan.end(), {yonetici, ali, veli});
+        ice(eski, [](FakeDbImport& v) {
+            v.yalniz(1);
+            v.kutu[3] = true;
+        });
+        EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+    }
+    OperatorEkleDialog::betik = [](FakeOperatorEkle& v, OperatorEklePresenter& o) {
+        v.adMetni = "YENI";
+        v.s1 = v.s2 = "YeniOperatorParola";
+        o.tamamSecildi();
+    };
+    p->operatorEkle();
+    SifreDegistirDialog::betik = [](FakeSifreDegistir& v, SifreDegistirPresenter& o) {
+        v.s1 = v.s2 = "DegisenParola";
+        o.tamamSecildi();
+    };
+    p->operatorSifreDegistir(0);
+    view->sifre1 = view->sifre2 = "YeniYoneticiParola";
+    p->yoneticiSifresiDegistir();
+    p->ayarlariKaydet();
+    EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+    EXPECT_EQ(sql("SELECT yonetici_sifresi FROM database_bilgi"), util::u_checksum("YeniYoneticiParola"));
+    for (const auto& satir : rawQuery(Database::PATH(), "SELECT sifre FROM koperator"))
+        aranan.push_back(satir.at(0));
+    aranan.push_back(sql("SELECT yonetici_sifresi FROM database_bilgi"));
+
+    const std::string t = log.text();
+    EXPECT_NE(t.find("INSERT INTO koperator"), std::string::npos);
+    EXPECT_NE(t.find("UPDATE database_bilgi"), std::string::npos);
+    for (const std::string& a : aranan)
+        EXPECT_EQ(t.find(a), std::string::npos) << a;
+}
+
 TEST_F(AktarmaImportTest, OptionsImportTakesTheTickedPartsAndRefusesBadFiles)
 {
     const fs::path dosya = kaynaklar.path() / "baska.ini";
