@@ -4,12 +4,15 @@
 
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <SQLiteCpp/Exception.h>
 
+#include "database.h"
 #include "log.h"
 #include "zozereapp.h"
 
@@ -180,6 +183,24 @@ void yabanciDenetle(Baglanti& b)
 
 }  // namespace
 
+int Baglanti::mesgulBekle(void*, int kez)
+{
+    using namespace std::chrono;
+    // One statement waits at a time on a thread: its first call starts the clock.
+    thread_local steady_clock::time_point bas;
+    const steady_clock::time_point simdi = steady_clock::now();
+    if (kez == 0)
+        bas = simdi;
+    if (BeklemeKapsami::beklemeyiKes())
+        return 0;
+    const milliseconds kalan = milliseconds(BUSY_TIMEOUT_MS) - duration_cast<milliseconds>(simdi - bas);
+    if (kalan <= milliseconds(0))
+        return 0;
+    // Short steps, so that a cancelled wait ends at once.
+    std::this_thread::sleep_for(std::min(kalan, milliseconds(kez < 10 ? 1 + kez : 10)));
+    return 1;
+}
+
 Baglanti::Baglanti(const std::filesystem::path& path, Acilis acilis) : path_(path)
 {
     int flags = SQLITE_OPEN_FULLMUTEX;
@@ -189,8 +210,9 @@ Baglanti::Baglanti(const std::filesystem::path& path, Acilis acilis) : path_(pat
         flags |= SQLite::OPEN_READWRITE;
     if (acilis == Acilis::Yarat)
         flags |= SQLite::OPEN_CREATE;
-    db_ = std::make_unique<SQLite::Database>(path_.string(), flags, BUSY_TIMEOUT_MS);
+    db_ = std::make_unique<SQLite::Database>(path_.string(), flags);
     sqlite3* h = db_->getHandle();
+    sqlite3_busy_handler(h, mesgulBekle, nullptr);
     sqlite3_extended_result_codes(h, 1);
     if (acilis == Acilis::Yabanci) {
         ayarla(h, SQLITE_DBCONFIG_DEFENSIVE, 1);

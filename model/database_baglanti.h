@@ -109,6 +109,8 @@ public:
     void ayarlariYap();
 
 private:
+    // The busy wait: BUSY_TIMEOUT_MS at most, cut short by the thread's BeklemeKapsami.
+    static int mesgulBekle(void*, int kez);
     void izle(std::string_view sql, const Param* bas, const Param* son);
     void izleSatir(SQLite::Statement& st);
     // What the trace hides of a statement: its bound values when it reads, updates
