@@ -231,6 +231,20 @@ void yuzdeKoru(std::string& out, std::string_view v)
 
 namespace {
 
+// The parenthesis that closes a variable name starting at s[bas]; s.size()
+// when none does.
+std::size_t adSonu(std::string_view s, std::size_t bas)
+{
+    int derinlik = 1;
+    for (std::size_t i = bas; i < s.size(); ++i) {
+        if (s[i] == '(')
+            ++derinlik;
+        else if (s[i] == ')' && --derinlik == 0)
+            return i;
+    }
+    return s.size();
+}
+
 // The end of the conversion that begins at s[p] ('%') when it is well formed
 // and names a variable of `sozluk`; npos otherwise.
 std::size_t bilinenDonusumSonu(std::string_view s, std::size_t p, const Sozluk& sozluk)
@@ -239,14 +253,7 @@ std::size_t bilinenDonusumSonu(std::string_view s, std::size_t p, const Sozluk& 
     if (i >= s.size() || s[i] != '(')
         return std::string_view::npos;
     std::size_t bas = ++i;
-    int derinlik = 1;
-    while (i < s.size()) {
-        if (s[i] == '(')
-            ++derinlik;
-        else if (s[i] == ')' && --derinlik == 0)
-            break;
-        ++i;
-    }
+    i = adSonu(s, bas);
     if (i >= s.size() || !sozluk.find(s.substr(bas, i - bas)))
         return std::string_view::npos;
     ++i;
@@ -322,14 +329,7 @@ std::string yerlestir(std::string_view s, const Sozluk& sozluk)
             throw std::runtime_error("adsız dönüşüm");
         // the name runs to the matching parenthesis
         std::size_t bas = ++i;
-        int derinlik = 1;
-        while (i < s.size()) {
-            if (s[i] == '(')
-                ++derinlik;
-            else if (s[i] == ')' && --derinlik == 0)
-                break;
-            ++i;
-        }
+        i = adSonu(s, bas);
         if (i >= s.size())
             throw std::runtime_error("kapanmayan değişken adı");
         std::string_view ad = s.substr(bas, i - bas);
