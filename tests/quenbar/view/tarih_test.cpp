@@ -100,7 +100,14 @@ TEST_P(DatePickers, TabRightAfterTheBoxIsTickedReachesThePicker)
         SCOPED_TRACE(check);
         TarihSaatGrubu g = TarihSaatGrubu::bul(panel, check, check + 1, check + 2, check + 3);
         ASSERT_TRUE(g.check && g.tarih && g.saat && g.spin);
+        // GTK's Tab passes over what is not yet on screen; the box holds the
+        // keyboard before it is ticked.
+        ASSERT_TRUE(test::runUntil([&] {
+            return frame->IsActive() && gtk_widget_is_drawable(field(g.tarih)->m_widget) &&
+                   gtk_widget_is_drawable(g.spin->m_widget);
+        }, 5000));
         g.check->SetFocus();
+        ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == g.check; }, 2000));
         ASSERT_EQ(gtk_window_get_focus(top), g.check->m_widget);
         g.isaretle(true);
         tab();
