@@ -2,12 +2,16 @@
 // ended weighings (2,000 plates, 3 code fields of 200 values, 10 operators), and
 // the change detection that Save and Exit run, with 2,000 operators and 50
 // ticket variables. Peak memory is reported as the process's high-water mark.
+// Beside them, page 13's import of a database of 150,000 plates, 50,000 codes
+// and 2,000 operators, from OK to the closing box, against a plain SQL
+// insert-if-absent copy of the same rows, both in each iteration.
 //
 // The database is generated once into $ZOZERE_BENCH_AKTARMA_DB (default
 // /tmp/zozere-bench-aktarma.dat) and reused while it has the expected rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +219,166 @@ void BM_Degistimi(benchmark::State& state)
     ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
 }
 BENCHMARK(BM_Degistimi)->Unit(benchmark::kMicrosecond);
+
+
+// --- page 13's import of a large database against plain SQL ---
+
+constexpr int BUYUK_PLAKA = 150000, BUYUK_KOD = 50000, BUYUK_OPERATOR = 2000;
+
+// Plates in the national pattern, codes over the installation's two fields and
+// one it lacks, operators with digests (every tenth deleted); no weighings.
+const fs::path& buyukKaynak()
+{
+    static test::TempDir dir;
+    static const fs::path file = [] {
+        fs::path f = dir.path() / "buyuk.dat";
+        SQLiteDatabase(f).create();
+        sqlite3* h = nullptr;
+        if (sqlite3_open(f.c_str(), &h) != SQLITE_OK)
+            throw std::runtime_error("open");
+        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+        sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
+               "INSERT INTO database_bilgi VALUES (1, 'x', '2020-01-01 00:00:00', 7, '" +
+                   ZozereApp::VERSION.string() +
+                   "', '1 kg');"
+                   "INSERT INTO tarti_kacirma_kontrol VALUES (1, 0, 400);"
+                   "INSERT INTO fis_baslik (text, genis, dar) VALUES ('BASLIK', 1, 0);"
+                   "INSERT INTO kod_alan (id, ad) VALUES (1, 'FIRMA'), (2, 'yer'), (3, 'Cins');");
+        sql(h, n + std::to_string(BUYUK_PLAKA) +
+                   ") INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
+                   "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;");
+        sql(h, n + std::to_string(BUYUK_KOD) +
+                   ") INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'KOD ' || i, (i - 1) % 3 + 1, "
+                   "i % 7 <> 0 FROM n;");
+        sql(h, n + std::to_string(BUYUK_OPERATOR) +
+                   ") INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+                   "SELECT i, 'OPERATOR ' || i, 'd' || i, i % 10 = 0, i % 2 FROM n;");
+        sql(h, "COMMIT;");
+        sqlite3_close(h);
+        return f;
+    }();
+    return file;
+}
+
+// Plates, codes and operators only, as an administrator merging another station's lists.
+struct ListeDbImport : BenchDbImport {
+    bool yoneticiSifresi() const override { return false; }
+    bool baslik() const override { return false; }
+    bool siradakiFisNo() const override { return false; }
+    bool sabitDaralar() const override { return false; }
+    bool tartiKacirma() const override { return false; }
+};
+
+// The main window's fake, which notes when the closing box shows.
+class SaatliDalmoraView : public test::FakeDalmoraView {
+public:
+    void showInfo(const std::string& m) override
+    {
+        kapanis = std::chrono::steady_clock::now();
+        test::FakeDalmoraView::showInfo(m);
+    }
+    std::chrono::steady_clock::time_point kapanis;
+};
+
+// The same rows by SQL alone into the installation's database: the source
+// attached, one insert-if-absent per table, one commit.
+double duzSqlEkle(const fs::path& hedef, const fs::path& kaynak)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    sqlite3* h = nullptr;
+    if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
+        throw std::runtime_error("open");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS k", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kaynak.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    sql(h, "BEGIN;"
+           "INSERT INTO plaka (ad) SELECT ad FROM k.plaka WHERE ad NOT IN (SELECT ad FROM main.plaka) ORDER BY id;"
+           "INSERT INTO kod (ad, kod_alan_id, gorunur) SELECT c.ad, a.id, c.gorunur FROM k.kod c "
+           "JOIN k.kod_alan ka ON ka.id = c.kod_alan_id JOIN main.kod_alan a ON upper(a.ad) = upper(ka.ad) "
+           "WHERE NOT EXISTS (SELECT 1 FROM main.kod m WHERE m.kod_alan_id = a.id AND m.ad = c.ad) ORDER BY c.id;"
+           "INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) "
+           "SELECT ad, sifre, 0, birinci_tarti_silebilir FROM k.koperator "
+           "WHERE silindi = 0 AND ad NOT IN (SELECT ad FROM main.koperator) ORDER BY id;"
+           "COMMIT; DETACH DATABASE k;");
+    sqlite3_close(h);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each iteration: a new installation; the SQL copy into a copy of its database,
+// then the program started on it and the import from OK to the closing box.
+// The iteration's time is the program's; `sql_ms` and `ratio` set it beside SQL.
+void BM_ImportDbBuyuk(benchmark::State& state)
+{
+    const fs::path kaynak = buyukKaynak();
+    double sqlToplam = 0, programToplam = 0, kayitToplam = 0;
+    std::size_t plaka = 0, kod = 0;
+    for (auto _ : state) {
+        test::TempDir root;
+        test::useInstallationRoot(root.path());
+        test::tekilleriSifirla();
+        test::dalmoraKurulumu();
+        test::ekran() = test::Ekran{};
+        const fs::path kopya = root.path() / "kopya.dat";
+        fs::copy_file(Database::PATH(), kopya);
+        const double sqlSaniye = duzSqlEkle(kopya, kaynak);
+
+        test::GirisDialog::kur();
+        test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
+            v.metin = test::YONETICI_SIFRESI;
+            g.girisYap();
+        };
+        std::unique_ptr<SaatliDalmoraView> view;
+        ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
+            view = std::make_unique<SaatliDalmoraView>();
+            return view.get();
+        });
+        std::chrono::steady_clock::time_point tamam;
+        std::vector<std::unique_ptr<ListeDbImport>> views;
+        ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
+            views.push_back(std::make_unique<ListeDbImport>());
+            ListeDbImport* v = views.back().get();
+            v->yol = kaynak.string();
+            v->acikken = [&tamam, &d] {
+                tamam = std::chrono::steady_clock::now();
+                d.tamamSecildi();
+            };
+            return v;
+        });
+        {
+            DalmoraPresenter p;
+            p.importDb();
+            if (test::ekran().son() != "Information has been imported successfully.")
+                state.SkipWithError("import failed");
+            plaka = p.importedPlakalar ? p.importedPlakalar->size() : 0;
+            kod = 0;
+            if (p.importedKodlar)
+                for (const auto& alan : *p.importedKodlar)
+                    kod += alan.size();
+            // The save that follows stores them (beside the figures, not in them).
+            const auto k0 = std::chrono::steady_clock::now();
+            p.ayarlariKaydet();
+            kayitToplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
+            if (!test::ekran().hatalar().empty())
+                state.SkipWithError("save failed");
+        }
+        const double programSaniye = std::chrono::duration<double>(view->kapanis - tamam).count();
+        state.SetIterationTime(programSaniye);
+        sqlToplam += sqlSaniye;
+        programToplam += programSaniye;
+        ViewFactory<IDbImportView, DbImportPresenter&>::install({});
+        ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
+        test::GirisDialog::temizle();
+        test::tekilleriSifirla();
+    }
+    state.counters["sql_ms"] = 1000.0 * sqlToplam / static_cast<double>(state.iterations());
+    state.counters["ratio"] = sqlToplam > 0 ? programToplam / sqlToplam : 0;
+    state.counters["save_ms"] = 1000.0 * kayitToplam / static_cast<double>(state.iterations());
+    state.counters["plates"] = static_cast<double>(plaka);
+    state.counters["codes"] = static_cast<double>(kod);
+}
+BENCHMARK(BM_ImportDbBuyuk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 

@@ -477,4 +477,26 @@ bool Database::eski()
     });
 }
 
+namespace {
+thread_local BeklemeKapsami* gecerliKapsam = nullptr;
+}
+
+BeklemeKapsami::BeklemeKapsami(std::stop_token iptal) : iptal_(std::move(iptal)), onceki_(gecerliKapsam)
+{
+    gecerliKapsam = this;
+}
+
+BeklemeKapsami::BeklemeKapsami(Beklemeden) : beklemeden_(true), onceki_(gecerliKapsam) { gecerliKapsam = this; }
+
+BeklemeKapsami::~BeklemeKapsami() { gecerliKapsam = onceki_; }
+
+bool BeklemeKapsami::beklemeyiKes() noexcept
+{
+    BeklemeKapsami* k = gecerliKapsam;
+    if (!k || !(k->beklemeden_ || k->iptal_.stop_requested()))
+        return false;
+    k->kesildi_ = true;
+    return true;
+}
+
 }  // namespace zozere

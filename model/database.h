@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -247,6 +248,31 @@ public:
         : Database(std::move(path), kip)
     {
     }
+};
+
+// How this thread's connections wait for a lock another connection holds, for
+// the scope's life: up to the busy wait but no longer once `iptal` is
+// requested, or (Beklemeden) not at all. Without a scope they wait the whole
+// busy wait. Scopes nest; made and destroyed on one thread.
+class BeklemeKapsami {
+public:
+    struct Beklemeden {};
+    explicit BeklemeKapsami(std::stop_token iptal);
+    explicit BeklemeKapsami(Beklemeden);
+    ~BeklemeKapsami();
+    BeklemeKapsami(const BeklemeKapsami&) = delete;
+    BeklemeKapsami& operator=(const BeklemeKapsami&) = delete;
+
+    // Whether a wait was cut short (or refused) within the scope.
+    bool kesildi() const noexcept { return kesildi_; }
+    // For the busy handler: true when the current scope ends the wait now.
+    static bool beklemeyiKes() noexcept;
+
+private:
+    std::stop_token iptal_;
+    bool beklemeden_ = false;
+    bool kesildi_ = false;
+    BeklemeKapsami* onceki_ = nullptr;
 };
 
 // connect ... close as a scope, so the action ends on every path.

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include <SQLiteCpp/Exception.h>
 
+#include "database.h"
 #include "log.h"
 #include "zozereapp.h"
 
@@ -15,7 +20,51 @@ namespace zozere::db {
 
 namespace {
 
-bool gizli(std::string_view ad) { return ad.find("sifre") != std::string_view::npos; }
+// A column that holds a password digest (koperator.sifre, database_bilgi.yonetici_sifresi).
+bool ozetKolonu(std::string_view ad)
+{
+    std::string k(ad);
+    for (char& c : k)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k.find("sifre") != std::string::npos;
+}
+
+// What the authorizer saw while a statement was prepared.
+struct Inceleme {
+    bool ozetOkurYazar = false;
+    std::vector<std::pair<std::string, std::string>> eklenenler;  // schema, table
+};
+
+int yetki(void* veri, int kod, const char* a1, const char* a2, const char* sema, const char*)
+{
+    auto& inc = *static_cast<Inceleme*>(veri);
+    if ((kod == SQLITE_READ || kod == SQLITE_UPDATE) && a2 && ozetKolonu(a2))
+        inc.ozetOkurYazar = true;
+    else if (kod == SQLITE_INSERT && a1)
+        inc.eklenenler.emplace_back(sema ? sema : "main", a1);
+    return SQLITE_OK;
+}
+
+bool tabloOzetTutar(sqlite3* h, const std::string& sema, const std::string& tablo)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_table_info(?1, ?2)", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true;
+    }
+    sqlite3_bind_text(st, 1, tablo.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, sema.c_str(), -1, SQLITE_TRANSIENT);
+    bool var = false;
+    int rc;
+    while (!var && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* ad = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        var = ad && ozetKolonu(ad);
+    }
+    if (!var && rc != SQLITE_DONE)
+        var = true;
+    sqlite3_finalize(st);
+    return var;
+}
 
 std::string goster(const Deger& d)
 {
@@ -134,6 +183,24 @@ void yabanciDenetle(Baglanti& b)
 
 }  // namespace
 
+int Baglanti::mesgulBekle(void*, int kez)
+{
+    using namespace std::chrono;
+    // One statement waits at a time on a thread: its first call starts the clock.
+    thread_local steady_clock::time_point bas;
+    const steady_clock::time_point simdi = steady_clock::now();
+    if (kez == 0)
+        bas = simdi;
+    if (BeklemeKapsami::beklemeyiKes())
+        return 0;
+    const milliseconds kalan = milliseconds(BUSY_TIMEOUT_MS) - duration_cast<milliseconds>(simdi - bas);
+    if (kalan <= milliseconds(0))
+        return 0;
+    // Short steps, so that a cancelled wait ends at once.
+    std::this_thread::sleep_for(std::min(kalan, milliseconds(kez < 10 ? 1 + kez : 10)));
+    return 1;
+}
+
 Baglanti::Baglanti(const std::filesystem::path& path, Acilis acilis) : path_(path)
 {
     int flags = SQLITE_OPEN_FULLMUTEX;
@@ -143,8 +210,9 @@ Baglanti::Baglanti(const std::filesystem::path& path, Acilis acilis) : path_(pat
         flags |= SQLite::OPEN_READWRITE;
     if (acilis == Acilis::Yarat)
         flags |= SQLite::OPEN_CREATE;
-    db_ = std::make_unique<SQLite::Database>(path_.string(), flags, BUSY_TIMEOUT_MS);
+    db_ = std::make_unique<SQLite::Database>(path_.string(), flags);
     sqlite3* h = db_->getHandle();
+    sqlite3_busy_handler(h, mesgulBekle, nullptr);
     sqlite3_extended_result_codes(h, 1);
     if (acilis == Acilis::Yabanci) {
         ayarla(h, SQLITE_DBCONFIG_DEFENSIVE, 1);
@@ -175,28 +243,59 @@ Baglanti::~Baglanti()
 
 sqlite3* Baglanti::handle() const noexcept { return db_ ? db_->getHandle() : nullptr; }
 
-void Baglanti::izle(std::string_view sql, const Param* bas, const Param* son) const
+const Baglanti::Maske& Baglanti::maske(const std::string& sql)
+{
+    if (auto it = maskeler_.find(sql); it != maskeler_.end())
+        return it->second;
+    // Prepared once more with the authorizer watching: it names every column
+    // read or updated and every table inserted into, whatever the parameters are called.
+    sqlite3* h = handle();
+    Inceleme inc;
+    sqlite3_set_authorizer(h, yetki, &inc);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    sqlite3_set_authorizer(h, nullptr, nullptr);
+    Maske m;
+    m.degerler = rc != SQLITE_OK || inc.ozetOkurYazar;
+    for (const auto& [sema, tablo] : inc.eklenenler)
+        m.degerler = m.degerler || tabloOzetTutar(h, sema, tablo);
+    // A result column taken straight from a table is judged by that column, an
+    // expression by whether the statement reads a digest at all.
+    const int n = st ? sqlite3_column_count(st) : 0;
+    for (int i = 0; i < n; ++i) {
+        const char* kaynak = sqlite3_column_origin_name(st, i);
+        const char* ad = sqlite3_column_name(st, i);
+        m.kolonlar.push_back((ad && ozetKolonu(ad)) || (kaynak ? ozetKolonu(kaynak) : m.degerler));
+    }
+    sqlite3_finalize(st);
+    return maskeler_.emplace(sql, std::move(m)).first->second;
+}
+
+void Baglanti::izle(std::string_view sql, const Param* bas, const Param* son)
 {
     std::string line = "SQL: ";
     line += sql;
+    const bool gizli = bas != son && maske(std::string(sql)).degerler;
     bool ilk = true;
     for (const Param* p = bas; p != son; ++p) {
         line += ilk ? " <- " : ", ";
         ilk = false;
         line += p->ad;
         line += "=";
-        line += gizli(p->ad) ? "***" : goster(p->deger);
+        line += gizli || ozetKolonu(p->ad) ? "***" : goster(p->deger);
     }
     logDebug(line);
 }
 
-void Baglanti::izleSatir(SQLite::Statement& st) const
+void Baglanti::izleSatir(SQLite::Statement& st)
 {
+    const Maske& m = maske(st.getQuery());
     std::string line = "SQL satır: (";
     for (int i = 0; i < st.getColumnCount(); ++i) {
         if (i)
             line += ", ";
-        line += gizli(st.getColumnName(i)) ? "***" : goster(kolonDegeri(st, i));
+        const bool gizli = static_cast<std::size_t>(i) < m.kolonlar.size() ? m.kolonlar[i] : true;
+        line += gizli ? "***" : goster(kolonDegeri(st, i));
     }
     logDebug(line + ")");
 }
@@ -265,6 +364,7 @@ int Baglanti::calistir(std::string_view sql, std::initializer_list<Param> params
 void Baglanti::exec(std::string_view sql)
 {
     ayarlariYap();
+    maskeler_.clear();  // the schema may change
     if (izleniyor())
         izle(sql, nullptr, nullptr);
     db_->exec(std::string(sql));

@@ -21,7 +21,8 @@ namespace zozere::db {
 // A stored value: NULL, integer or text.
 using Deger = std::variant<std::monostate, long long, std::string>;
 
-// A named parameter (":ad"); values whose name contains "sifre" are masked in the trace.
+// A named parameter (":ad"). The trace masks every value of a statement that
+// reads, updates or inserts into a password digest column, whatever its name.
 struct Param {
     const char* ad;
     Deger deger;
@@ -108,13 +109,23 @@ public:
     void ayarlariYap();
 
 private:
-    void izle(std::string_view sql, const Param* bas, const Param* son) const;
-    void izleSatir(SQLite::Statement& st) const;
+    // The busy wait: BUSY_TIMEOUT_MS at most, cut short by the thread's BeklemeKapsami.
+    static int mesgulBekle(void*, int kez);
+    void izle(std::string_view sql, const Param* bas, const Param* son);
+    void izleSatir(SQLite::Statement& st);
+    // What the trace hides of a statement: its bound values when it reads, updates
+    // or inserts into a digest column; the result columns that come from one.
+    struct Maske {
+        bool degerler = false;
+        std::vector<bool> kolonlar;
+    };
+    const Maske& maske(const std::string& sql);
 
     std::filesystem::path path_;
     bool eksikAyar_ = false;
     std::unique_ptr<SQLite::Database> db_;
     std::map<std::string, std::unique_ptr<SQLite::Statement>, std::less<>> hazirlar_;
+    std::map<std::string, Maske, std::less<>> maskeler_;
 };
 
 // Column value of a stepped statement. A REAL that is a whole number within the

@@ -229,6 +229,82 @@ void yuzdeKoru(std::string& out, std::string_view v)
 
 }  // namespace
 
+namespace {
+
+// The parenthesis that closes a variable name starting at s[bas]; s.size()
+// when none does.
+std::size_t adSonu(std::string_view s, std::size_t bas)
+{
+    int derinlik = 1;
+    for (std::size_t i = bas; i < s.size(); ++i) {
+        if (s[i] == '(')
+            ++derinlik;
+        else if (s[i] == ')' && --derinlik == 0)
+            return i;
+    }
+    return s.size();
+}
+
+// The end of the conversion that begins at s[p] ('%') when it is well formed
+// and names a variable of `sozluk`; npos otherwise.
+std::size_t bilinenDonusumSonu(std::string_view s, std::size_t p, const Sozluk& sozluk)
+{
+    std::size_t i = p + 1;
+    if (i >= s.size() || s[i] != '(')
+        return std::string_view::npos;
+    std::size_t bas = ++i;
+    i = adSonu(s, bas);
+    if (i >= s.size() || !sozluk.find(s.substr(bas, i - bas)))
+        return std::string_view::npos;
+    ++i;
+    while (i < s.size() && std::string_view("-+ #0").find(s[i]) != std::string_view::npos)
+        ++i;
+    auto rakamlar = [&] {
+        std::size_t n = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && n++ < 4)
+            ++i;
+        return i < s.size() && s[i] >= '0' && s[i] <= '9';  // wider than the widest width
+    };
+    if (rakamlar())
+        return std::string_view::npos;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (rakamlar())
+            return std::string_view::npos;
+    }
+    while (i < s.size() && (s[i] == 'h' || s[i] == 'l' || s[i] == 'L'))
+        ++i;
+    if (i >= s.size() || s[i] != 's')
+        return std::string_view::npos;
+    return i + 1;
+}
+
+}  // namespace
+
+std::string yaziKoru(std::string_view s, const Sozluk& sozluk)
+{
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t p = s.find('%', i);
+        if (p == std::string_view::npos) {
+            out.append(s.substr(i));
+            break;
+        }
+        out.append(s.substr(i, p - i));
+        std::size_t son = bilinenDonusumSonu(s, p, sozluk);
+        if (son == std::string_view::npos) {
+            out += "%(0x25)s";
+            i = p + 1;
+        } else {
+            out.append(s.substr(p, son - p));
+            i = son;
+        }
+    }
+    return out;
+}
+
 std::string yerlestir(std::string_view s, const Sozluk& sozluk)
 {
     std::string out;
@@ -253,14 +329,7 @@ std::string yerlestir(std::string_view s, const Sozluk& sozluk)
             throw std::runtime_error("adsız dönüşüm");
         // the name runs to the matching parenthesis
         std::size_t bas = ++i;
-        int derinlik = 1;
-        while (i < s.size()) {
-            if (s[i] == '(')
-                ++derinlik;
-            else if (s[i] == ')' && --derinlik == 0)
-                break;
-            ++i;
-        }
+        i = adSonu(s, bas);
         if (i >= s.size())
             throw std::runtime_error("kapanmayan değişken adı");
         std::string_view ad = s.substr(bas, i - bas);
@@ -416,7 +485,8 @@ std::string FisFormat::fisGetir(const std::string& sablonMetni, const CiftTarti&
         std::vector<std::string> satirlar;
         auto fisBaslik = FisBaslik::getInstance();
         for (const Satir& satir : fisBaslik->satirlar()) {
-            std::string metin = k(satir.text());
+            // the user's own text: a percent sign prints as typed, a variable it names is filled in
+            std::string metin = sablon::yaziKoru(k(satir.text()), s);
             if (satir.genis() && !satir.dar())
                 metin = "%(WIDE_ON)s" + metin + "%(WIDE_OFF)s";
             else if (satir.dar() && !satir.genis())

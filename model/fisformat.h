@@ -140,6 +140,11 @@ private:
 // malformed conversion.
 std::string yerlestir(std::string_view sablon, const Sozluk& sozluk);
 
+// A text typed by the user (a header line) made safe for the passes: every
+// percent sign that does not begin a well-formed conversion of a variable of
+// `sozluk` becomes the escape of a percent sign, so it prints as typed.
+std::string yaziKoru(std::string_view yazi, const Sozluk& sozluk);
+
 }  // namespace sablon
 
 }  // namespace zozere

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <iostream>
 #include <mutex>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zozere {
 namespace {
@@ -103,13 +110,49 @@ LogLevel parseLogLevel(std::string_view text)
     return LogLevel::Debug;
 }
 
-void logOpen(const std::string& path, LogLevel level)
+namespace {
+
+// The log file, emptied, private to its owner. A symlink, anything but a
+// regular file and a file with a second name are refused (errno set).
+std::FILE* guvenliAc(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    int hata = 0;
+    if (::fstat(fd, &st) != 0)
+        hata = errno;
+    else if (!S_ISREG(st.st_mode))
+        hata = EINVAL;
+    else if (st.st_nlink > 1)
+        hata = EMLINK;
+    else if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
+             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        hata = errno;
+    std::FILE* f = hata ? nullptr : ::fdopen(fd, "wb");
+    if (!f) {
+        if (!hata)
+            hata = errno;
+        ::close(fd);
+        errno = hata;
+    }
+    return f;
+}
+
+}  // namespace
+
+bool logOpen(const std::string& path, LogLevel level)
 {
     std::lock_guard lock(logMutex);
     if (logFile)
         std::fclose(logFile);
-    logFile = std::fopen(path.c_str(), "wb");
+    logFile = guvenliAc(path);
     threshold = logFile ? static_cast<int>(level) : 1000;
+    if (!logFile)
+        std::cerr << "Hata ayıklama kaydı açılamadı, program kayıtsız çalışıyor: " << path << ": "
+                  << std::strerror(errno) << std::endl;
+    return logFile != nullptr;
 }
 
 void logClose()

@@ -8,8 +8,10 @@ namespace zozere {
 
 enum class LogLevel { Debug = 10, Info = 20, Warning = 30, Error = 40, Critical = 50 };
 
-// Opens (truncates) the log file; records below `level` are dropped.
-void logOpen(const std::string& path, LogLevel level);
+// Opens (truncates) the log file, mode 0600, never through a symlink; records
+// below `level` are dropped. A file that cannot be opened so is named on
+// standard error and the program runs without a log (false).
+bool logOpen(const std::string& path, LogLevel level);
 void logClose();
 bool logEnabled(LogLevel level);
 void logWrite(LogLevel level, std::string_view message);

@@ -202,8 +202,12 @@ public:
     // "A5" gives the A5 template, anything else the A4 one.
     std::string getDefaultGirisTartiFisFormati(std::string_view tip = {}) const override;
     std::string getDefaultCikisTartiFisFormati(std::string_view tip = {}) const override;
-    // Writes the page to a new temporary .html file and starts the PDF script.
+    // Writes the page to a new private temporary .html file, makes its private
+    // PDF file beside it and starts the PDF script, which removes both.
     void _bitir() override;
+    // Removes the files that earlier prints left in the temporary folder (the
+    // script was killed or never started); a running print's files stay.
+    static void artiklariSil();
     std::vector<TextDegisken> _ekstraDegiskenleriGetir() const override;
 
     static std::string htmlKacis(std::string_view s);

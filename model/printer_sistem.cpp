@@ -1,6 +1,13 @@
 // The spooler printer (one raw document to the default printer) and the HTML
 // printer (a page in a temporary file, made into a PDF by an outside script).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -278,24 +285,130 @@ std::pair<std::string, std::vector<std::string>> HTMLPrinter::pdfKomutu(const st
 #endif
 }
 
+namespace {
+
+fs::path geciciKlasor()
+{
+    std::error_code ec;
+    fs::path dir = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : dir;
+}
+
+// A page being printed and its PDF: "zozere-" + six characters + ".html" and
+// the same + ".pdf", made here with mode 0600. Each is locked (flock) by its
+// descriptor, which the script inherits, so a file still locked belongs to a
+// print that runs; once the script ends, an unlocked one is a leftover.
+struct BaskiDosyalari {
+    std::string html, pdf;
+    int htmlFd = -1, pdfFd = -1;
+    ~BaskiDosyalari()
+    {
+        if (htmlFd >= 0)
+            ::close(htmlFd);
+        if (pdfFd >= 0)
+            ::close(pdfFd);
+    }
+};
+
+constexpr std::string_view BASKI_ONEKI = "zozere-";
+constexpr std::string_view BASKI_UZANTISI = ".html";
+
+bool kilitliSilinmemis(int fd)
+{
+    struct stat st {};
+    return ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+void baskiDosyalariYap(BaskiDosyalari& d)
+{
+    for (int deneme = 0;; ++deneme) {
+        if (deneme >= 100)
+            throw std::runtime_error("geçici dosya yaratılamadı");
+        std::string tmpl = (geciciKlasor() / (std::string(BASKI_ONEKI) + "XXXXXX")).string();
+        tmpl += BASKI_UZANTISI;
+        int fd = ::mkstemps(tmpl.data(), static_cast<int>(BASKI_UZANTISI.size()));
+        if (fd < 0)
+            throw std::runtime_error(std::string("mkstemps: ") + std::strerror(errno));
+        // Removed by another program's sweep before it was locked: take another name.
+        if (!kilitliSilinmemis(fd)) {
+            ::close(fd);
+            continue;
+        }
+        std::string pdf = tmpl + ".pdf";
+        int pfd = ::open(pdf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (pfd < 0 || !kilitliSilinmemis(pfd)) {
+            // someone else's file (or link) under the PDF's name: leave it, take another name
+            if (pfd >= 0)
+                ::close(pfd);
+            ::unlink(tmpl.c_str());
+            ::close(fd);
+            continue;
+        }
+        d.html = std::move(tmpl);
+        d.pdf = std::move(pdf);
+        d.htmlFd = fd;
+        d.pdfFd = pfd;
+        return;
+    }
+}
+
+void hepsiniYaz(int fd, const std::string& veri, const std::string& yol)
+{
+    std::size_t yazilan = 0;
+    while (yazilan < veri.size()) {
+        ssize_t n = ::write(fd, veri.data() + yazilan, veri.size() - yazilan);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::runtime_error("yazılamadı: " + yol);
+        yazilan += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
 void HTMLPrinter::_bitir()
 {
     try {
-        fs::path html = util::getTempFileName(".html");
-        {
-            std::ofstream out(html, std::ios::binary | std::ios::trunc);
-            out << buffer;
-            out.close();
-            if (!out)
-                throw std::runtime_error("yazılamadı: " + html.string());
+        BaskiDosyalari d;
+        baskiDosyalariYap(d);
+        hepsiniYaz(d.htmlFd, buffer, d.html);
+        auto [program, args] = pdfKomutu(d.html, d.pdf);
+        logDebug("PDF betiği başlatılıyor: " + program + " " + d.html);
+        try {
+            platform::startDetached(program, args);
+        } catch (...) {
+            ::unlink(d.html.c_str());
+            ::unlink(d.pdf.c_str());
+            throw;
         }
-        std::string pdf = html.string() + ".pdf";
-        auto [program, args] = pdfKomutu(html.string(), pdf);
-        logDebug("PDF betiği başlatılıyor: " + program + " " + html.string());
-        platform::startDetached(program, args);
     } catch (const std::exception& e) {
         util::logException(e, "HTML yazdırma hatası");
         throw PrinterException();
+    }
+}
+
+void HTMLPrinter::artiklariSil()
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(geciciKlasor(), ec), son; !ec && it != son; it.increment(ec)) {
+        const std::string ad = it->path().filename().string();
+        std::string_view kok = ad;
+        if (kok.size() > 4 && kok.substr(kok.size() - 4) == ".pdf")
+            kok.remove_suffix(4);
+        if (kok.size() != BASKI_ONEKI.size() + 6 + BASKI_UZANTISI.size() || kok.substr(0, BASKI_ONEKI.size()) != BASKI_ONEKI ||
+            kok.substr(kok.size() - BASKI_UZANTISI.size()) != BASKI_UZANTISI)
+            continue;
+        const std::string yol = it->path().string();
+        int fd = ::open(yol.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Only our own files, and none that a print still running holds.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(yol.c_str()) == 0)
+            logDebug("Önceki baskıdan kalan dosya silindi: " + yol);
+        ::close(fd);
     }
 }
 

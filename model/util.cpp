@@ -204,14 +204,19 @@ std::vector<fs::path> AtomikDosya::artiklar(const fs::path& hedef)
     return out;
 }
 
-AtomikDosya::AtomikDosya(fs::path hedef, std::optional<fs::path> izinKaynagi)
-    : hedef_(std::move(hedef)), izinKaynagi_(std::move(izinKaynagi))
+void AtomikDosya::artiklariSil(const fs::path& hedef)
 {
-    for (const fs::path& p : artiklar(hedef_)) {
+    for (const fs::path& p : artiklar(hedef)) {
         std::error_code ec;
         if (fs::remove(p, ec))
             logDebug("Yarım kalmış geçici dosya silindi: " + p.string());
     }
+}
+
+AtomikDosya::AtomikDosya(fs::path hedef, std::optional<fs::path> izinKaynagi)
+    : hedef_(std::move(hedef)), izinKaynagi_(std::move(izinKaynagi))
+{
+    artiklariSil(hedef_);
     // Made with 0666 so that the umask gives a new file its mode.
     static constexpr char harfler[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device rd;

@@ -69,6 +69,8 @@ public:
 
     // Hidden temporary files of this target left by processes that are gone.
     static std::vector<std::filesystem::path> artiklar(const std::filesystem::path& hedef);
+    // Removes them (a program's start, the next save).
+    static void artiklariSil(const std::filesystem::path& hedef);
 
 private:
     void modeVer();

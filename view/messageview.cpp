@@ -1,5 +1,7 @@
 #include "view/messageview.h"
 
+#include <wx/weakref.h>
+
 #include "interactor/message_interactor.h"
 #include "presenter/uitrace.h"
 #include "view/image/image.h"
@@ -53,6 +55,9 @@ MessageView::MessageView(wxWindow* parent, const std::string& title, LayoutFunc 
 
 int MessageView::run()
 {
+    // The control that had the keyboard gets it back once the dialog has gone,
+    // whatever the toolkit would choose for the window on its return.
+    wxWeakRef<wxWindow> before(wxWindow::FindFocus());
     view::centreDialog(this);
     SetFocus();
     if (wxWindow* focus = FindWindow(focusId_))
@@ -62,6 +67,8 @@ int MessageView::run()
     });
     const int code = ShowModal();
     uitrace::write("answer", {{"kind", kind_}, {"value", answerOf(code)}});
+    if (wxWindow* w = before.get(); w && w != this && !IsDescendant(w) && w->IsShownOnScreen() && w->IsEnabled())
+        w->SetFocus();
     return code == CLOSE_BOX_ID ? escapeId_ : code;
 }
 

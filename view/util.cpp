@@ -11,6 +11,7 @@
 #include <wx/translation.h>
 
 #include "model/log.h"
+#include "model/printer.h"
 #include "model/util.h"
 #include "model/zozereapp.h"
 #include "model/zozereexception.h"
@@ -178,6 +179,7 @@ bool programiBaslat(const char* program, int argc, const char* const* argv)
 {
     try {
         ZozereApp::getInstance().initialize(argc, argv);
+        HTMLPrinter::artiklariSil();
         return true;
     } catch (const std::exception& e) {
         util::logException(e, program);

@@ -2,9 +2,12 @@
 // three exports to files the administrator names.
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
+#include "dalmora/presenter/aktarma_birlestir.h"
 #include "dalmora/presenter/aktarma_presenter.h"
+#include "dalmora/presenter/arkaplan.h"
 #include "dalmora/presenter/dalmora_presenter.h"
 #include "model/database.h"
 #include "model/fisformat.h"
@@ -89,18 +92,38 @@ void DalmoraPresenter::importDb()
     DbImportPresenter d(*this, kodAlanlar, sabitDaralar);
     if (!d.result())
         return;
-    dbImportBirlestir(d);
+    // What is new to the pending plates and codes is worked out behind the
+    // please-wait dialog; the working copies change only once all of it is
+    // known, and not at all after Cancel.
+    aktarma::Eklenecekler yeni;
+    try {
+        const ArkaPlanSonu son =
+            arkaPlanda(*view_, _("Importing information. Please wait..."), [&](std::stop_token st) {
+                yeni = aktarma::eklenecekler(importedPlakalar, importedKodlar, std::move(d.plakalar),
+                                             std::move(d.kodlar), st);
+            });
+        if (son == ArkaPlanSonu::Iptal) {
+            logInfo("Veritabanından bilgi alma iptal edildi");
+            return;
+        }
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
+        return;
+    }
+    dbImportBirlestir(d, std::move(yeni));
     view_->showInfo(_("Information has been imported successfully."));
 }
 
-void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d)
+void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d, aktarma::Eklenecekler yeni)
 {
-    if (d.plakalar && !d.plakalar->empty()) {
+    if (yeni.plakalar) {
         if (!importedPlakalar)
             importedPlakalar.emplace();
-        for (const Plaka& p : *d.plakalar)
-            if (std::find(importedPlakalar->begin(), importedPlakalar->end(), p) == importedPlakalar->end())
-                importedPlakalar->push_back(p);
+        if (importedPlakalar->empty())
+            *importedPlakalar = std::move(*yeni.plakalar);
+        else
+            importedPlakalar->insert(importedPlakalar->end(), std::make_move_iterator(yeni.plakalar->begin()),
+                                     std::make_move_iterator(yeni.plakalar->end()));
     }
 
     // A name of the source that is deleted here comes back with this
@@ -133,16 +156,16 @@ void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d)
             kOperatorlerDegisti = true;
     }
 
-    if (d.kodlar && !d.kodlar->empty()) {
+    if (yeni.kodlar) {
         if (!importedKodlar) {
-            importedKodlar = *d.kodlar;
+            importedKodlar = std::move(*yeni.kodlar);
         } else {
-            importedKodlar->resize(std::max(importedKodlar->size(), d.kodlar->size()));
-            for (std::size_t i = 0; i < d.kodlar->size(); ++i) {
+            importedKodlar->resize(std::max(importedKodlar->size(), yeni.kodlar->size()));
+            for (std::size_t i = 0; i < yeni.kodlar->size(); ++i) {
                 std::vector<Kod>& bekleyen = (*importedKodlar)[i];
-                for (const Kod& k : (*d.kodlar)[i])
-                    if (std::none_of(bekleyen.begin(), bekleyen.end(), [&](const Kod& b) { return b.str() == k.str(); }))
-                        bekleyen.push_back(k);
+                std::vector<Kod>& gelen = (*yeni.kodlar)[i];
+                bekleyen.insert(bekleyen.end(), std::make_move_iterator(gelen.begin()),
+                                std::make_move_iterator(gelen.end()));
             }
         }
     }
@@ -227,8 +250,7 @@ void DalmoraPresenter::exportDb()
     if (yol.empty())
         return;
     logInfo(format("Kopyalanacak dosya : %s", yol));
-    // The live database itself is refused by the copy.
-    yol = exportYolu(yol, Database::FILE_EXT, {ZozereConfig::PATH(), FisFormat::PATH()});
+    yol = exportYolu(yol, Database::FILE_EXT, {Database::PATH(), ZozereConfig::PATH(), FisFormat::PATH()});
     if (yol.empty())
         return;
     try {

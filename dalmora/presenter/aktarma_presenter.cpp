@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "dalmora/presenter/arkaplan.h"
 #include "dalmora/presenter/kayit_denetimi.h"
 #include "dalmora/presenter/kur_dosya.h"
 #include "model/database.h"
@@ -177,22 +178,12 @@ void DbImportPresenter::tamamSecildi()
     bitir();
 }
 
-bool DbImportPresenter::oku(const std::string& yol)
+DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, const Secim& secim,
+                                                      const std::stop_token& st)
 {
-    const bool plakaSec = view_->plakalar();
-    const bool operatorSec = view_->operatorler();
-    const bool kodSec = view_->kodAlanDegerleri();
-    const bool sifreSec = view_->yoneticiSifresi();
-    const bool baslikSec = view_->baslik();
-    const bool fisNoSec = view_->siradakiFisNo();
-    const bool daraSec = view_->sabitDaralar();
-    const bool kacirmaSec = view_->tartiKacirma();
-
+    Okunan sonuc;
     // Weights are read in this installation's division; a source whose division
     // differs cannot give its weights.
-    bool daraUyumsuz = false;
-    bool kacirmaUyumsuz = false;
-    std::vector<SabitDara> daralar;
     try {
         kur::GeciciDosya kopya;  // an older file's upgraded copy, removed on every path
         fs::path okunacak(yol);
@@ -210,6 +201,7 @@ bool DbImportPresenter::oku(const std::string& yol)
                 util::logException(e, "Geçici dosya yaratılamadı");
                 throw;
             }
+            devamEt(st);
             {
                 SQLiteDatabase yukselt(kopya.yol());
                 DatabaseOturumu oturum(yukselt);
@@ -217,21 +209,24 @@ bool DbImportPresenter::oku(const std::string& yol)
             }
             okunacak = kopya.yol();
         }
+        devamEt(st);
         SQLiteDatabase kaynak(okunacak, Database::Kip::Yabanci);
         DatabaseOturumu oturum(kaynak);
         const DatabaseBilgi bilgi = kaynak.get_DatabaseBilgi();
         const std::optional<Agirlik> taksimat = util::TAKSIMAT();
         const bool uyumlu = taksimat && bilgi.taksimat() && bilgi.taksimat()->uyumlumu(*taksimat);
 
-        if (plakaSec)
+        if (secim.plakalar)
             plakalar = kaynak.getAll_Plaka();
-        if (operatorSec)
+        devamEt(st);
+        if (secim.operatorler)
             operatorler = kaynak.getAll_KOperator();
-        if (kodSec) {
+        if (secim.kodlar) {
             const Translation& t = Translation::getInstance();
             const std::vector<KodAlan> kaynakAlanlar = kaynak.getAll_KodAlan();
             std::vector<std::vector<Kod>> liste;
             for (const KodAlan& alan : kodAlanlar_) {
+                devamEt(st);
                 std::vector<Kod> kodlarim;
                 const std::string ad = t.upper(alan.ad().value_or(std::string()));
                 for (const KodAlan& k : kaynakAlanlar) {
@@ -247,49 +242,58 @@ bool DbImportPresenter::oku(const std::string& yol)
             }
             kodlar = std::move(liste);
         }
-        if (sifreSec)
+        devamEt(st);
+        if (secim.yoneticiSifresi)
             yoneticiSifresi = bilgi.yoneticiSifresi();
-        if (baslikSec)
+        if (secim.baslik)
             baslik = kaynak.get_FisBaslik();
-        if (fisNoSec)
+        if (secim.siradakiFisNo)
             siradakiFisNo = bilgi.siradakiFisNo();
-        if (daraSec) {
-            daraUyumsuz = !uyumlu;
+        if (secim.sabitDaralar) {
+            sonuc.daraUyumsuz = !uyumlu;
             if (uyumlu)
-                daralar = kaynak.getAll_SabitDara();
+                sonuc.daralar = kaynak.getAll_SabitDara();
         }
-        if (kacirmaSec) {
-            kacirmaUyumsuz = !uyumlu;
+        devamEt(st);
+        if (secim.tartiKacirma) {
+            sonuc.kacirmaUyumsuz = !uyumlu;
             if (uyumlu) {
                 importedTartiKacirmaKontrol = kaynak.get_TartiKacirmaKontrol();
                 importedTartiKacirmalar = kaynak.getAll_TartiKacirma();
             }
         }
+    } catch (const Durduruldu&) {
+        throw;
     } catch (const std::exception& e) {
         util::logException(e, "Alınacak veritabanı geçersiz");
-        view_->showError(format(_("%s is not a valid database file."), yol));
-        return false;
+        sonuc.hata = format(_("%s is not a valid database file."), yol);
+        return sonuc;
     }
 
     // Every record read passes its own checks before anything goes back.
     try {
         if (plakalar)
-            for (const Plaka& p : *plakalar)
-                denetim::plaka(p);
+            for (std::size_t i = 0; i < plakalar->size(); ++i) {
+                if (i % 4096 == 0)
+                    devamEt(st);
+                denetim::plaka((*plakalar)[i]);
+            }
         if (operatorler)
             for (const KOperator& o : *operatorler)
                 denetim::kOperator(o);
+        devamEt(st);
         if (kodlar)
             for (const std::vector<Kod>& alan : *kodlar)
                 for (const Kod& k : alan)
                     denetim::kod(k);
-        if (sifreSec)
+        devamEt(st);
+        if (secim.yoneticiSifresi)
             denetim::yoneticiSifresi(yoneticiSifresi);
         if (baslik)
             denetim::fisBaslik(*baslik);
-        if (fisNoSec)
+        if (secim.siradakiFisNo)
             denetim::siradakiFisNo(siradakiFisNo);
-        for (const SabitDara& s : daralar)
+        for (const SabitDara& s : sonuc.daralar)
             denetim::sabitDara(s);
         if (importedTartiKacirmaKontrol)
             denetim::tartiKacirmaKontrol(*importedTartiKacirmaKontrol);
@@ -298,9 +302,44 @@ bool DbImportPresenter::oku(const std::string& yol)
                 denetim::tartiKacirma(t);
     } catch (const ZozereException& e) {
         logError("Alınacak kayıt geçersiz: " + e.message());
-        view_->showError(denetim::reddi(yol, e.message()));
+        sonuc.hata = denetim::reddi(yol, e.message());
+    }
+    return sonuc;
+}
+
+bool DbImportPresenter::oku(const std::string& yol)
+{
+    Secim secim;
+    secim.plakalar = view_->plakalar();
+    secim.operatorler = view_->operatorler();
+    secim.kodlar = view_->kodAlanDegerleri();
+    secim.yoneticiSifresi = view_->yoneticiSifresi();
+    secim.baslik = view_->baslik();
+    secim.siradakiFisNo = view_->siradakiFisNo();
+    secim.sabitDaralar = view_->sabitDaralar();
+    secim.tartiKacirma = view_->tartiKacirma();
+
+    // The file is read behind the please-wait dialog; what it says is shown after.
+    Okunan okunan;
+    try {
+        const ArkaPlanSonu son = arkaPlanda(*view_, _("Importing information. Please wait..."),
+                                            [&](std::stop_token st) { okunan = kaynakOku(yol, secim, st); });
+        if (son == ArkaPlanSonu::Iptal) {
+            logInfo("Veritabanı okuma iptal edildi: " + yol);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        reportError(*view_, e);
         return false;
     }
+    if (okunan.hata) {
+        view_->showError(*okunan.hata);
+        return false;
+    }
+    const bool daraSec = secim.sabitDaralar;
+    const bool daraUyumsuz = okunan.daraUyumsuz;
+    const bool kacirmaUyumsuz = okunan.kacirmaUyumsuz;
+    std::vector<SabitDara>& daralar = okunan.daralar;
 
     if (daraUyumsuz) {
         view_->showError(_("The database you import is not compatible with your database. So you cannot import "

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,22 @@ public:
     std::optional<std::vector<TartiKacirma>> importedTartiKacirmalar;
 
 private:
-    // False when the dialog stays open (a message has been shown).
+    // The ticked boxes.
+    struct Secim {
+        bool plakalar = false, operatorler = false, kodlar = false, yoneticiSifresi = false, baslik = false,
+             siradakiFisNo = false, sabitDaralar = false, tartiKacirma = false;
+    };
+    // What the reading leaves for the GUI thread besides the items above.
+    struct Okunan {
+        std::optional<std::string> hata;  // the text to show; nothing goes back
+        std::vector<SabitDara> daralar;
+        bool daraUyumsuz = false;
+        bool kacirmaUyumsuz = false;
+    };
+    // False when the dialog stays open (a message has been shown, or Cancel).
     bool oku(const std::string& yol);
+    // Runs on the worker: fills the items of the ticked boxes; shows nothing.
+    Okunan kaynakOku(const std::string& yol, const Secim& secim, const std::stop_token& st);
     void temizle();
 
     const std::vector<KodAlan>& kodAlanlar_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 
 #include "dalmora/presenter/degisken_presenter.h"
 #include "dalmora/presenter/kod_presenter.h"
@@ -557,17 +558,20 @@ void DalmoraPresenter::kaydetVeritabani()
     db.update_DatabaseBilgi(bilgi);
 
     if (importedPlakalar) {
-        std::set<std::string> kayitli;
+        // Many thousands after an import: looked up in a hash set, added in batches.
+        std::unordered_set<std::string> kayitli;
         for (const Plaka& p : db.getAll_Plaka())
             kayitli.insert(p.ad());
+        std::vector<Plaka> eklenecek;
         for (const Plaka& p : *importedPlakalar)
             if (kayitli.insert(p.ad()).second)
-                db.insert_Plaka(p);
+                eklenecek.push_back(p);
+        db.insertAll_Plaka(eklenecek);
     }
 
     if (importedKodlar) {
         for (std::size_t i = 0; i < kodAlanlar.size() && i < importedKodlar->size(); ++i) {
-            std::set<std::string> kayitli;
+            std::unordered_set<std::string> kayitli;
             for (const Kod& k : db.getAll_Kod(kodAlanlar[i]))
                 kayitli.insert(k.str());
             for (Kod k : (*importedKodlar)[i]) {

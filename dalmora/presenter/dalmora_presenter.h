@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dalmora/presenter/aktarma_birlestir.h"
 #include "dalmora/presenter/idalmora_view.h"
 #include "model/cifttarti.h"
 #include "model/databasebilgi.h"
@@ -171,7 +172,7 @@ private:
     static std::string yaziciEtiketi(const Printer* p);
     void varsayilanFormat(bool cikis, bool a5);
     void denemeFisiYazdir(bool cikis);
-    void dbImportBirlestir(DbImportPresenter& d);
+    void dbImportBirlestir(DbImportPresenter& d, aktarma::Eklenecekler yeni);
     // The save dialog's answer with the extension appended; empty to stop, also
     // after refusing a path that is one of `korunan` under any spelling.
     std::string exportYolu(std::string yol, const std::string& ext,

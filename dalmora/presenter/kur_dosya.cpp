@@ -14,6 +14,9 @@
 #include <system_error>
 
 #include "model/database.h"
+#include "model/fisformat.h"
+#include "model/util.h"
+#include "model/zozereapp.h"
 #include "model/log.h"
 #include "model/translation.h"
 #include "model/zozereexception.h"
@@ -153,6 +156,9 @@ void artiklariTemizle()
     temizle(geciciKlasor(), KOPYA_ONEKI, KOPYA_UZANTISI);
     // What the checked copy of a chosen file writes beside it before renaming.
     temizle(geciciKlasor(), std::string(".") + KOPYA_ONEKI, "");
+    // A save of the settings that was killed before its files were renamed in place.
+    util::AtomikDosya::artiklariSil(FisFormat::PATH());
+    util::AtomikDosya::artiklariSil(ZozereConfig::PATH());
 }
 
 fs::path geciciVeritabaniYolu()

@@ -18,10 +18,11 @@ std::filesystem::path geciciVeritabaniYolu();
 // database.
 std::filesystem::path geciciKopyaYolu();
 
-// Removes the databases being built and the private copies that a process of
-// this program left when it ended before it could remove them (killed, power
-// cut): those of processes that are gone and those of this process that it no
-// longer holds.
+// Removes the databases being built, the private copies and the temporary
+// files of a save of the ticket formats or the options that a process of this
+// program left when it ended before it could remove them (killed, power cut):
+// those of processes that are gone and those of this process that it no longer
+// holds.
 void artiklariTemizle();
 
 // Puts `gecici` in the place of `hedef` in one step.

@@ -29,35 +29,6 @@ void MyListCtrl::sutunEkle(const wxString& baslik, int format, int genislik)
     sonSutunuYay();
 }
 
-namespace {
-
-// Takes up to `fazla` pixels from the columns above their floors, each in
-// proportion to what it has above its floor; returns what was taken.
-int daralt(std::vector<int>& w, const std::vector<int>& taban, int fazla)
-{
-    int verebilir = 0;
-    for (std::size_t i = 0; i < w.size(); ++i)
-        verebilir += std::max(0, w[i] - taban[i]);
-    if (fazla <= 0 || verebilir <= 0)
-        return 0;
-    const int alinacak = std::min(fazla, verebilir);
-    int alinan = 0;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const int pay = std::max(0, w[i] - taban[i]);
-        const int d = static_cast<int>(static_cast<long long>(pay) * alinacak / verebilir);
-        w[i] -= d;
-        alinan += d;
-    }
-    for (std::size_t i = 0; i < w.size() && alinan < alinacak; ++i)
-        if (w[i] > taban[i]) {
-            --w[i];
-            ++alinan;
-        }
-    return alinan;
-}
-
-}  // namespace
-
 void MyListCtrl::sonSutunuYay()
 {
     const int n = GetColumnCount();
@@ -69,24 +40,19 @@ void MyListCtrl::sonSutunuYay()
         enAz_.push_back(0);
     }
     icerik_.resize(static_cast<std::size_t>(n), 0);
+    // No column is squeezed below its width, its heading or its widest row;
+    // a list wider than its window scrolls sideways.
     const std::size_t son = static_cast<std::size_t>(n - 1);
-    std::vector<int> w(son), icerikTaban(son), baslikTaban(enAz_.begin(), enAz_.begin() + static_cast<long>(son));
     int toplam = 0;
     for (std::size_t i = 0; i < son; ++i) {
-        w[i] = std::max(istenen_[i], enAz_[i]);
-        icerikTaban[i] = std::max(enAz_[i], std::min(w[i], icerik_[i]));
-        toplam += w[i];
+        const int w = std::max({istenen_[i], enAz_[i], icerik_[i]});
+        if (GetColumnWidth(static_cast<int>(i)) != w)
+            SetColumnWidth(static_cast<int>(i), w);
+        toplam += w;
     }
-    // Too wide: the columns give way first down to what their rows need, then
-    // down to their headings, so that the last column keeps its heading in view.
-    int fazla = toplam + std::max(enAz_[son], 20) - GetClientSize().GetWidth();
-    const int ilk = daralt(w, icerikTaban, fazla);
-    toplam -= ilk;
-    toplam -= daralt(w, baslikTaban, fazla - ilk);
-    for (std::size_t i = 0; i < son; ++i)
-        if (GetColumnWidth(static_cast<int>(i)) != w[i])
-            SetColumnWidth(static_cast<int>(i), w[i]);
-    SetColumnWidth(n - 1, std::max({GetClientSize().GetWidth() - toplam, enAz_[son], 20}));
+    const int sonGenislik = std::max({GetClientSize().GetWidth() - toplam, enAz_[son], icerik_[son], 20});
+    if (GetColumnWidth(n - 1) != sonGenislik)
+        SetColumnWidth(n - 1, sonGenislik);
 }
 
 void MyListCtrl::satirEkle(const std::vector<std::string>& metinler)

@@ -18,9 +18,9 @@ public:
 
     // Appends a column `genislik` pixels wide (the last column takes the rest).
     void sutunEkle(const wxString& baslik, int format = wxLIST_FORMAT_LEFT, int genislik = -1);
-    // Every column at least as wide as its heading; where the asked widths do
-    // not fit, the wider columns give way (first down to what their rows need)
-    // so that every column shows; the last column stretches to the rest.
+    // Every column as wide as asked, and at least as wide as its heading and
+    // its widest row, so that no text is cut; the last column stretches to
+    // the rest. A list wider than the control scrolls sideways.
     void sonSutunuYay();
     // Appends a row of texts (UTF-8), one per column.
     void satirEkle(const std::vector<std::string>& metinler);

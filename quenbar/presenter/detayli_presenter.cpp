@@ -136,13 +136,50 @@ std::string DetayliPresenter::hucreGetir(int i, int j)
 {
     if (error_ || !raporSonuc_ || !raporSonuc_->ciftTartilar() || i < 0 || j < 0)
         return {};
+    if (yukleniyor_ || yuklemeIptal_)
+        return {};
     try {
-        const CiftTarti c = raporSonuc_->ciftTartilar()->at(static_cast<std::size_t>(i));
-        return hucreMetni(c, static_cast<std::size_t>(j), kodAlanlar_, rapor_.bekleyen());
+        std::optional<CiftTarti> c;
+        {
+            // Painting never waits for a lock another program holds: the row
+            // is then read on a worker.
+            BeklemeKapsami beklemeden(BeklemeKapsami::Beklemeden{});
+            try {
+                c = raporSonuc_->ciftTartilar()->at(static_cast<std::size_t>(i));
+            } catch (const std::exception&) {
+                if (!beklemeden.kesildi())
+                    throw;
+            }
+        }
+        if (!c) {
+            arkadaYukle(static_cast<std::size_t>(i));
+            return {};
+        }
+        return hucreMetni(*c, static_cast<std::size_t>(j), kodAlanlar_, rapor_.bekleyen());
     } catch (const std::exception& e) {
         hataGoster(e);
         return {};
     }
+}
+
+void DetayliPresenter::arkadaYukle(std::size_t i)
+{
+    yukleniyor_ = true;
+    // Not from inside painting: the dialog opens once that is over.
+    guard_.poster()([this, i, liste = raporSonuc_->ciftTartilar()] {
+        if (view_ && raporSonuc_ && raporSonuc_->ciftTartilar() == liste) {
+            view_->setGosterme(true);
+            try {
+                if (!quenbar::uzunIs(*view_, _("Please wait..."), [&](std::stop_token) { liste->at(i); }))
+                    yuklemeIptal_ = true;
+            } catch (const std::exception& e) {
+                hataGoster(e);
+            }
+        }
+        yukleniyor_ = false;
+        if (view_)
+            view_->setGosterme(false);
+    });
 }
 
 void DetayliPresenter::hataGoster(const std::exception& e)
@@ -178,7 +215,7 @@ std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::stop_toke
     };
     if (auto* cache = dynamic_cast<CiftTartiCache*>(liste.get())) {
         const bool bitti = cache->sirayla([&](std::size_t, const CiftTarti* c) {
-            if (!c && !error_)
+            if (!c && !error_ && !dur.stop_requested())
                 hataGoster(DatabaseException());
             return satir(c);
         });
@@ -191,7 +228,8 @@ std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::stop_toke
             try {
                 c = liste->at(i);
             } catch (const std::exception& e) {
-                hataGoster(e);
+                if (!dur.stop_requested())
+                    hataGoster(e);
             }
         }
         if (!satir(c ? &*c : nullptr))
@@ -227,6 +265,7 @@ void DetayliPresenter::baglantiBirak()
 
 void DetayliPresenter::sonucGoster()
 {
+    yuklemeIptal_ = false;
     if (raporSonuc_ && raporSonuc_->ciftTartilar())
         view_->setRaporSonuc(raporSonuc_->ciftTartilar()->size());
     else if (raporSonuc_)

@@ -74,12 +74,19 @@ private:
     void sonucGoster();
     void hataGoster(const std::exception& e);
     void baglantiBirak();
+    // Reads row i of the shown list on a worker, behind the please-wait dialog,
+    // and repaints the grid: the cell callback never waits for a lock.
+    void arkadaYukle(std::size_t i);
 
     IDetayliView* view_ = nullptr;
     const Rapor& rapor_;
     std::vector<KodAlan> kodAlanlar_;
     std::optional<RaporSonuc> raporSonuc_;
     bool error_ = false;
+    // A worker reads the list (cells stay empty meanwhile); the user cancelled
+    // that read (cells stay empty until the next result).
+    bool yukleniyor_ = false;
+    bool yuklemeIptal_ = false;
     gui::Guard guard_;
 };
 

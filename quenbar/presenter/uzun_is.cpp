@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "model/database.h"
+
 namespace zozere::quenbar {
 
 std::chrono::milliseconds beklemeSuresi()
@@ -32,6 +34,8 @@ bool uzunIs(IView& view, const std::string& mesaj, const std::function<void(std:
     {
         std::jthread isci([&](std::stop_token st) {
             try {
+                // Cancel also ends a wait for a lock another program holds.
+                BeklemeKapsami bekleme(st);
                 is(st);
             } catch (...) {
                 hata = std::current_exception();
@@ -61,9 +65,12 @@ bool uzunIs(IView& view, const std::string& mesaj, const std::function<void(std:
         sonuc.wait();
         iptal = iptal || isci.get_stop_token().stop_requested();
     }
+    // A cancelled work ends silently, however it ended.
+    if (iptal)
+        return false;
     if (hata)
         std::rethrow_exception(hata);
-    return !iptal;
+    return true;
 }
 
 }  // namespace zozere::quenbar

@@ -18,7 +18,8 @@ std::chrono::milliseconds beklemeSuresi();
 
 // Runs `is` on a worker thread and returns when it has ended; an exception of
 // the work is raised again here. False when the user cancelled: the work saw
-// its stop token set.
+// its stop token set, its database waits for a lock ended, and whatever it
+// raised meanwhile is dropped.
 bool uzunIs(IView& view, const std::string& mesaj, const std::function<void(std::stop_token)>& is);
 
 }  // namespace zozere::quenbar

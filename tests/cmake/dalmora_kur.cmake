@@ -21,6 +21,9 @@ if(TARGET dalmora_core)
   target_link_libraries(dalmora_kur_child PRIVATE dalmora_core test_support)
   add_dependencies(dalmora_kur_tests dalmora_kur_child)
   target_compile_definitions(dalmora_kur_tests PRIVATE ZOZERE_KUR_CHILD="$<TARGET_FILE:dalmora_kur_child>")
+  # A ticket-format save killed half-way (tests/cmake/database.cmake builds it).
+  add_dependencies(dalmora_kur_tests database_child)
+  target_compile_definitions(dalmora_kur_tests PRIVATE ZOZERE_DATABASE_CHILD="$<TARGET_FILE:database_child>")
 endif()
 
 if(TARGET dalmora_ui)

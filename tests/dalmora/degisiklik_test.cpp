@@ -338,6 +338,20 @@ TEST_F(DegisiklikTest, HeaderThatCannotBePrintedStopsTheSaveBeforeAnythingIsWrit
     EXPECT_EQ(readFile(FisFormat::PATH()), eskiFis);
 }
 
+TEST_F(DegisiklikTest, HeaderLinesWithPercentSignsAreSavedAsTyped)
+{
+    baslat();
+    const std::vector<std::string> satirlar = {"%50 INDIRIM", "KANTAR %50 INDIRIM", "KANTAR 100%"};
+    view->baslik.clear();
+    for (const std::string& s : satirlar)
+        view->baslik.emplace_back(s, true, false);
+    p->ayarlariKaydet();
+    EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+    EXPECT_EQ(sql("SELECT group_concat(text, '|') FROM (SELECT text FROM fis_baslik ORDER BY id)"),
+              "%50 INDIRIM|KANTAR %50 INDIRIM|KANTAR 100%");
+    EXPECT_FALSE(p->degistimi());
+}
+
 TEST_F(DegisiklikTest, ClosingAsksOnlyWithChangesAndCancelKeepsTheWindow)
 {
     baslat();

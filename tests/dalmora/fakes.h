@@ -92,9 +92,16 @@ public:
         ekran().mesajlar.emplace_back("okcancel", m);
         return ekran().cevap().value_or(false);
     }
-    void showWait(const std::string& m, std::function<void()>) override { ekran().mesajlar.emplace_back("waiting", m); }
+    void showWait(const std::string& m, std::function<void()> cancel) override
+    {
+        ekran().mesajlar.emplace_back("waiting", m);
+        if (beklerken)
+            beklerken(cancel);
+    }
     void hideWait() override {}
     wxWindow* window() override { return nullptr; }
+    // Runs while the please-wait dialog is "open", with its Cancel.
+    std::function<void(const std::function<void()>&)> beklerken;
 };
 
 class FakeDalmoraView : public FakeView<IDalmoraView> {

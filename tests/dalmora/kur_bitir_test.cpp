@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "kur_fixture.h"
 #include "model/comm.h"
 #include "model/indikator_baykon.h"
@@ -340,6 +342,58 @@ TEST_F(KurBitir, CopyAndMergeRoutesOverEveryOlderLayout)
     kokDegistir(root.path());
 }
 
+// Takeover, copy and merge of every older layout and a new administrator
+// password, run with -d: the log holds no digest of the sources or of the new
+// installation, nor the password typed.
+TEST_F(KurBitir, NoPasswordOrDigestReachesTheDebugLogOfTheWizard)
+{
+    Sayfa8Secimi hepsi;
+    Sayfa8Secimi yeniSifre = hepsi;
+    yeniSifre.yoneticiSifresi = false;
+    Sayfa8Secimi birlestir = hepsi;
+    birlestir.tartilar = false;
+    const std::string parola = "SihirbazParolasi";
+    std::vector<std::string> aranan = {"admin-digest", "digest-ali", "digest-veli", parola, util::u_checksum(parola)};
+    for (const std::string katman : {"1.0.0", "1.0.2", "1.0.3", "1.0.5"}) {
+        const fs::path al = root.path() / ("dis/eski-" + katman + ".dat");
+        eskiVeritabani(al, katman);
+        for (const auto& [ad, secim] : {std::pair{"takeover", hepsi}, std::pair{"copy", hepsi},
+                                        std::pair{"copy, new password", yeniSifre}, std::pair{"merge", birlestir}}) {
+            SCOPED_TRACE(katman + " " + ad);
+            TempDir temiz;
+            kokDegistir(temiz.path());
+            const bool devral = std::string(ad) == "takeover";
+            if (devral)
+                eskiVeritabani(data() / "zozere.dat", katman);
+            DebugLog log;
+            auto p = calistir([&](FakeKurView& v) {
+                if (devral) {
+                    ASSERT_TRUE(v.ileri());
+                    ASSERT_EQ(v.sayfa, P::SAYFA6);
+                } else {
+                    dbAl(v, al, secim);
+                }
+                indikatorler(v);
+                if (!secim.yoneticiSifresi) {
+                    ASSERT_TRUE(v.ileri());
+                    v.sifre1 = v.sifre2 = parola;
+                }
+                bitir(v);
+            });
+            ASSERT_TRUE(p->result());
+            const std::string t = log.text();
+            EXPECT_NE(t.find("database_bilgi"), std::string::npos);
+            std::stringstream ozetler(sqlDeger(vt(), "SELECT group_concat(sifre, ' ') FROM koperator") + " " +
+                                      sqlDeger(vt(), "SELECT yonetici_sifresi FROM database_bilgi"));
+            for (std::string o; ozetler >> o;)
+                EXPECT_EQ(t.find(o), std::string::npos) << o;
+            for (const std::string& a : aranan)
+                EXPECT_EQ(t.find(a), std::string::npos) << a;
+        }
+    }
+    kokDegistir(root.path());
+}
+
 // Files whose information row reads but whose layout lacks a table or a column
 // of their version: refused on page 8 and when taken over, nothing written.
 TEST_F(KurBitir, ADatabaseWithoutTheTablesOfItsLayoutIsNotTakenCopiedOrMerged)
@@ -615,6 +669,35 @@ TEST_F(KurBitir, WhatAWizardKilledWhileFinishingLeftIsRemovedAtTheNextStart)
         ::setenv("TMPDIR", eski.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
+}
+
+// The temporary file of a ticket-format save killed half-way is removed at the
+// next start of the program; one of a process that still runs stays.
+TEST_F(KurBitir, WhatATicketFormatSaveKilledHalfWayLeftIsRemovedAtTheNextStart)
+{
+    fs::create_directories(data());
+    const std::string fis = (data() / "fis.dat").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(ZOZERE_DATABASE_CHILD, ZOZERE_DATABASE_CHILD, "--fisdat-kaydet", fis.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int durum = 0;
+    ::waitpid(pid, &durum, 0);
+    ASSERT_TRUE(WIFSIGNALED(durum) && WTERMSIG(durum) == SIGKILL) << durum;
+    const std::string artik = ".fis.dat." + std::to_string(pid) + ".";
+    std::vector<std::string> once = klasorIcerigi(data());
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_EQ(once[0].rfind(artik, 0), 0u) << once[0];
+    EXPECT_FALSE(fs::exists(fis));
+    // pid 1 runs as long as the system does
+    for (const char* ad : {".fis.dat.1.abcdef", ".secenekler.ini.1.abcdef"})
+        writeFile(data() / ad, "");
+    writeFile(data() / (".secenekler.ini." + std::to_string(pid) + ".Zx81Qa"), "");
+
+    kur::artiklariTemizle();
+    EXPECT_EQ(klasorIcerigi(data()), (std::vector<std::string>{".fis.dat.1.abcdef", ".secenekler.ini.1.abcdef"}));
 }
 
 TEST_F(KurBitir, MergeFromTheStandardFileItselfKeepsItsContent)

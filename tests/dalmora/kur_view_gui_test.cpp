@@ -227,19 +227,23 @@ TEST_F(KurGui, ChangeIndicatorDialogListsWhatTheSearchFound)
         EXPECT_FALSE(liste->HasFlag(wxLC_SINGLE_SEL));
         ASSERT_TRUE(runUntil([&] { return liste->GetItemCount() == 1; }));
         EXPECT_EQ(utf8(liste->GetItemText(0, 0)), "Baykon");
-        // 150, 100, 150, 100 and 100 pixels do not fit the list: the wide ones
-        // give way so that every column, "Interval" included, is in view.
+        // 150, 100, 150, 100 and 100 pixels do not fit the list: none gives way
+        // (each keeps its width, its heading and its text), the list scrolls sideways.
+        const int istenen[] = {150, 100, 150, 100, 100};
         int toplam = 0;
         for (int c = 0; c < liste->GetColumnCount(); ++c) {
             wxListItem sutun;
             sutun.SetMask(wxLIST_MASK_TEXT);
             liste->GetColumn(c, sutun);
             EXPECT_GE(liste->GetColumnWidth(c), liste->GetTextExtent(sutun.GetText()).GetWidth() + 12) << c;
+            EXPECT_GE(liste->GetColumnWidth(c), liste->GetTextExtent(liste->GetItemText(0, c)).GetWidth() + 8) << c;
+            if (c + 1 < liste->GetColumnCount()) {
+                EXPECT_EQ(liste->GetColumnWidth(c), istenen[c]) << c;
+            }
             toplam += liste->GetColumnWidth(c);
         }
         EXPECT_EQ(liste->GetColumnCount(), 5);
-        EXPECT_LE(toplam, liste->GetClientSize().GetWidth());
-        EXPECT_GT(liste->GetColumnWidth(0), liste->GetColumnWidth(1));
+        EXPECT_GT(toplam, liste->GetClientSize().GetWidth());
         ASSERT_TRUE(runUntil([&] { return aileler.cihazlar->denemeler() >= 3; }));
         bosalt();
         DialogDriver::escape(d);

@@ -94,28 +94,36 @@ TEST_F(ListeTest, LeftClickTogglesOneRowAndDoubleClickDoesNothing)
     EXPECT_EQ(l->GetColumnWidth(2), l->GetClientSize().GetWidth() - 250);
 }
 
-// Columns asked wider than the list: each stays at least as wide as its
-// heading and every column is in view, the last one included.
-TEST_F(ListeTest, EveryColumnShowsItsHeadingAndFitsTheList)
+// No column gives way: each keeps the width asked and is at least as wide as
+// its heading and its widest row; a list wider than the control scrolls
+// sideways, and the last column takes what is left, if anything.
+TEST_F(ListeTest, EveryColumnKeepsItsWidthAndItsWholeTextAndTheListScrollsSideways)
 {
     struct Durum {
         const char* ad;
         int genislik;  // client width of the frame
         std::vector<std::pair<const char*, int>> sutunlar;
+        std::vector<std::string> satir;
     };
     for (const Durum& d : std::vector<Durum>{
              {"change indicator", 500,
-              {{"Indicator", 150}, {"Address", 100}, {"Serial Number", 150}, {"Capacity", 100}, {"Interval", 100}}},
+              {{"Indicator", 150}, {"Address", 100}, {"Serial Number", 150}, {"Capacity", 100}, {"Interval", 100}},
+              {"Leon LD5218", "/dev/ttyUSB0", "123456", "60000 kg", "20 kg"}},
              {"unsaved weighings", 460,
-              {{"Date", 200}, {"Operator", 200}, {"Maximum Observed Weight", 0}, {"Explanation", -1}}},
-             {"room enough", 700, {{"#", 50}, {"Operator", 200}, {"Can Delete 1. Weighing", -1}}},
+              {{"Date", 200}, {"Operator", 200}, {"Maximum Observed Weight", 0}, {"Explanation", -1}},
+              {"16/12/2026 14:35", "ŞERAFETTİN KARAOSMANOĞLU", "999999 kg", "Constant tare of a vehicle had been saved."}},
+             {"a row wider than its column", 700,
+              {{"#", 50}, {"Operator", 100}, {"Can Delete 1. Weighing", -1}},
+              {"1", "WWWWWWWWWWWWWWWWWWWWWWWW", "Yes"}},
+             {"room enough", 700, {{"#", 50}, {"Operator", 200}, {"Can Delete 1. Weighing", -1}}, {"1", "ALI", "No"}},
          }) {
         SCOPED_TRACE(d.ad);
         frame->DestroyChildren();
         frame->SetClientSize(d.genislik, 300);
         auto* l = new MyListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
         for (const auto& [baslik, genislik] : d.sutunlar)
-            l->sutunEkle(baslik, wxLIST_FORMAT_LEFT, genislik);
+            l->sutunEkle(wxString::FromUTF8(baslik), wxLIST_FORMAT_LEFT, genislik);
+        l->satirEkle(d.satir);
         auto* s = new wxBoxSizer(wxVERTICAL);
         s->Add(l, 1, wxEXPAND);
         frame->SetSizer(s);
@@ -123,14 +131,20 @@ TEST_F(ListeTest, EveryColumnShowsItsHeadingAndFitsTheList)
         bekle();
         int toplam = 0;
         for (int i = 0; i < l->GetColumnCount(); ++i) {
-            const char* baslik = d.sutunlar[static_cast<std::size_t>(i)].first;
-            EXPECT_GE(l->GetColumnWidth(i), l->GetTextExtent(baslik).GetWidth() + 12) << baslik;
+            const auto& [baslik, istenen] = d.sutunlar[static_cast<std::size_t>(i)];
+            const wxString metin = wxString::FromUTF8(d.satir[static_cast<std::size_t>(i)]);
+            if (i + 1 < l->GetColumnCount()) {  // the last one takes the rest, or what its texts need
+                EXPECT_GE(l->GetColumnWidth(i), istenen) << baslik;
+            }
+            EXPECT_GE(l->GetColumnWidth(i), l->GetTextExtent(wxString::FromUTF8(baslik)).GetWidth() + 12) << baslik;
+            EXPECT_GE(l->GetColumnWidth(i), l->GetTextExtent(metin).GetWidth() + 8) << baslik;
             toplam += l->GetColumnWidth(i);
         }
-        EXPECT_LE(toplam, l->GetClientSize().GetWidth());
-        if (d.genislik == 700) {
+        EXPECT_GE(toplam, l->GetClientSize().GetWidth());
+        if (std::string(d.ad) == "room enough") {
             EXPECT_EQ(l->GetColumnWidth(0), 50);
             EXPECT_EQ(l->GetColumnWidth(1), 200);
+            EXPECT_EQ(toplam, l->GetClientSize().GetWidth());
         }
     }
 }

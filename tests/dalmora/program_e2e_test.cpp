@@ -2,10 +2,8 @@
 // Ctrl-S, and Exit with and without changes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <cstdlib>
-#include <thread>
 
 #include "dalmora/kurulum.h"
 #include "e2e/harness.h"
@@ -57,6 +55,35 @@ protected:
         keys::type(metin);
     }
 
+    // Tab from the focused control until `control` of `window` has the focus
+    // (with `alan` "kind", the first control of that kind).
+    void tablaGit(Session& s, const std::string& window, const std::string& control, const char* alan = "control")
+    {
+        for (int i = 0; i < 12; ++i) {
+            const Mark m = s.trace().mark();
+            keys::send({"Tab"});
+            const Event e = s.trace().waitFor({{"ev", "focus"}, {"window", window}}, m);
+            if (e.str(alan) == control)
+                return;
+        }
+        FAIL() << "no focus on " << control << "\n" << s.trace().dump();
+    }
+
+    // Presses the focused button, answers its message box with `cevap` and
+    // returns the first focus event after the answer.
+    Event kutudanSonra(Session& s, const char* tur, const std::string& metin, const std::string& cevap,
+                       const std::string& window)
+    {
+        keys::send({"space"});
+        const Event e = s.trace().waitFor({{"ev", "dialog"}, {"kind", tur}});
+        EXPECT_EQ(e.str("text"), metin);
+        s.trace().waitFor({{"ev", "focus"}, {"window", tur == std::string("error") ? "Error" : "?"}});
+        const Mark m = s.trace().mark();
+        keys::send({cevap});
+        s.trace().waitFor({{"ev", "answer"}}, m);
+        return s.trace().waitFor({{"ev", "focus"}, {"window", window}}, m);
+    }
+
     std::string ilkSatir() const
     {
         return rawScalar(root.path() / "data" / "veritabani.dat", "SELECT text FROM fis_baslik ORDER BY id LIMIT 1");
@@ -81,15 +108,11 @@ TEST_F(DalmoraProgram, WrongThenRightPasswordThenSaveAndExit)
 
     basligiDegistir(*s, "YENI KANTAR");
     keys::send({"ctrl+s"});
-    std::string satir;
-    for (int i = 0; i < 100 && (satir = ilkSatir()) != "YENI KANTAR"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(satir, "YENI KANTAR");
-
-    // Saved: Exit asks nothing.
+    // Saved: Exit asks nothing, and the line is stored.
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
     EXPECT_TRUE(s->trace().all({{"ev", "dialog"}, {"kind", "yesnocancel"}}).empty());
+    EXPECT_EQ(ilkSatir(), "YENI KANTAR");
 }
 
 TEST_F(DalmoraProgram, ExitWithChangesAsksAndNoSavesNothing)
@@ -124,6 +147,49 @@ TEST_F(DalmoraProgram, UnchangedExitAsksNothingAndTheManualKeyReportsAMissingMan
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
     EXPECT_TRUE(s->trace().all({{"ev", "dialog"}, {"kind", "yesnocancel"}}).empty());
+}
+
+// After a message box the keyboard is back on the control that had it, in the
+// main window (Operators page) and in a dialog over it (Edit Codes), so the
+// next key acts there and not in the page tree.
+TEST_F(DalmoraProgram, AfterAMessageBoxTheFocusReturnsToTheControlThatHadIt)
+{
+    auto s = baslat();
+    girisYap(*s);
+    // Edit Codes on the Database page: "Delete All" asks first; No leaves the focus on it.
+    tablaGit(*s, PENCERE, "Edit Codes...");
+    keys::send({"space"});
+    s->trace().waitFor({{"ev", "window"}, {"title", "Edit Codes"}, {"shown", "true"}});
+    s->waitForFocus("Edit Codes");
+    tablaGit(*s, "Edit Codes", "Delete All");
+    Event f = kutudanSonra(*s, "yesno",
+                           "WARNING!!!\nCode will be erased completely from all records.\nAre you sure you want to "
+                           "delete codes?",
+                           "alt+n", "Edit Codes");
+    EXPECT_EQ(f.str("control"), "Delete All") << s->trace().dump();
+    keys::send({"Escape"});
+    s->trace().waitFor({{"ev", "window"}, {"title", "Edit Codes"}, {"shown", "false"}});
+    s->waitForFocus(PENCERE);
+
+    // The Operators page's buttons with no operator selected.
+    tablaGit(*s, PENCERE, "tree", "kind");
+    keys::send({"Down"});
+    s->trace().waitFor({{"ev", "page"}, {"index", "1"}, {"title", "Operators"}});
+    for (const char* dugme : {"Remove", "Change Password...", "Edit..."}) {
+        SCOPED_TRACE(dugme);
+        tablaGit(*s, PENCERE, dugme);
+        f = kutudanSonra(*s, "error", "Please select an operator.", "Return", PENCERE);
+        EXPECT_EQ(f.str("control"), dugme) << s->trace().dump();
+        EXPECT_EQ(f.str("kind"), "button");
+    }
+    // The keys go on from there, not in the tree: no other page is shown.
+    const Mark m = s->trace().mark();
+    keys::send({"shift+Tab"});
+    EXPECT_EQ(s->trace().waitFor({{"ev", "focus"}, {"window", PENCERE}}, m).str("control"), "Change Password...");
+    keys::send({"Down"});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_TRUE(s->trace().all({{"ev", "page"}, {"index", "2"}}).empty()) << s->trace().dump();
 }
 
 TEST_F(DalmoraProgram, CancelledLoginEndsTheProgram)

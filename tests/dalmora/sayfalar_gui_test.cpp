@@ -12,6 +12,8 @@
 #include "dalmora/view/dalmora_view.h"
 #include "dalmora/view/mylistctrl.h"
 #include "dalmora/wdr/dalmora_wdr.h"
+#include "model/tartikacirma.h"
+#include "model/util.h"
 #include "support/testenv.h"
 #include "view/util.h"
 
@@ -113,24 +115,40 @@ TEST_P(SayfaDuzeni, TheTicketNumberFieldIsAsWideAsTheToolkitNeeds)
     EXPECT_GE(spin->GetSize().GetWidth(), spin->GetBestSize().GetWidth());
 }
 
-TEST_P(SayfaDuzeni, EveryListColumnShowsItsHeading)
+// At the program's window size, with a full date and an operator name of the
+// longest kind: no column is narrower than its heading or its text, the Date
+// and Operator columns keep their 200 pixels, and the lists scroll sideways.
+TEST_P(SayfaDuzeni, EveryListColumnShowsItsWholeText)
 {
+    const std::string uzunAd = "ŞERAFETTİN KARAOSMANOĞLU";
+    ASSERT_EQ(wxString::FromUTF8(uzunAd).length(), 24u);
+    view->operatorEkle("1", uzunAd, _("Yes"));
+    const TartiKacirma kayit(KOperator(uzunAd), DateTime::parse("2026-12-16 14:35:00"),
+                             TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_HALA_TARTI_KAYDEDILMEMIS,
+                             Plaka("06 ABC 12"), Agirlik::withoutDivision(999999, "kg", 0));
+    view->supheliDurumEkle(util::tarihSaatStr(*kayit.tarih()), uzunAd, "999999 kg", kayit.aciklama());
+    view->indikatorEkle("1", "Leon LD5218", "KANTAR GIRIS KAPISI");
+    view->degiskenEkle("FIRMA_UNVANI", "ACME KANTAR VE TARTI SISTEMLERI A.S.");
     for (int i : {int{IDalmoraView::OPERATORLER}, int{IDalmoraView::TARTI_KACIRMA}, 8, 10}) {
         wxWindow* sayfa = goster(i);
         for (wxWindow* c : sayfa->GetChildren()) {
             auto* l = dynamic_cast<MyListCtrl*>(c);
             if (!l)
                 continue;
-            int toplam = 0;
             for (int k = 0; k < l->GetColumnCount(); ++k) {
                 wxListItem sutun;
                 sutun.SetMask(wxLIST_MASK_TEXT);
                 l->GetColumn(k, sutun);
                 EXPECT_GE(l->GetColumnWidth(k), l->GetTextExtent(sutun.GetText()).GetWidth() + 12)
                     << "page " << i << " " << utf8(sutun.GetText());
-                toplam += l->GetColumnWidth(k);
+                for (long r = 0; r < l->GetItemCount(); ++r)
+                    EXPECT_GE(l->GetColumnWidth(k), l->GetTextExtent(l->GetItemText(r, k)).GetWidth() + 8)
+                        << "page " << i << " " << utf8(l->GetItemText(r, k));
             }
-            EXPECT_LE(toplam, l->GetClientSize().GetWidth()) << "page " << i;
+            if (i == IDalmoraView::TARTI_KACIRMA) {
+                EXPECT_EQ(l->GetColumnWidth(0), 200);
+                EXPECT_GE(l->GetColumnWidth(1), 200);
+            }
         }
     }
 }

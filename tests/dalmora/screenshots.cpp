@@ -52,6 +52,12 @@ void ornekVeri()
     db.insert_Kod(Kod(KodAlan(1, "Firma"), "BETA", false));
     db.insert_TartiKacirma(TartiKacirma(KOperator("ALI"), DateTime::parse("2026-03-05 08:00:00"),
                                         TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, std::nullopt, Agirlik(15200)));
+    // An operator name of the longest kind, on both lists.
+    const KOperator uzun("ŞERAFETTİN KARAOSMANOĞLU", util::u_checksum("s"), false, true);
+    db.insert_KOperator(uzun);
+    db.insert_TartiKacirma(TartiKacirma(uzun, DateTime::parse("2026-12-16 14:35:00"),
+                                        TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_HALA_TARTI_KAYDEDILMEMIS,
+                                        Plaka("06 ABC 12"), Agirlik(999999)));
     db.commitTransaction();
     db.close();
     test::tekilleriSifirla();

@@ -11,7 +11,14 @@
 //
 // Reads a ticket-format file in a fresh process and writes "<result> <kB>": ok or
 // invalid, and how far the peak resident memory grew while reading.
+//
+//   database_child --fisdat-kaydet <ticket-format file>
+//
+// Saves the default ticket format to the file and is killed (SIGKILL) in the
+// middle of writing it: the file may grow by no more than 64 bytes.
 #include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,12 +113,26 @@ int fisDatOku(const char* dosya, const char* sonuc)
     return 0;
 }
 
+// The write that would pass the file-size limit: killed there, mid-save.
+[[noreturn]] void kaydederkenOldur(const char* yol)
+{
+    struct sigaction sa {};
+    sa.sa_handler = [](int) { ::raise(SIGKILL); };
+    ::sigaction(SIGXFSZ, &sa, nullptr);
+    rlimit sinir{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &sinir);
+    FisFormat().dosyayaKaydet(yol);
+    std::_Exit(3);  // the save ended
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--fisdat") == 0)
         return fisDatOku(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--fisdat-kaydet") == 0)
+        kaydederkenOldur(argv[2]);
     if (argc != 5) {
         std::fprintf(stderr, "usage: database_child <file> <plate prefix> <rounds> <result file>\n");
         return 2;

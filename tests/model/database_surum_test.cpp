@@ -113,6 +113,40 @@ TEST_F(Upgrade, EveryOlderLayoutKeepsEveryRowAndId)
     }
 }
 
+// The trace of upgrading an older file, reading it from outside and storing its
+// records again shows the statements, never a digest of the file.
+TEST_F(Upgrade, TheTraceOfEveryLayoutsUpgradeHoldsNoDigest)
+{
+    const std::vector<std::string> ozetler = {"admin-digest", "digest-ali", "digest-veli"};
+    for (const std::string katman : {"1.0.0", "1.0.2", "1.0.3", "1.0.5"}) {
+        SCOPED_TRACE(katman);
+        fs::path file = eskiDosya(katman);
+        DebugLog log;
+        SQLiteDatabase db(file);
+        db.enSonSurumeDonustur();
+        {
+            SQLiteDatabase dis(file, Database::Kip::Yabanci);
+            dis.connect();
+            EXPECT_EQ(dis.get_DatabaseBilgi().yoneticiSifresi(), std::optional<std::string>("admin-digest"));
+            EXPECT_EQ(dis.getAll_KOperator().size(), 2u);
+            dis.close();
+        }
+        db.connect();
+        db.startTransaction();
+        DatabaseBilgi b = db.get_DatabaseBilgi();
+        db.update_DatabaseBilgi(b);
+        for (const KOperator& o : db.getAll_KOperator())
+            db.update_KOperator(o);
+        db.commitTransaction();
+        db.close();
+        const std::string t = log.text();
+        EXPECT_NE(t.find("UPDATE koperator"), std::string::npos);
+        EXPECT_NE(t.find("'VELI'"), std::string::npos);
+        for (const std::string& o : ozetler)
+            EXPECT_EQ(t.find(o), std::string::npos) << o;
+    }
+}
+
 TEST_F(Upgrade, CurrentLayoutsOnlyGetTheirVersionRewritten)
 {
     fs::path file = dir / "v1.0.10.dat";

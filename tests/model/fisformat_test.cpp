@@ -214,9 +214,10 @@ TEST(FisFormatTest, HeaderIsSubstitutedBeforeTheTicketValues)
     std::string s = FisFormat::getInstance()->girisTartiFisiGetir(test::girisTarti(), false, ekstra);
     EXPECT_EQ(s, "<FIRMA>\n\n(dar)\nboth|<FIRMA>\n\n(dar)\nboth");
 
-    FisBaslik::setInstance(std::make_shared<FisBaslik>(std::vector<Satir>{Satir("%(BOZUK")}));
-    EXPECT_EQ(message([&] { FisFormat::getInstance()->girisTartiFisiGetir(test::girisTarti()); }),
-              "Ticket format is not valid.");
+    // What is no conversion of a known variable is the line's own text, never a failure.
+    FisBaslik::setInstance(std::make_shared<FisBaslik>(std::vector<Satir>{Satir("%(BOZUK %50")}));
+    EXPECT_EQ(FisFormat::getInstance()->girisTartiFisiGetir(test::girisTarti()),
+              "%(0x25)s(BOZUK %(0x25)s50|%(0x25)s(BOZUK %(0x25)s50");
 }
 
 TEST(FisFormatTest, PercentSignInDataSurvivesBothPasses)

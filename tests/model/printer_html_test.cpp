@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -199,6 +204,72 @@ TEST(LauncherTest, ArgumentsArriveWithoutAShell)
     EXPECT_THROW(platform::startDetached((dir / "yok").string(), {}), platform::LaunchError);
     test::writeFile(dir / "duz", "x");
     EXPECT_THROW(platform::startDetached((dir / "duz").string(), {}), platform::LaunchError);
+}
+
+// The folder's files whose names an HTML print gives.
+std::vector<std::string> baskiDosyalari(const fs::path& dir)
+{
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("zozere-", 0) == 0)
+            v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The installation's script with stand-ins for WeasyPrint and lp: the PDF is
+// made under a private name, the script removes both files once lp has it, and
+// the files of earlier prints are swept at the next start, a running print's kept.
+TEST(PdfYazdirTest, NoFileOfAPrintStaysInTheTemporaryFolder)
+{
+    fs::path root = ZozereApp::DIR();
+    fs::create_directories(root / "bin");
+    fs::copy_file(fs::path(ZOZERE_SOURCE_DIR) / "dist" / "bin" / "pdf_yazdir", root / "bin" / "pdf_yazdir",
+                  fs::copy_options::overwrite_existing);
+    test::TempDir tmp, araclar;
+    const fs::path kayit = araclar / "lp.txt";
+    test::writeFile(araclar / "weasyprint", "#!/bin/sh\ncat \"$2\" > \"$3\"\n");
+    test::writeFile(araclar / "lp", "#!/bin/sh\nshift\nstat -c '%a %s' \"$1\" > \"" + kayit.string() + ".yeni\"\nmv \"" +
+                                        kayit.string() + ".yeni\" \"" + kayit.string() + "\"\n");
+    ::chmod((araclar / "weasyprint").c_str(), 0755);
+    ::chmod((araclar / "lp").c_str(), 0755);
+    const std::string eskiPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* eskiTmp = std::getenv("TMPDIR");
+    const std::string eskiTmpDeger = eskiTmp ? eskiTmp : "";
+    ::setenv("PATH", (araclar.path().string() + ":" + eskiPath).c_str(), 1);
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    ::setenv("ZOZERE_LP", (araclar / "lp").c_str(), 1);
+
+    FormatScope scope(FisFormat("<p>%(PLAKA)s</p>", "<p>%(NET)s</p>"));
+    HTMLPrinter p;
+    auto job = p.girisTartiFisi(test::girisTarti());
+    test::runAll(*job);
+    // the script runs on its own: wait until it has printed and removed the files
+    for (int i = 0; i < 600 && !(fs::exists(kayit) && baskiDosyalari(tmp.path()).empty()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(kayit)) << "the script printed nothing";
+    std::string basilan = test::readFile(kayit);
+    EXPECT_EQ(basilan.substr(0, 4), "600 ") << basilan;
+    EXPECT_NE(basilan, "600 0\n") << "the PDF was empty";
+    EXPECT_EQ(baskiDosyalari(tmp.path()), std::vector<std::string>{});
+
+    // Left by prints whose script never ran or was killed; one still printing.
+    for (const char* ad : {"zozere-Ab12Cd.html", "zozere-Ab12Cd.html.pdf", "zozere-Zz99Yy.html.pdf"})
+        test::writeFile(tmp / ad, "x");
+    test::writeFile(tmp / "zozere-kur-1-abcdef.dat", "x");
+    test::writeFile(tmp / "zozere-Qq11Ww.html", "x");
+    int suren = ::open((tmp / "zozere-Qq11Ww.html").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(suren, LOCK_EX), 0);
+    HTMLPrinter::artiklariSil();
+    EXPECT_EQ(baskiDosyalari(tmp.path()), (std::vector<std::string>{"zozere-Qq11Ww.html", "zozere-kur-1-abcdef.dat"}));
+    ::close(suren);
+
+    ::setenv("PATH", eskiPath.c_str(), 1);
+    if (eskiTmp)
+        ::setenv("TMPDIR", eskiTmpDeger.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ::unsetenv("ZOZERE_LP");
 }
 
 std::string pdfText(const fs::path& pdf)

@@ -11,6 +11,7 @@
 
 #include "comm.h"
 #include "indicator_sim.h"
+#include "launcher.h"
 #include "log.h"
 #include "parallelport.h"
 #include "printer_fixture.h"
@@ -290,6 +291,54 @@ TEST_F(ParallelPrinterTest, WritesTheSpoolerBytesOneByteAStep)
     std::string spooled = spoolerBytes([](Printer& s) { return s.girisTartiFisi(test::girisTarti()); });
     EXPECT_EQ(fake->printedBytes(), spooled);
     EXPECT_EQ(steps, static_cast<int>(spooled.size()) + 1);
+}
+
+// A header line is the user's text: its percent signs print as typed on every
+// kind of printer, and the variables it names are still filled in.
+TEST_F(ParallelPrinterTest, HeaderLinesPrintTheirPercentSignsAsTyped)
+{
+    const std::string WON = "\x1bW\x01", WOFF("\x1bW\x00", 3);
+    struct Durum {
+        Satir satir;
+        std::string escp, html;
+    };
+    const std::vector<Durum> durumlar = {
+        {Satir("%50 INDIRIM KANTAR"), "%50 INDIRIM KANTAR", "%50 INDIRIM KANTAR"},
+        {Satir("KANTAR %50 INDIRIM"), "KANTAR %50 INDIRIM", "KANTAR %50 INDIRIM"},
+        {Satir("KANTAR 100%", true, false), WON + "KANTAR 100%" + WOFF, "<h1>KANTAR 100%</h1>"},
+        {Satir("%", false, true), "\x1b\x0f%\x12", "<h3>%</h3>"},
+        {Satir("%% %s %d %(x %(BILINMEYEN)s %(FIS_NO)d"), "%% %s %d %(x %(BILINMEYEN)s %(FIS_NO)d",
+         "%% %s %d %(x %(BILINMEYEN)s %(FIS_NO)d"},
+        {Satir("%(0x41)s %(FF)s%(TICKET_NR)s 100%"), "A \f 100%", "A \f 100%"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.satir.text());
+        FormatScope scope(FisFormat("%(HEADER)s|%(TICKET_NR)s", "%(BAŞLIK)s|%(NET)s"), {d.satir});
+        const std::string ticket = spoolerBytes([](Printer& p) { return p.girisTartiFisi(test::girisTarti()); });
+        EXPECT_EQ(ticket, d.escp + "|1234");
+        EXPECT_EQ(spoolerBytes([](Printer& p) { return p.cikisTartiFisi(test::cikisTarti()); }), d.escp + "|7780");
+
+        EpsonUyumluPrinter direkt(std::make_unique<ParallelComm>(ParallelComm::PORT_LPT1), "4");
+        auto job = direkt.girisTartiFisi(test::girisTarti());
+        test::runAll(*job);
+        EXPECT_EQ(fake->printedBytes(), ticket);
+        {
+            std::lock_guard l(fake->mutex);
+            fake->printed.clear();
+        }
+
+        std::vector<std::string> sayfalar;
+        auto eski = platform::setLauncher([&](const std::string&, const std::vector<std::string>& a) {
+            sayfalar.push_back(test::readFile(a.at(0)));
+            std::filesystem::remove(a.at(0));
+        });
+        HTMLPrinter html;
+        auto hjob = html.girisTartiFisi(test::girisTarti());
+        test::runAll(*hjob);
+        platform::setLauncher(eski);
+        ASSERT_EQ(sayfalar.size(), 1u);
+        EXPECT_EQ(sayfalar[0], d.html + "|1234");
+    }
 }
 
 TEST_F(ParallelPrinterTest, NotReadyStates)

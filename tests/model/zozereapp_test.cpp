@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -293,6 +294,62 @@ TEST_F(LogFile, LevelThresholdAndNothingWithoutDebug)
     logCritical("nowhere");
     EXPECT_FALSE(fs::exists(dir / "Vintesa.log"));
     EXPECT_FALSE(logEnabled(LogLevel::Critical));
+}
+
+TEST_F(LogFile, CreatedPrivateAndAnOlderLogMadePrivate)
+{
+    std::string prog = (dir / "Vintesa").string();
+    for (bool eski : {false, true}) {
+        SCOPED_TRACE(eski ? "older log" : "no log");
+        fs::remove(dir / "Vintesa.log");
+        if (eski) {
+            test::writeFile(dir / "Vintesa.log", "old contents\n");
+            fs::permissions(dir / "Vintesa.log", fs::perms(0644));
+        }
+        ZozereApp::getInstance().initLogging(true, "DEBUG", prog);
+        logInfo("kept");
+        logClose();
+        EXPECT_EQ(fs::status(dir / "Vintesa.log").permissions() & fs::perms::all, fs::perms(0600));
+        std::string text = test::readFile(dir / "Vintesa.log");
+        EXPECT_EQ(text.find("old contents"), std::string::npos);
+        EXPECT_NE(text.find("kept"), std::string::npos);
+    }
+}
+
+// What stands in place of the log is left alone: the refusal goes to standard
+// error and the program runs on without a log.
+TEST_F(LogFile, ASymlinkOrAnotherKindOfFileInItsPlaceIsRefused)
+{
+    const fs::path baska = dir / "baska.txt";
+    const fs::path log = dir / "Quenbar.log";
+    struct Durum {
+        const char* ad;
+        std::function<void()> yap;
+    };
+    const std::vector<Durum> durumlar = {
+        {"symlink to a file", [&] { fs::create_symlink(baska, log); }},
+        {"symlink to nothing", [&] { fs::create_symlink(dir / "yok.txt", log); }},
+        {"second name of a file", [&] { fs::create_hard_link(baska, log); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+        {"folder", [&] { fs::create_directory(log); }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::writeFile(baska, "someone else's file\n");
+        fs::permissions(baska, fs::perms(0644));
+        d.yap();
+        ::testing::internal::CaptureStderr();
+        ZozereApp::getInstance().initLogging(true, "DEBUG", (dir / "Quenbar").string());
+        logInfo("ZozereApp.initialize OK");
+        const std::string hata = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(logEnabled(LogLevel::Critical));
+        logClose();
+        EXPECT_NE(hata.find(log.string()), std::string::npos) << hata;
+        EXPECT_EQ(test::readFile(baska), "someone else's file\n");
+        EXPECT_EQ(fs::status(baska).permissions() & fs::perms::all, fs::perms(0644));
+        EXPECT_FALSE(fs::exists(dir / "yok.txt"));
+        fs::remove_all(log);
+    }
 }
 
 TEST(ZozereAppFlags, TimerResolutionIsNotSetHere)

@@ -32,9 +32,17 @@ public:
         okCancels.push_back(m);
         return okCancelAnswer;
     }
-    void showWait(const std::string&, std::function<void()>) override {}
+    // The please-wait dialog returns at once; `onWait` may press its Cancel.
+    void showWait(const std::string& m, std::function<void()> cancel) override
+    {
+        waits.push_back(m);
+        if (onWait)
+            onWait(cancel);
+    }
     void hideWait() override {}
     wxWindow* window() override { return nullptr; }
+    std::vector<std::string> waits;
+    std::function<void(const std::function<void()>& cancel)> onWait;
     void stop() override { stopped = true; }
 
     std::vector<std::string> errors, infos, okCancels;

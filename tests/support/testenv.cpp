@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "translation.h"
+#include "zozereapp.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,22 @@ TempDir::~TempDir()
     std::error_code ec;
     fs::remove_all(path_, ec);
 }
+
+DebugLog::DebugLog()
+{
+    const std::string prog = (dir_ / "program").string();
+    const char* argv[] = {prog.c_str(), "-d", "-l", "en"};
+    ZozereApp::getInstance().initialize(4, argv);
+}
+
+DebugLog::~DebugLog()
+{
+    const std::string prog = (dir_ / "program").string();
+    const char* argv[] = {prog.c_str(), "-l", "en"};
+    ZozereApp::getInstance().initialize(3, argv);
+}
+
+std::string DebugLog::text() const { return readFile(path()); }
 
 void useInstallationRoot(const fs::path& dir)
 {

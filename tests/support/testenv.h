@@ -22,6 +22,21 @@ private:
     std::filesystem::path path_;
 };
 
+// The program started with -d (and -l en) for the life of the object: the debug
+// log and the SQL trace go to a file of their own; the end starts it without -d.
+class DebugLog {
+public:
+    DebugLog();
+    ~DebugLog();
+    DebugLog(const DebugLog&) = delete;
+    DebugLog& operator=(const DebugLog&) = delete;
+    std::filesystem::path path() const { return dir_ / "program.log"; }
+    std::string text() const;
+
+private:
+    TempDir dir_;
+};
+
 // Installs "tr" (with the built catalogue) or "en" as the current language.
 void useLanguage(const std::string& code);
 

@@ -1,9 +1,14 @@
 // The operator program end to end: the real Vintesa under Xvfb on a
 // demonstration installation, with Baykon indicators simulated on
 // pseudo-terminals, driven by keys and followed through its UI trace.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -120,16 +125,12 @@ TEST_F(VintesaE2E, LostConnectionIsSearchedAgain)
     s->trace().waitForAll({{{"ev", "display"}, {"value", "       "}, {"colour", "red"}, {"unit", ""}},
                            {{"ev", "indicator"}, {"index", "0"}, {"text", "Searching Baykon"}, {"mode", "ariyor"}}},
                           sessiz);
-    const auto okumalar = [&] { return s->trace().all({{"ev", "display"}, {"value", "   1250"}}).size(); };
-    const std::size_t once = okumalar();
     const Mark geri = s->trace().mark();
     simler[0]->setSilent(false);
-    s->trace().waitFor({{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}}, geri, 20s);
     // The first reading may be shown just before or just after the found state.
-    for (auto son = std::chrono::steady_clock::now() + scaled(10s);
-         okumalar() <= once && std::chrono::steady_clock::now() < son;)
-        std::this_thread::sleep_for(50ms);
-    EXPECT_GT(okumalar(), once);
+    s->trace().waitForAll({{{"ev", "indicator"}, {"index", "0"}, {"mode", "calisiyor"}},
+                           {{"ev", "display"}, {"value", "   1250"}}},
+                          geri, 20s);
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
 }
@@ -155,8 +156,9 @@ TEST_F(VintesaE2E, CtrlDigitSwitchesTheActiveIndicator)
     keys::send({"ctrl+KP_1"});
     s->trace().waitForAll({{{"ev", "active"}, {"index", "0"}}, {{"ev", "display"}, {"value", "   1111"}}}, once);
     // F8 pops the indicator list up; the keys choose from it.
+    once = s->trace().mark();
     keys::send({"F8"});
-    std::this_thread::sleep_for(300ms);
+    s->trace().waitFor({{"ev", "menu"}, {"name", "indicators"}, {"open", "true"}}, once);
     once = s->trace().mark();
     keys::send({"Down", "Down", "Return"});
     s->trace().waitFor({{"ev", "active"}, {"index", "1"}}, once);
@@ -178,6 +180,104 @@ TEST_F(VintesaE2E, TabWithNoPanelOpenMovesNothing)
     EXPECT_TRUE(e.flag("open"));
     keys::send({"Escape"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "false"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
+// The focus walk of each weighing panel, one key at a time: each Tab or
+// Shift+Tab is followed by the `focus` event of the control it reached. With a
+// panel open the focus never reaches the main window's own controls, however
+// often Tab is pressed, so Space presses the panel's control.
+TEST_F(VintesaE2E, TabCyclesThroughTheOpenPanelsControlsOnly)
+{
+    kur();
+    agirlik(*simler[0], 15340, true);
+    auto s = baslat();
+    girisYap(*s);
+    s->trace().waitFor({{"ev", "display"}, {"value", "  15340"}, {"colour", "green"}});
+    const std::string pencere = "FEXA Vintesa 1.3";
+
+    // Sends `tus` and returns the control the focus reached.
+    auto bas = [&](const std::string& tus) {
+        const Mark once = s->trace().mark();
+        keys::send({tus});
+        Event e = s->trace().waitFor({{"ev", "focus"}}, once);
+        EXPECT_EQ(e.str("window"), pencere) << e.line();
+        return e.str("control") + "/" + e.str("kind");
+    };
+    // Opens a panel with `tus` and waits until its first control has the focus.
+    auto ac = [&](const std::vector<std::string>& tuslar, const std::string& ad, const std::string& ilk) {
+        const Mark once = s->trace().mark();
+        keys::send(tuslar);
+        s->trace().waitForAll({{{"ev", "panel"}, {"name", ad}, {"open", "true"}},
+                               {{"ev", "focus"}, {"window", pencere}, {"control", ilk}}},
+                              once);
+    };
+    auto kapat = [&](const std::string& ad) {
+        const Mark once = s->trace().mark();
+        keys::send({"Escape"});
+        s->trace().waitFor({{"ev", "panel"}, {"name", ad}, {"open", "false"}}, once);
+    };
+    // Two rounds of Tab from the first control, then two of Shift+Tab.
+    auto tur = [&](const std::vector<std::string>& duraklar) {
+        std::vector<std::string> ileri, geri, beklenenIleri, beklenenGeri;
+        for (std::size_t i = 1; i <= 2 * duraklar.size(); ++i) {
+            ileri.push_back(bas("Tab"));
+            beklenenIleri.push_back(duraklar[i % duraklar.size()]);
+        }
+        for (std::size_t i = 1; i <= 2 * duraklar.size(); ++i) {
+            geri.push_back(bas("shift+Tab"));
+            beklenenGeri.push_back(duraklar[(2 * duraklar.size() - i) % duraklar.size()]);
+        }
+        EXPECT_EQ(ileri, beklenenIleri);
+        EXPECT_EQ(geri, beklenenGeri);
+    };
+
+    struct Case {
+        std::vector<std::string> ac;  // keys that open the panel
+        const char* panel;
+        std::vector<std::string> duraklar;  // control/kind, in Tab order
+    } cases[] = {
+        {{"F1"}, "Tarti1Presenter",
+         {"License Plate:/combo", "Material:/combo", "Customer:/combo", "With Ticket/button", "Without Ticket/button",
+          "Cancel/button"}},
+        {{"F2"}, "Tarti2Presenter",
+         {"License Plate:/combo", "Select/button", "Delete/button", "Tamamla/button", "Cancel/button"}},
+        {{"F3"}, "SabitDaraliTartiPresenter",
+         {"License Plate:/combo", "Select/button", "Save/button", "Delete/button", "Delete All/button",
+          "Cancel/button"}},
+        {{"F4"}, "ManuelTartiPresenter", {"License Plate:/combo", "Weight:/text", "OK/button", "Cancel/button"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ac(c.ac, c.panel, c.duraklar.front().substr(0, c.duraklar.front().find('/')));
+        if (std::string(c.panel) == "Tarti1Presenter")
+            keys::type("34abc12");
+        tur(c.duraklar);
+        kapat(c.panel);
+    }
+
+    // The second step of the first waiting vehicle in the plate list.
+    ac({"F2"}, "Tarti2Presenter", "License Plate:");
+    {
+        const Mark once = s->trace().mark();
+        keys::send({"Down", "Down", "Return", "alt+s"});
+        s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}}, once);
+        s->trace().waitFor({{"ev", "focus"}, {"window", pencere}}, once);
+    }
+    tur({"Material:/combo", "Customer:/combo", "With Ticket/button", "Without Ticket/button", "Cancel/button"});
+    kapat("IkinciTartimPresenter");
+
+    // Many Tabs in the first panel end on Cancel, and Space presses it.
+    ac({"F1"}, "Tarti1Presenter", "License Plate:");
+    keys::type("34abc12");
+    std::string son;
+    for (int i = 0; i < 6 + 5; ++i)
+        son = bas("Tab");
+    EXPECT_EQ(son, "Cancel/button");
+    const Mark bosluk = s->trace().mark();
+    keys::send({"space"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, bosluk);
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
 }
@@ -270,6 +370,73 @@ TEST_F(VintesaE2E, ADatabaseLockedPastTheBusyWaitIsReportedBusy)
     keys::send({"Return"});
     EXPECT_EQ(s->waitExit(), 1);
     EXPECT_TRUE(s->trace().all({{"ev", "window"}, {"title", "Operator Login"}}).empty());
+}
+
+// A second process (the sqlite3 shell) holds the database exclusively while a
+// truck drives on, longer than the busy wait, until the test lets it go.
+class Tutan {
+public:
+    explicit Tutan(const fs::path& db) : fifo_(db.parent_path() / "tutan.fifo")
+    {
+        if (::mkfifo(fifo_.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo " + fifo_.string());
+        program_ = std::make_unique<Program>(
+            Launch{.binary = "/bin/sh",
+                   .args = {"-c", "exec sqlite3 -cmd '.timeout 5000' '" + db.string() +
+                                      "' 'BEGIN EXCLUSIVE' \".shell read x < '" + fifo_.string() + "'\""}});
+        // The shell opens the pipe only once it holds the lock.
+        auto acik = std::async(std::launch::async, [this] { return ::open(fifo_.c_str(), O_WRONLY); });
+        if (acik.wait_for(scaled(15s)) != std::future_status::ready) {
+            // Unblocks the open above before giving up.
+            ::close(::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK));
+            throw std::runtime_error("the lock was not taken: " + program_->output());
+        }
+        yaz_ = acik.get();
+    }
+    ~Tutan() { birak(); }
+    void birak()
+    {
+        if (yaz_ < 0)
+            return;
+        (void)!::write(yaz_, "\n", 1);
+        ::close(yaz_);
+        yaz_ = -1;
+        program_->wait();
+    }
+
+private:
+    fs::path fifo_;
+    std::unique_ptr<Program> program_;
+    int yaz_ = -1;
+};
+
+TEST_F(VintesaE2E, ADatabaseHeldByAnotherProgramWhileATruckDrivesOnEndsNoShift)
+{
+    kur();
+    agirlik(*simler[0], 0, true);
+    auto s = baslat();
+    girisYap(*s);
+    s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+    const fs::path db = root.path() / "data/veritabani.dat";
+    Tutan tutan(db);
+    agirlik(*simler[0], 15340, true);
+    // Two readings' busy waits, then the one message of this spell.
+    const Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, 30s);
+    EXPECT_EQ(e.str("text"), "The database is being used by another program. Please try again later.");
+    tutan.birak();
+    s->waitForFocus("Error");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    // The reading shown after the lock has gone stored the record first.
+    agirlik(*simler[0], 15350, true);
+    s->trace().waitFor({{"ev", "display"}, {"value", "  15350"}}, 20s);
+    EXPECT_EQ(test::rawScalar(db, "SELECT count(*) || '/' || min(durum) || '/' || (max(gozlenen_max_agirlik) >= 15340) "
+                                  "FROM tarti_kacirma"),
+              "1/1/1");
+    EXPECT_TRUE(s->program().running());
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_EQ(s->trace().all({{"ev", "dialog"}}).size(), 1u);
 }
 
 TEST_F(VintesaE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)

@@ -68,6 +68,12 @@ void FakeVintesaView::closeWithError(const std::string& mesaj)
     olumculler.push_back(mesaj);
 }
 
+void FakeVintesaView::showErrorLater(const std::string& mesaj)
+{
+    std::lock_guard l(m);
+    sonraHatalar.push_back(mesaj);
+}
+
 void FakeVintesaView::indikatorEkle(const std::string& aciklama, IndikatorModu mod, const std::string& uzunAciklama)
 {
     std::lock_guard l(m);

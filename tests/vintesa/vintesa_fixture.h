@@ -98,6 +98,7 @@ public:
     void setIndikator(int i, const std::string& aciklama, IndikatorModu mod,
                       const std::string& uzunAciklama = {}) override;
     void closeWithError(const std::string& mesaj) override;
+    void showErrorLater(const std::string& mesaj) override;
     void indikatorEkle(const std::string& aciklama, IndikatorModu mod, const std::string& uzunAciklama = {}) override;
     void setAktifIndikator(int i) override;
     void hideAllButTarti1() override {}
@@ -119,6 +120,7 @@ public:
     bool durduruldu = false;
     std::vector<std::string> hatalar;
     std::vector<std::string> olumculler;
+    std::vector<std::string> sonraHatalar;
     std::vector<IndikatorCagrisi> eklenenler;
     std::vector<IndikatorCagrisi> indikatorCagrilari;
     std::vector<std::pair<int, Gosterge>> gostergeler;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "interactor/interactor.h"
+#include "view/mycombobox.h"
 #include "vintesa/presenter/vintesa_presenter.h"
 #include "vintesa/view/vintesa_view.h"
 #include "vintesa/wdr/vintesa_wdr.h"
@@ -31,6 +32,15 @@ int ctrlRakam(const wxKeyEvent& e)
 bool gezinmeTusu(const wxKeyEvent& e)
 {
     return e.GetKeyCode() == WXK_TAB && (e.GetModifiers() & ~wxMOD_SHIFT) == 0;
+}
+
+// The type-ahead combo box that has the focus has its list open.
+bool acikListe()
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w && !w->IsTopLevel(); w = w->GetParent())
+        if (auto* c = dynamic_cast<MyComboBox*>(w))
+            return c->popup() != nullptr;
+    return false;
 }
 
 }  // namespace
@@ -67,12 +77,18 @@ void VintesaInteractor::install(VintesaPresenter& presenter, VintesaView& view)
     interactor::bindGuarded(view, wxEVT_CLOSE_WINDOW, v, [p](wxCloseEvent&) { p->close(); });
 
     interactor::bindGuarded(view, wxEVT_CHAR_HOOK, v, [p, v](wxKeyEvent& e) {
-        if (int d = ctrlRakam(e))
+        if (int d = ctrlRakam(e)) {
             p->setAktifIndikator(d - 1);
-        else if (gezinmeTusu(e) && !v->menuPencere())
-            return;  // with no panel open the focus stays where it is
-        else
+        } else if (gezinmeTusu(e)) {
+            // With no panel open the focus stays where it is. With one open it
+            // moves among the panel's controls only: the toolkit's own order
+            // would go on to the main window's buttons. A type-ahead list that
+            // is open takes Tab itself, to walk its rows.
+            if (v->menuPencere() && !acikListe() && !v->paneldeGezin(!e.ShiftDown()))
+                e.Skip();
+        } else {
             e.Skip();
+        }
     });
 
     interactor::bindGuarded(*view.mainPanel(), wxEVT_NAVIGATION_KEY, v, [v](wxNavigationKeyEvent&) {

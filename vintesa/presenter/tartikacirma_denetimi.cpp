@@ -7,6 +7,8 @@
 #include "model/koperator.h"
 #include "model/log.h"
 #include "model/util.h"
+#include "model/zozereexception.h"
+#include "vintesa/presenter/vintesa_presenter.h"
 
 namespace zozere {
 
@@ -36,7 +38,9 @@ TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const
     if (!kontrol_.aktif() || i >= tartiKacirmaSupheliDurumlar_.size())
         return {};
     const Agirlik* agirlik = nullptr;
-    if (status.agirlik) {
+    // A reading the display refuses (over range, or a number longer than its
+    // cells) cannot be weighed: it is no vehicle's weight here either.
+    if (status.agirlik && !status.yukariAsim && VintesaPresenter::gostergeyeSigar(*status.agirlik)) {
         Donusum& d = donusumler_[i];
         auto taksimat = util::taksimatPtr();
         if (!d.okunan || !(*d.okunan == *status.agirlik) || d.taksimat != taksimat) {
@@ -67,20 +71,15 @@ TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const
             if (yukselen)
                 updateTartiKacirma(yukselen);
             if (yeni) {
+                // It is the indicator's record from now on, stored or not: a
+                // database held by another program delays the store, and the
+                // readings meanwhile raise its highest weight in memory.
                 auto k = std::make_shared<TartiKacirma>(KOperator::getInstance(), DateTime::now(),
                                                         TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, std::nullopt,
                                                         *agirlik);
-                try {
-                    DatabaseOturumu oturum;
-                    DatabaseIslemi islem(*oturum);
-                    oturum->insert_TartiKacirma(*k);
-                    islem.commit();
-                } catch (const std::exception& e) {
-                    util::logException(e, "Tartı kaçırma kaydedilemedi");
-                    return {Adim::olumcul, e.what()};
-                }
                 std::lock_guard lock(mutex_);
                 tartiKacirmaSupheliDurumlar_[i] = k;
+                saklanacaklar_.push_back(k);
             }
         } else {
             std::lock_guard lock(mutex_);
@@ -88,8 +87,63 @@ TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const
             aracinPlatformdanInmesiBekleniyormuListesi_[i] = false;
         }
     }
+    AdimSonucu sonuc;
+    std::string hata;
+    switch (bekleyenleriSakla(hata)) {
+    case Saklama::tamam:
+        break;
+    case Saklama::hata:
+        return {Adim::olumcul, hata, {}};
+    case Saklama::mesgul:
+        sonuc.mesgul = std::move(hata);
+        break;
+    }
     std::lock_guard lock(mutex_);
-    return {aracinPlatformdanInmesiBekleniyormuListesi_[i] ? Adim::aracBekleniyor : Adim::devam, {}};
+    sonuc.adim = aracinPlatformdanInmesiBekleniyormuListesi_[i] ? Adim::aracBekleniyor : Adim::devam;
+    return sonuc;
+}
+
+TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::string& hata)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (saklanacaklar_.empty())
+            return Saklama::tamam;
+    }
+    std::vector<Kayit> yazilanlar;
+    try {
+        DatabaseOturumu oturum;
+        DatabaseIslemi islem(*oturum);
+        // The copies are taken inside the action: a save that deleted a record
+        // meanwhile (state 0) or gave it a constant tare's plate is respected.
+        std::vector<TartiKacirma> kopyalar;
+        {
+            std::lock_guard lock(mutex_);
+            yazilanlar = saklanacaklar_;
+            for (const auto& k : yazilanlar)
+                if (k->durum() != TartiKacirma::DURUM_TARTI_KAYDEDILMIS)
+                    kopyalar.push_back(*k);
+        }
+        for (const auto& t : kopyalar)
+            oturum->insert_TartiKacirma(t);
+        islem.commit();
+    } catch (const BusyDatabaseException& e) {
+        util::logException(e, "Tartı kaçırma kaydı bekletiliyor");
+        std::lock_guard lock(mutex_);
+        // One message for one busy spell, and none when it ends by the next reading.
+        if (++mesgulDeneme_ == 2)
+            hata = e.what();
+        return Saklama::mesgul;
+    } catch (const std::exception& e) {
+        util::logException(e, "Tartı kaçırma kaydedilemedi");
+        hata = e.what();
+        return Saklama::hata;
+    }
+    std::lock_guard lock(mutex_);
+    for (const auto& k : yazilanlar)
+        listedenCikar(saklanacaklar_, k);
+    mesgulDeneme_ = 0;
+    return Saklama::tamam;
 }
 
 void TartiKacirmaDenetimi::tartiYapildi(std::size_t i)
@@ -285,6 +339,8 @@ void TartiKacirmaDenetimi::durdur()
     }
     if (yaz)
         tartiKacirmaUpdateEt();
+    std::string hata;
+    bekleyenleriSakla(hata);
 }
 
 std::pair<std::string, std::string> TartiKacirmaDenetimi::bekleMesajlari(const Indikator& ind)
@@ -314,6 +370,12 @@ bool TartiKacirmaDenetimi::tartiKacirmaUpdateEdilebilir() const
 {
     std::lock_guard lock(mutex_);
     return tartiKacirmaUpdateEdilebilir_;
+}
+
+std::size_t TartiKacirmaDenetimi::saklanacakSayisi() const
+{
+    std::lock_guard lock(mutex_);
+    return saklanacaklar_.size();
 }
 
 int TartiKacirmaDenetimi::yazilanBatchSayisi() const

@@ -44,6 +44,9 @@ public:
     struct AdimSonucu {
         Adim adim = Adim::devam;
         std::string hata;
+        // The database is still held by another program at this reading too:
+        // shown to the operator once per busy spell, the program goes on.
+        std::string mesgul;
     };
 
     TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol);
@@ -87,7 +90,8 @@ public:
     // Queues a changed record for the batched write.
     void updateTartiKacirma(const Kayit& k);
     // Ends the batch thread (a batch under way completes) and writes the records
-    // still pending. Safe to call more than once.
+    // still pending, and once more the new records still waiting for their
+    // store. Safe to call more than once.
     void durdur();
 
     // The waiting message of an indicator: short text and long text.
@@ -101,8 +105,13 @@ public:
     bool tartiKacirmaUpdateEdilebilir() const;
     // Batches written so far (each one database action).
     int yazilanBatchSayisi() const;
+    // New records kept in memory while another program holds the database.
+    std::size_t saklanacakSayisi() const;
 
 private:
+    enum class Saklama { tamam, mesgul, hata };
+    // Stores the new records that wait for it, in one database action.
+    Saklama bekleyenleriSakla(std::string& hata);
     void tartiKacirmaUpdateEt();
     void calis();
     void listedenCikar(std::vector<Kayit>& liste, const Kayit& k);
@@ -129,6 +138,10 @@ private:
     std::chrono::steady_clock::time_point batchZamani_{};
     bool durdur_ = false;
     int yazilanBatch_ = 0;
+    // New records not stored yet because the database was busy, oldest first,
+    // and the failed stores of this busy spell.
+    std::vector<Kayit> saklanacaklar_;
+    int mesgulDeneme_ = 0;
     std::thread thread_;
 };
 

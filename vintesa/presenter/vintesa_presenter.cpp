@@ -546,6 +546,8 @@ void VintesaPresenter::onIndikatorStatus(Indikator& ind, const IndikatorStatus& 
                 olumcul(sonuc.hata);
                 return;
             }
+            if (!sonuc.mesgul.empty())
+                view_->showErrorLater(sonuc.mesgul);
             if (sonuc.adim == TartiKacirmaDenetimi::Adim::aracBekleniyor) {
                 resetView(i);
                 auto [kisa, uzun] = TartiKacirmaDenetimi::bekleMesajlari(ind);

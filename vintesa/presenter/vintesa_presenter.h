@@ -77,6 +77,9 @@ public:
     // The fatal path: an error dialog, then the window closes as by its close box
     // (after any modal dialog or print job under way has ended).
     virtual void closeWithError(const std::string& mesaj) = 0;
+    // An error dialog over the window, the program going on (after any modal
+    // dialog or print job under way has ended).
+    virtual void showErrorLater(const std::string& mesaj) = 0;
 
     // --- GUI thread ---
     virtual void indikatorEkle(const std::string& aciklama, IndikatorModu mod,

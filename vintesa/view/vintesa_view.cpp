@@ -1,5 +1,7 @@
 #include "vintesa/view/vintesa_view.h"
 
+#include <algorithm>
+
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 
@@ -89,6 +91,12 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
     overlay_->Hide();
 
     indikatorMenu_ = std::make_unique<wxMenu>();
+    // The indicator list on screen, for tests that choose from it by keys.
+    mainPanel_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+        if (e.GetMenu() == indikatorMenu_.get())
+            uitrace::write("menu", {{"name", "indicators"}, {"open", true}});
+        e.Skip();
+    });
     indikatorSecimId_ = wxWindow::NewControlId();
     escapeId_ = wxWindow::NewControlId();
 
@@ -108,6 +116,7 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
     mainPanel_->SetFocus();
 
     olumculZamanlayici_.is = [this] { olumculGoster(olumculMesaj_); };
+    uyariZamanlayici_.is = [this] { uyariGoster(uyariMesaji_); };
     gosterge_.agirlik = segment_->value();
     if (presenter) {
         interactor_ = std::make_unique<VintesaInteractor>();
@@ -123,6 +132,7 @@ VintesaView::~VintesaView()
 {
     escapeHook_.reset();
     olumculZamanlayici_.Stop();
+    uyariZamanlayici_.Stop();
 }
 
 // ---------------------------------------------------------------- any thread
@@ -217,6 +227,25 @@ void VintesaView::olumculGoster(const std::string& mesaj)
     olumculGosteriliyor_ = true;
     showError(mesaj);
     Close(true);
+}
+
+void VintesaView::showErrorLater(const std::string& mesaj)
+{
+    poster()([this, mesaj] { uyariGoster(mesaj); });
+}
+
+void VintesaView::uyariGoster(const std::string& mesaj)
+{
+    if (olumculGosteriliyor_)
+        return;
+    if (modalVar()) {
+        uyariMesaji_ = mesaj;
+        if (!uyariZamanlayici_.IsRunning())
+            uyariZamanlayici_.Start(100);
+        return;
+    }
+    uyariZamanlayici_.Stop();
+    showError(mesaj);
 }
 
 // ---------------------------------------------------------------- GUI thread
@@ -367,12 +396,45 @@ void VintesaView::setMenuDegisiyor(bool degisiyor)
 
 void VintesaView::hakkindaGoster(Presenter& parent) { HakkindaPresenter hakkinda(&parent); }
 
+std::vector<wxWindow*> VintesaView::panelDuraklari() const
+{
+    std::vector<wxWindow*> duraklar;
+    if (!menuView_)
+        return duraklar;
+    // The panel's controls are its own children, in keyboard order.
+    for (wxWindow* c : menuView_->GetChildren())
+        if (c->IsShown() && c->IsEnabled() && c->CanAcceptFocusFromKeyboard())
+            duraklar.push_back(c);
+    return duraklar;
+}
+
 bool VintesaView::panelOdakla()
 {
     if (!menuView_)
         return false;
-    wxWindow* ilk = menuView_->FindWindow("ilk_control");
-    (ilk ? ilk : menuView_)->SetFocus();
+    const std::vector<wxWindow*> duraklar = panelDuraklari();
+    (duraklar.empty() ? menuView_ : duraklar.front())->SetFocus();
+    return true;
+}
+
+bool VintesaView::paneldeGezin(bool ileri)
+{
+    if (!menuView_)
+        return false;
+    const std::vector<wxWindow*> duraklar = panelDuraklari();
+    if (duraklar.empty())
+        return true;
+    wxWindow* odak = wxWindow::FindFocus();
+    // An inner part of a composite control (the entry of a combo box) counts as it.
+    auto it = std::find_if(duraklar.begin(), duraklar.end(),
+                           [odak](wxWindow* d) { return odak && (odak == d || d->IsDescendant(odak)); });
+    if (it == duraklar.end()) {
+        duraklar.front()->SetFocus();
+        return true;
+    }
+    const std::size_t n = duraklar.size();
+    const std::size_t i = static_cast<std::size_t>(it - duraklar.begin());
+    duraklar[ileri ? (i + 1) % n : (i + n - 1) % n]->SetFocus();
     return true;
 }
 

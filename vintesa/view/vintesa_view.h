@@ -44,6 +44,7 @@ public:
     void setIndikator(int i, const std::string& aciklama, IndikatorModu mod,
                       const std::string& uzunAciklama = {}) override;
     void closeWithError(const std::string& mesaj) override;
+    void showErrorLater(const std::string& mesaj) override;
     void indikatorEkle(const std::string& aciklama, IndikatorModu mod,
                        const std::string& uzunAciklama = {}) override;
     void setAktifIndikator(int i) override;
@@ -68,6 +69,10 @@ public:
     void indikatorSecildi(int i);
     // Tab or Shift-Tab reached the main panel: the open panel's first control.
     bool panelOdakla();
+    // Tab (ileri) or Shift-Tab with a panel open: the next or previous of the
+    // panel's controls, round from the last to the first and back; from outside
+    // the panel, its first control. False when no panel is open.
+    bool paneldeGezin(bool ileri);
 
     // What the window shows, for tests and the UI trace.
     const std::vector<IndikatorGosterimi>& indikatorler() const { return kayitlar_; }
@@ -88,10 +93,13 @@ public:
     wxAcceleratorTable* hizlandiricilar() { return GetAcceleratorTable(); }
 
 private:
+    // The open panel's controls that Tab stops at, in order.
+    std::vector<wxWindow*> panelDuraklari() const;
     void refreshIndikator();
     void gostergeUygula(const Gosterge& g);
     void tartiButonlari(int secili);
     void olumculGoster(const std::string& mesaj);
+    void uyariGoster(const std::string& mesaj);
     bool modalVar() const;
 
     wxWindow* mainPanel_ = nullptr;
@@ -127,6 +135,8 @@ private:
     };
     Zamanlayici olumculZamanlayici_;
     std::string olumculMesaj_;
+    Zamanlayici uyariZamanlayici_;
+    std::string uyariMesaji_;
 
     // The records, and the display of each indicator, as the calling threads
     // last set them: what is already on its way is not posted again.

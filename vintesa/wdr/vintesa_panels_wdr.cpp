@@ -42,7 +42,7 @@ wxButton* buton(wxWindow* parent, int id, const wxString& metin, const char* ad)
     return new wxButton(parent, id, metin, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, ad);
 }
 
-MyComboBox* plakaCombo(wxWindow* parent)
+wxWindow* plakaCombo(wxWindow* parent)
 {
     return new MyComboBox(parent, ID_PLAKA, wxEmptyString, wxDefaultPosition, wxDefaultSize, {}, 0,
                           wxDefaultValidator, "plaka");
@@ -65,13 +65,15 @@ wxSizer* fisNoSutunu(wxWindow* parent)
     return s;
 }
 
-// The left grid: plate, then (when given) date and weight, then operator.
-wxFlexGridSizer* solGrid(wxWindow* parent, wxWindow* plaka, bool tarihAgirlik, PanelGrid* grid)
+// The left grid: plate, then (when given) date and weight, then operator. The
+// plate's control is made after its label, so that the label comes first among
+// the panel's children, where the focus trace looks for it.
+wxFlexGridSizer* solGrid(wxWindow* parent, wxWindow* (*plakaYap)(wxWindow*), bool tarihAgirlik, PanelGrid* grid)
 {
     auto* g = new wxFlexGridSizer(2, 10, 10);
     g->AddGrowableCol(1);
     g->Add(etiket(parent, N_("License Plate:")), 0, wxALIGN_CENTER_VERTICAL);
-    g->Add(plaka, 0, wxALIGN_CENTER_VERTICAL);
+    g->Add(plakaYap(parent), 0, wxALIGN_CENTER_VERTICAL);
     if (grid) {
         grid->grid = g;
         grid->kodSatiriBasi = 2;
@@ -123,7 +125,7 @@ wxButton* iptalButonu(wxWindow* parent) { return buton(parent, ID_IPTAL, wxs(_("
 
 wxSizer* Tarti1Func(wxWindow* parent, bool call_fit, bool set_sizer, PanelGrid* grid)
 {
-    auto* sol = solGrid(parent, plakaCombo(parent), false, grid);
+    auto* sol = solGrid(parent, plakaCombo, false, grid);
     auto* top = cerceve(parent, sol, fisNoSutunu(parent), wxALIGN_RIGHT | wxALL, tartiButonlari(parent),
                         iptalButonu(parent));
     return finish(parent, top, call_fit, set_sizer);
@@ -131,10 +133,15 @@ wxSizer* Tarti1Func(wxWindow* parent, bool call_fit, bool set_sizer, PanelGrid* 
 
 wxSizer* IkinciTartimFunc(wxWindow* parent, bool call_fit, bool set_sizer, PanelGrid* grid)
 {
-    auto* plaka = etiket(parent, nullptr, ID_PLAKA_TEXT, "plaka");
-    plaka->SetFont(plaka->GetFont().Bold());
-    etiketGenisligi(plaka);
-    auto* sol = solGrid(parent, plaka, false, grid);
+    auto* sol = solGrid(
+        parent,
+        [](wxWindow* p) -> wxWindow* {
+            auto* plaka = etiket(p, nullptr, ID_PLAKA_TEXT, "plaka");
+            plaka->SetFont(plaka->GetFont().Bold());
+            etiketGenisligi(plaka);
+            return plaka;
+        },
+        false, grid);
     auto* sag = new wxFlexGridSizer(2, 0, 0);
     sag->Add(50, 20, 0);
     sag->Add(fisNoSutunu(parent), 0, wxALIGN_RIGHT);
@@ -173,7 +180,7 @@ wxFlexGridSizer* AgirliklarFunc(wxWindow* parent)
 
 wxSizer* Tarti2Func(wxWindow* parent, bool call_fit, bool set_sizer)
 {
-    auto* sol = solGrid(parent, plakaCombo(parent), true, nullptr);
+    auto* sol = solGrid(parent, plakaCombo, true, nullptr);
     auto* butonlar = new wxBoxSizer(wxHORIZONTAL);
     auto* sec = buton(parent, ID_SEC, wxs(_("&Select")), "sec");
     sec->SetDefault();
@@ -187,7 +194,7 @@ wxSizer* Tarti2Func(wxWindow* parent, bool call_fit, bool set_sizer)
 
 wxSizer* SabitDaraliFunc(wxWindow* parent, bool call_fit, bool set_sizer)
 {
-    auto* sol = solGrid(parent, plakaCombo(parent), true, nullptr);
+    auto* sol = solGrid(parent, plakaCombo, true, nullptr);
     auto* sag = new wxBoxSizer(wxVERTICAL);
     sag->Add(10, 10, 0);
     auto* butonlar = new wxGridSizer(2, 2, 0, 0);

@@ -216,7 +216,8 @@ TEST_F(AktarmaExportTest, AnExportOntoTheLiveDatabaseIsRefusedUnderEveryName)
         SCOPED_TRACE(yol.string());
         ekran() = Ekran{};
         disa(TURLER[0], yol);
-        EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{"Could not copy database file."});
+        EXPECT_EQ(ekran().hatalar(),
+                  std::vector<std::string>{yol.string() + " is one of the program's own files. Please choose another file."});
         EXPECT_TRUE(mesajlar("info").empty());
         ASSERT_TRUE(fs::is_regular_file(canli));
         EXPECT_EQ(readFile(canli), bytes);

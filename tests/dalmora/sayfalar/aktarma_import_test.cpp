@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dalmora/presenter/aktarma_birlestir.h"
+#include "dalmora/presenter/arkaplan.h"
 #include "model/indikator_baykon.h"
 #include "model/printer.h"
 #include "sayfa_fixture.h"
@@ -294,6 +296,131 @@ TEST_F(AktarmaImportTest, TheSameDatabaseTwiceAddsNothingTwice)
     EXPECT_EQ(sql("SELECT COUNT(*) FROM sabit_dara"), "2");
 }
 
+// The reading runs behind the import dialog's please-wait dialog, the merge
+// behind the main window's; Cancel in either keeps nothing of the import.
+TEST_F(AktarmaImportTest, TheImportRunsBehindThePleaseWaitDialogAndCancelKeepsNothing)
+{
+    enum Iptal { YOK, OKURKEN, BIRLESTIRIRKEN };
+    struct Durum {
+        const char* ad;
+        Iptal iptal;
+    };
+    const Durum durumlar[] = {
+        {"no cancel", YOK},
+        {"cancel while the file is read", OKURKEN},
+        {"cancel while the lists are merged", BIRLESTIRIRKEN},
+    };
+    const std::string bekle = "Importing information. Please wait...";
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        p.reset();
+        sifirla();
+        kurulumYap();
+        baslat();
+        const fs::path kaynak = kaynakYap(std::string("bekle") + std::to_string(c.iptal) + ".dat");
+        ekran() = Ekran{};
+        const auto operatorlerOnce = p->kOperatorler;
+        auto iptalEt = [](const std::function<void()>& cancel) { cancel(); };
+        if (c.iptal == BIRLESTIRIRKEN)
+            view->beklerken = iptalEt;
+        bool kapandi = false;
+        DbImportDialog::betik = [&](FakeDbImport& v, DbImportPresenter& d) {
+            v.yol = kaynak.string();
+            v.yalniz(0);
+            v.kutu[1] = v.kutu[2] = v.kutu[4] = true;
+            if (c.iptal == OKURKEN)
+                v.beklerken = iptalEt;
+            d.tamamSecildi();
+            kapandi = v.durdu;
+        };
+        p->importDb();
+        view->beklerken = {};
+        const std::vector<std::string> beklemeler = mesajlar("waiting");
+        ASSERT_FALSE(beklemeler.empty());
+        EXPECT_EQ(beklemeler[0], bekle);
+        EXPECT_EQ(beklemeler.size(), c.iptal == OKURKEN ? 1u : 2u);
+        EXPECT_TRUE(ekran().hatalar().empty()) << ekran().son();
+        EXPECT_EQ(kapandi, c.iptal != OKURKEN);  // Cancel while reading leaves the dialog open
+        if (c.iptal == YOK) {
+            EXPECT_EQ(ekran().son(), "Information has been imported successfully.");
+            ASSERT_TRUE(p->importedPlakalar);
+            EXPECT_EQ(std::to_string(p->importedPlakalar->size()), rawScalar(kaynak, "SELECT COUNT(*) FROM plaka"));
+            EXPECT_TRUE(p->kOperatorlerDegisti);
+            EXPECT_EQ(view->baslik.at(0), (IDalmoraView::BaslikSatiri{"KAYNAK KANTAR", true, true}));
+            continue;
+        }
+        EXPECT_TRUE(mesajlar("info").empty());
+        EXPECT_FALSE(p->importedPlakalar);
+        EXPECT_FALSE(p->importedKodlar);
+        EXPECT_FALSE(p->kOperatorlerDegisti);
+        EXPECT_EQ(p->kOperatorler, operatorlerOnce);
+        EXPECT_EQ(view->baslik.at(0), (IDalmoraView::BaslikSatiri{"ACME KANTAR", true, false}));
+        EXPECT_FALSE(p->databaseDegisti());
+        EXPECT_TRUE(tmpIcerik().empty());
+    }
+}
+
+// What the merge adds: each plate and code that does not wait yet, once, in
+// the source's order; codes by name within their field position.
+TEST(AktarmaEklenecekler, EachNewRowOnceInTheSourcesOrder)
+{
+    const KodAlan firma(1, "FIRMA"), yer(2, "YER");
+    auto plakalar = [](std::initializer_list<const char*> adlar) {
+        std::vector<Plaka> v;
+        for (const char* a : adlar)
+            v.emplace_back(a);
+        return v;
+    };
+    auto adlar = [](const std::vector<Plaka>& v) {
+        std::vector<std::string> a;
+        for (const Plaka& p : v)
+            a.push_back(p.ad());
+        return a;
+    };
+    using Plakalar = std::optional<std::vector<Plaka>>;
+    struct Durum {
+        const char* ad;
+        Plakalar bekleyen, gelen;
+        std::optional<std::vector<std::string>> beklenen;
+    };
+    const Durum durumlar[] = {
+        {"nothing waits", std::nullopt, plakalar({"34 B 2", "06 A 1"}), {{"34 B 2", "06 A 1"}}},
+        {"waiting plates are skipped", plakalar({"06 A 1"}), plakalar({"34 B 2", "06 A 1", "35 C 3"}),
+         {{"34 B 2", "35 C 3"}}},
+        {"a repeat in the source comes once", std::nullopt, plakalar({"06 A 1", "06 a 1"}), {{"06 A 1"}}},
+        {"all of them wait", plakalar({"06 A 1"}), plakalar({"06 A 1"}), {std::vector<std::string>{}}},
+        {"no plates came", plakalar({"06 A 1"}), std::vector<Plaka>{}, std::nullopt},
+        {"the box was not ticked", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        aktarma::Eklenecekler e = aktarma::eklenecekler(c.bekleyen, std::nullopt, c.gelen, std::nullopt);
+        ASSERT_EQ(e.plakalar.has_value(), c.beklenen.has_value());
+        if (e.plakalar) {
+            EXPECT_EQ(adlar(*e.plakalar), *c.beklenen);
+        }
+        EXPECT_FALSE(e.kodlar);
+    }
+
+    const std::vector<std::vector<Kod>> bekleyenKodlar = {{Kod(firma, "ACME")}};
+    const std::vector<std::vector<Kod>> gelenKodlar = {{Kod(firma, "BETA", false), Kod(firma, "ACME"), Kod(firma, "BETA")},
+                                                       {Kod(yer, "ACME"), Kod(yer, "IZMIR")}};
+    aktarma::Eklenecekler e = aktarma::eklenecekler(std::nullopt, bekleyenKodlar, std::nullopt, gelenKodlar);
+    ASSERT_TRUE(e.kodlar);
+    ASSERT_EQ(e.kodlar->size(), 2u);
+    ASSERT_EQ((*e.kodlar)[0].size(), 1u);
+    EXPECT_EQ((*e.kodlar)[0][0].str(), "BETA");
+    EXPECT_FALSE((*e.kodlar)[0][0].gorunur());  // the first of a repeat is kept
+    ASSERT_EQ((*e.kodlar)[1].size(), 2u);
+    EXPECT_EQ((*e.kodlar)[1][0].str(), "ACME");  // another field's value of the same name
+    EXPECT_EQ((*e.kodlar)[1][1].str(), "IZMIR");
+
+    std::stop_source dur;
+    dur.request_stop();
+    EXPECT_THROW(aktarma::eklenecekler(std::nullopt, std::nullopt, plakalar({"06 A 1"}), std::nullopt, dur.get_token()),
+                 Durduruldu);
+}
+
 TEST_F(AktarmaImportTest, CodeFieldsMatchByTheLanguagesUpperCase)
 {
     struct Durum {
@@ -470,6 +597,61 @@ TEST_F(AktarmaImportTest, AnOlderLayoutIsReadThroughAnUpgradedCopyThatIsRemoved)
     EXPECT_FALSE((*p->importedKodlar)[0].empty());
     EXPECT_EQ(readFile(eski), bytes);
     EXPECT_TRUE(tmpIcerik().empty());
+}
+
+// Every way a digest reaches the database of Dalmora, run with -d: the login,
+// imports of each older layout, a new operator, an operator's and the
+// administrator's new password, the save. The log holds none of the passwords
+// typed and none of the digests of the sources or of the installation.
+TEST_F(AktarmaImportTest, NoPasswordOrDigestReachesTheDebugLog)
+{
+    DebugLog log;
+    baslat();
+    const fs::path veri = fs::path(ZOZERE_TEST_DATA) / "database";
+    std::vector<std::string> aranan = {YONETICI_SIFRESI, "YeniOperatorParola", "DegisenParola",
+                                       "YeniYoneticiParola"};
+    for (const std::string katman : {"1.0.0", "1.0.2", "1.0.3", "1.0.5"}) {
+        SCOPED_TRACE(katman);
+        const fs::path eski = kaynaklar.path() / ("v" + katman + ".dat");
+        const std::string yonetici = util::u_checksum("KaynakParola" + katman);
+        const std::string ali = util::u_checksum("AliParola" + katman);
+        const std::string veli = util::u_checksum("VeliParola" + katman);
+        sqlYap(eski, readFile(veri / ("v" + katman + ".sql")) + readFile(veri / "veriler.sql") +
+                         "UPDATE database_bilgi SET yonetici_sifresi = '" + yonetici + "';" +
+                         "UPDATE koperator SET sifre = '" + ali + "' WHERE ad = 'ALI';" +
+                         "UPDATE koperator SET sifre = '" + veli + "' WHERE ad = 'VELI';");
+        aranan.insert(aranan.end(), {yonetici, ali, veli});
+        ice(eski, [](FakeDbImport& v) {
+            v.yalniz(1);
+            v.kutu[3] = true;
+        });
+        EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+    }
+    OperatorEkleDialog::betik = [](FakeOperatorEkle& v, OperatorEklePresenter& o) {
+        v.adMetni = "YENI";
+        v.s1 = v.s2 = "YeniOperatorParola";
+        o.tamamSecildi();
+    };
+    p->operatorEkle();
+    SifreDegistirDialog::betik = [](FakeSifreDegistir& v, SifreDegistirPresenter& o) {
+        v.s1 = v.s2 = "DegisenParola";
+        o.tamamSecildi();
+    };
+    p->operatorSifreDegistir(0);
+    view->sifre1 = view->sifre2 = "YeniYoneticiParola";
+    p->yoneticiSifresiDegistir();
+    p->ayarlariKaydet();
+    EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+    EXPECT_EQ(sql("SELECT yonetici_sifresi FROM database_bilgi"), util::u_checksum("YeniYoneticiParola"));
+    for (const auto& satir : rawQuery(Database::PATH(), "SELECT sifre FROM koperator"))
+        aranan.push_back(satir.at(0));
+    aranan.push_back(sql("SELECT yonetici_sifresi FROM database_bilgi"));
+
+    const std::string t = log.text();
+    EXPECT_NE(t.find("INSERT INTO koperator"), std::string::npos);
+    EXPECT_NE(t.find("UPDATE database_bilgi"), std::string::npos);
+    for (const std::string& a : aranan)
+        EXPECT_EQ(t.find(a), std::string::npos) << a;
 }
 
 TEST_F(AktarmaImportTest, OptionsImportTakesTheTickedPartsAndRefusesBadFiles)

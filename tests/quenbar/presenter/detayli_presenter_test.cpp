@@ -3,6 +3,7 @@
 #include "fixture.h"
 #include "model/agirlik.h"
 #include "model/database.h"
+#include "model/database_fixture.h"
 
 namespace zozere::test::quenbar {
 namespace {
@@ -350,6 +351,49 @@ TEST_F(Detayli, TicketReprintsAreCopiesInTheGridsOrder)
     for (const auto& f : yazici->fisler)
         EXPECT_TRUE(f.tekrar);
     EXPECT_EQ(yazdirMesajlari, (std::vector<std::string>(4, "Printing ticket. Please wait...")));
+}
+
+// Another program holds the file while the grid paints: painting never waits
+// for the lock. The rows are read on a worker behind the please-wait dialog
+// and painted once read; a Cancel there leaves the cells empty without an
+// error; a lock held past the busy wait gives the one error box.
+TEST_F(Detayli, RowsOfABusyDatabaseAreReadBehindThePleaseWaitDialog)
+{
+    enum Son { Birakilir, Iptal, Tutulur };
+    for (Son son : {Birakilir, Iptal, Tutulur}) {
+        SCOPED_TRACE(son);
+        postalar.clear();
+        const Rapor r = bitmisRapor();
+        DosyaKilidi ozel(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+        detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+            v.onWait = [&](const std::function<void()>& cancel) {
+                if (son == Birakilir)
+                    ozel.birak();
+                else if (son == Iptal)
+                    cancel();
+            };
+            EXPECT_EQ(v.boyanan(0, 0), "");
+            EXPECT_EQ(v.boyanan(1, 2), "");
+            EXPECT_FALSE(p.error());
+            EXPECT_TRUE(v.waits.empty());  // no dialog from inside painting
+            postalananlariCalistir();
+            EXPECT_EQ(v.waits, (std::vector<std::string>{"Please wait..."}));
+            EXPECT_EQ(v.gostermeGecmisi, (std::vector<bool>{true, false}));  // blank while the worker reads
+            ozel.birak();
+            if (son == Birakilir) {
+                EXPECT_EQ(v.boyanan(0, 0), "1");
+                EXPECT_EQ(v.boyanan(1, 2), "06 AB 123");
+            } else {
+                EXPECT_EQ(v.boyanan(0, 0), "");
+                postalananlariCalistir();
+                EXPECT_EQ(v.waits.size(), 1u);  // no second read after a Cancel or a failure
+            }
+            EXPECT_EQ(p.error(), son == Tutulur);
+            EXPECT_EQ(v.errors.size(), son == Tutulur ? 1u : 0u);
+        };
+        DetayliPresenter p(nullptr, r, ALANLAR);
+        detayliViews.clear();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "quenbar/presenter/quenbar_presenter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "fixture.h"
@@ -454,6 +455,45 @@ TEST_F(Builders, AQueryFailureShowsItsTextOverTheMainWindowAndNoSummary)
     ASSERT_EQ(anaView->errors.size(), 1u);
     EXPECT_FALSE(anaView->errors[0].empty());
     EXPECT_TRUE(ozetViews.empty());
+}
+
+// Another program holds the file past the busy wait. Cancel on the please-wait
+// dialog ends the report's wait for the lock at once, while the lock is still
+// held, and nothing follows: no busy error, no summary.
+TEST_F(Builders, CancelEndsAReportWaitingForALockAndShowsNothing)
+{
+    kur(ornekVeri());
+    baslat();
+    DosyaKilidi ozel(root / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+    std::chrono::steady_clock::time_point iptal;
+    anaView->onWait = [&](const std::function<void()>& cancel) {
+        iptal = std::chrono::steady_clock::now();
+        cancel();
+    };
+    presenter->genelBitmisRaporuVer();
+    // Only a bound against the busy wait itself: the cancelled wait did not run
+    // to its end, 5 s (a loaded machine stays far inside it).
+    EXPECT_LT(std::chrono::steady_clock::now() - iptal, std::chrono::seconds(5));
+    ozel.birak();
+    postalananlariCalistir();
+    EXPECT_EQ(anaView->waits, (std::vector<std::string>{"Preparing report. Please wait..."}));
+    EXPECT_TRUE(anaView->errors.empty());
+    EXPECT_TRUE(ozetViews.empty());
+}
+
+// Without Cancel the report still waits for the lock: released while the
+// please-wait dialog shows, the report is made.
+TEST_F(Builders, AReportWaitsForALockReleasedWithinTheBusyWait)
+{
+    kur(ornekVeri());
+    baslat();
+    DosyaKilidi ozel(root / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+    anaView->onWait = [&](const std::function<void()>&) { ozel.birak(); };
+    presenter->genelBitmisRaporuVer();
+    EXPECT_EQ(anaView->waits.size(), 1u);
+    EXPECT_TRUE(anaView->errors.empty());
+    ASSERT_EQ(ozetViews.size(), 1u);
+    EXPECT_EQ(ozetViews[0]->say, std::to_string(topla(veri, [](const TartiVerisi&) { return true; }).say));
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ public:
         std::lock_guard l(m_);
         olumculHatalar.push_back(m);
     }
+    void showErrorLater(const std::string& m) override
+    {
+        std::lock_guard l(m_);
+        sonraHatalar.push_back(m);
+    }
     void indikatorEkle(const std::string&, IndikatorModu, const std::string&) override {}
     void setAktifIndikator(int) override {}
     void hideAllButTarti1() override { butonlar = "Tarti1"; }
@@ -114,6 +119,7 @@ public:
     std::mutex m_;
     std::map<int, IndikatorGosterimi> indikator;
     std::vector<std::string> olumculHatalar;
+    std::vector<std::string> sonraHatalar;
     std::string butonlar = "hepsi";
     IView* acik = nullptr;
     int kaldirma = 0;

@@ -108,6 +108,45 @@ TEST_F(TartiKacirmaTest, WeightsAreComparedInTheDivision)
     }
 }
 
+// What the seven cells cannot show ("SUUUUUG") is not weighable and raises no
+// record, as an over-range reading does not; the edge is the seventh cell.
+TEST_F(TartiKacirmaTest, AReadingTheDisplayRefusesOpensAndRaisesNoRecord)
+{
+    util::setTaksimat(Agirlik::fromString("0.1 kg"));
+    struct Case {
+        Agirlik okunan;
+        bool yukariAsim;
+        const char* saklanan;
+    };
+    const std::vector<Case> cases = {
+        {kg(9999999), false, "1/99999990"},  // stored in the division of 0.1 kg
+        {kg(10000000), false, "<none>"},
+        {Agirlik::withoutDivision(9999999, "kg", 1), false, "1/9999999"},  // 999999.9 kg
+        {Agirlik::withoutDivision(123456789, "kg", 1), false, "<none>"},   // 12345678.9 kg
+        {kg(800), true, "<none>"},                                         // over range, weight and all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.okunan.str());
+        yeniPresenter(true);
+        rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+        IndikatorStatus st(indikator.get(), false, true, false, c.yukariAsim, false, c.okunan);
+        vintesa->onIndikatorStatus(*indikator, st);
+        EXPECT_EQ(kayit(), c.saklanan);
+        EXPECT_EQ(d().supheli(0) != nullptr, std::string(c.saklanan) != "<none>");
+    }
+
+    // An open record keeps its highest weight through a refused reading.
+    yeniPresenter(true);
+    rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+    oku(500);
+    vintesa->onIndikatorStatus(*indikator, okuma(kg(10000000)));
+    ASSERT_NE(d().supheli(0), nullptr);
+    EXPECT_EQ(d().kopya(d().supheli(0)).gozlenenMaxAgirlik()->deger(), 5000);
+    EXPECT_TRUE(d().tartiKacirmaUpdateList().empty());
+    d().durdur();
+    EXPECT_EQ(kayit(), "1/5000");
+}
+
 // A reading that repeats, frame after frame, is weighed the same each time.
 TEST_F(TartiKacirmaTest, ASteadyReadingCountsTheSameEachTime)
 {
@@ -213,6 +252,54 @@ TEST_F(TartiKacirmaTest, TheFatalPathWhenANewRecordCannotBeStored)
     ASSERT_EQ(anaView->olumculHatalar.size(), 1u);
     EXPECT_EQ(anaView->olumculHatalar[0], "An error occurred while querying database. Database may be damaged.");
     EXPECT_TRUE(anaView->indikator.empty()) << "nothing else of that reading is processed";
+}
+
+// Another program holding the database past the busy wait is no damage: the
+// new record stays in memory, follows the readings and is stored at the first
+// reading after the lock is gone. The operator hears of it once, and only when
+// the next reading finds the database still held.
+TEST_F(TartiKacirmaTest, ABusyDatabaseKeepsTheNewRecordUntilItIsFree)
+{
+    const std::string mesgul = "The database is being used by another program. Please try again later.";
+    auto sonraHatalar = [&] {
+        std::lock_guard l(anaView->m_);
+        return anaView->sonraHatalar;
+    };
+    DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
+    oku(420);
+    EXPECT_FALSE(vintesa->kapaniyor);
+    ASSERT_NE(d().supheli(0), nullptr);
+    EXPECT_EQ(d().saklanacakSayisi(), 1u);
+    EXPECT_TRUE(sonraHatalar().empty()) << "the spell may end before the next reading";
+    oku(430);
+    EXPECT_EQ(sonraHatalar(), std::vector<std::string>{mesgul});
+    oku(440);
+    EXPECT_EQ(sonraHatalar(), std::vector<std::string>{mesgul}) << "one message for one spell";
+    kilit.birak();
+    oku(450);
+    EXPECT_EQ(d().saklanacakSayisi(), 0u);
+    EXPECT_TRUE(bekle("1/450")) << kayit();
+    EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "1");
+    EXPECT_FALSE(vintesa->kapaniyor);
+    std::lock_guard l(anaView->m_);
+    EXPECT_TRUE(anaView->olumculHatalar.empty());
+    EXPECT_EQ(anaView->sonraHatalar.size(), 1u);
+}
+
+TEST_F(TartiKacirmaTest, ABusySpellThatEndsByTheNextReadingLosesNothingAndSaysNothing)
+{
+    {
+        DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
+        oku(420);
+    }
+    // The vehicle has left meanwhile: its record is forgotten, but still stored.
+    oku(0);
+    EXPECT_EQ(d().supheli(0), nullptr);
+    EXPECT_EQ(kayit(), "1/420");
+    std::lock_guard l(anaView->m_);
+    EXPECT_TRUE(anaView->sonraHatalar.empty());
+    EXPECT_TRUE(anaView->olumculHatalar.empty());
+    EXPECT_FALSE(vintesa->kapaniyor);
 }
 
 TEST_F(TartiKacirmaTest, AFailedSaveKeepsTheRecordInTheDatabaseAndInMemory)

@@ -93,11 +93,14 @@ protected:
         s->waitForFocus("FEXA Vintesa 1.3");
         return s;
     }
-    // A panel opened; keys go to it once the toolkit has settled its focus.
-    void acildi(Session& s, const Match& m)
+    // Opens a panel with `tuslar`; keys go to it once its first control `ilk`
+    // has the focus. Returns the trace position before the keys.
+    Mark ac(Session& s, const std::vector<std::string>& tuslar, const Match& m, const std::string& ilk = "License Plate:")
     {
-        s.trace().waitFor(m);
-        std::this_thread::sleep_for(scaled(200ms));
+        const Mark once = s.trace().mark();
+        keys::send(tuslar);
+        s.trace().waitForAll({m, {{"ev", "focus"}, {"window", "FEXA Vintesa 1.3"}, {"control", ilk}}}, once);
+        return once;
     }
     // The weighing buttons of the open panel once a weighable reading came.
     void tartilabilir(Session& s) { s.trace().waitFor({{"ev", "buttons"}, {"withTicket", "true"}}); }
@@ -105,14 +108,15 @@ protected:
     // only once it is shown, as at the scale.
     void aracIndi(Session& s)
     {
-        const auto sonMod = [&] {
-            auto v = s.trace().all({{"ev", "indicator"}});
-            return v.empty() ? std::string() : v.back().str("mode");
-        };
-        for (auto son = std::chrono::steady_clock::now() + scaled(5s);
-             sonMod() != "mesaj" && std::chrono::steady_clock::now() < son;)
-            std::this_thread::sleep_for(20ms);
-        ASSERT_EQ(sonMod(), "mesaj");
+        // From the last indicator event seen: the message, or the next one.
+        const auto& olaylar = s.trace().events();
+        Mark son{olaylar.size()};
+        for (std::size_t i = olaylar.size(); i-- > 0;)
+            if (olaylar[i].ev() == "indicator") {
+                son.index = i;
+                break;
+            }
+        s.trace().waitFor({{"ev", "indicator"}, {"mode", "mesaj"}}, son, 5s);
         sim.set(gosterge(0));
         s.trace().waitFor({{"ev", "indicator"}, {"mode", "calisiyor"}});
     }
@@ -128,15 +132,13 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     auto s = baslat();
 
     // F1, then Escape closes the panel again.
-    keys::send({"F1"});
-    acildi(*s, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}});
+    ac(*s, {"F1"}, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}});
     keys::send({"Escape"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}});
 
     // First weighing with ticket.
     sim.set(gosterge(12340));
-    keys::send({"F1"});
-    acildi(*s, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "41"}});
+    ac(*s, {"F1"}, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "41"}});
     keys::type("34abc12");
     keys::send({"Tab"});
     keys::type("SAND");
@@ -158,11 +160,8 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
     // The vehicle leaves, comes back empty: F2 and the second weighing with ticket.
     aracIndi(*s);
     sim.set(gosterge(4560));
-    keys::send({"F2"});
-    acildi(*s, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
-    keys::send({"alt+s"});
-    const Mark acik = s->trace().mark();
-    acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
+    ac(*s, {"F2"}, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
+    const Mark acik = ac(*s, {"alt+s"}, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}}, "Material:");
     // The figures and the buttons follow the same reading, in no promised order.
     s->trace().waitForAll({{{"ev", "buttons"}, {"withTicket", "true"}},
                            {{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}}},
@@ -189,15 +188,13 @@ TEST_F(Yol, TwoVehiclesFromLoginToExit)
 
     // A second vehicle without ticket, completed with "Tamamla".
     sim.set(gosterge(9000));
-    keys::send({"F1"});
-    acildi(*s, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "42"}});
+    ac(*s, {"F1"}, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "42"}});
     keys::type("06 xy 1234");
     tartilabilir(*s);
     keys::send({"alt+o"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}});
     aracIndi(*s);
-    keys::send({"F2"});
-    acildi(*s, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
+    ac(*s, {"F2"}, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
     // Plate entry, Select, Delete, then "Tamamla".
     keys::send({"Tab", "Tab", "Tab", "space"});
     EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesno"}}).str("text"),
@@ -263,14 +260,11 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
 
     // A tare typed by hand, then the loaded vehicle on the scale.
     sim.set(gosterge(16000));
-    keys::send({"F4"});
-    acildi(*s, {{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "true"}});
+    ac(*s, {"F4"}, {{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "true"}});
     keys::type("35abc99");
     keys::send({"Tab"});
     keys::type("4500");
-    keys::send({"alt+o"});
-    const Mark acik = s->trace().mark();
-    acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}});
+    const Mark acik = ac(*s, {"alt+o"}, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "41"}}, "Material:");
     s->trace().waitForAll({{{"ev", "buttons"}, {"withTicket", "true"}},
                            {{"ev", "figures"}, {"gross", "16000 kg"}, {"tare", "4500 kg"}, {"net", "11500 kg"}}},
                           acik);
@@ -280,8 +274,7 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
 
     // A constant tare stored while the empty vehicle stands on the scale.
     sim.set(gosterge(6000));
-    keys::send({"F3"});
-    acildi(*s, {{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
+    ac(*s, {"F3"}, {{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
     keys::type("06 xy 1234");
     s->trace().waitFor({{"ev", "buttons"}, {"save", "true"}});
     keys::send({"alt+a"});
@@ -296,11 +289,9 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
     std::this_thread::sleep_for(1100ms);  // suspicion records are told apart by the second
     sim.set(gosterge(18000));
     s->trace().waitFor({{"ev", "display"}, {"value", "  18000"}});
-    keys::send({"F3"});
-    acildi(*s, {{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
+    ac(*s, {"F3"}, {{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
     keys::type("06 xy 1234");
-    keys::send({"alt+s"});
-    acildi(*s, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "42"}});
+    ac(*s, {"alt+s"}, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "42"}}, "Material:");
     tartilabilir(*s);
     keys::send({"alt+o"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}});
