@@ -72,7 +72,7 @@ if(TARGET quenbar_ui)
     ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/quenbar_view_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/tarih_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp)
   target_include_directories(quenbar_view_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(quenbar_view_tests PRIVATE quenbar_ui test_support)
+  target_link_libraries(quenbar_view_tests PRIVATE quenbar_ui test_support PkgConfig::GTK3)
   add_dependencies(quenbar_view_tests catalogue)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)

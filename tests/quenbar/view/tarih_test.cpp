@@ -2,14 +2,17 @@
 // the keyboard's order after their check box, and showing dates as the
 // program writes them (day/month/year).
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/calctrl.h>
 #include <wx/checkbox.h>
 #include <wx/dateevt.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "quenbar/view/saatctrl.h"
 #include "quenbar/view/tarihctrl.h"
 #include "quenbar/view/tarihsaat.h"
 #include "quenbar/wdr/quenbar_wdr.h"
@@ -84,6 +87,36 @@ TEST_P(DatePickers, TabFromTheBoxReachesThePickerAndItShowsDayMonthYear)
         sim.Char(WXK_TAB);
         EXPECT_TRUE(test::runUntil([&] { return inside(wxWindow::FindFocus(), picker); }, 2000))
             << "focus on " << (wxWindow::FindFocus() ? utf8(wxWindow::FindFocus()->GetName()) : "nothing");
+    }
+}
+
+// A Tab the toolkit handles right after the box is ticked, before any idle
+// time: the picker, then the time field, then its spin button, in that order.
+TEST_P(DatePickers, TabRightAfterTheBoxIsTickedReachesThePicker)
+{
+    GtkWindow* top = GTK_WINDOW(frame->m_widget);
+    auto tab = [top] { g_signal_emit_by_name(top, "move-focus", GTK_DIR_TAB_FORWARD); };
+    for (int check : {ID_BASLANGIC_CHECK, ID_BITIS_CHECK}) {
+        SCOPED_TRACE(check);
+        TarihSaatGrubu g = TarihSaatGrubu::bul(panel, check, check + 1, check + 2, check + 3);
+        ASSERT_TRUE(g.check && g.tarih && g.saat && g.spin);
+        // GTK's Tab passes over what is not yet on screen; the box holds the
+        // keyboard before it is ticked.
+        ASSERT_TRUE(test::runUntil([&] {
+            return frame->IsActive() && gtk_widget_is_drawable(field(g.tarih)->m_widget) &&
+                   gtk_widget_is_drawable(g.spin->m_widget);
+        }, 5000));
+        g.check->SetFocus();
+        ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == g.check; }, 2000));
+        ASSERT_EQ(gtk_window_get_focus(top), g.check->m_widget);
+        g.isaretle(true);
+        tab();
+        EXPECT_EQ(gtk_window_get_focus(top), field(g.tarih)->m_widget) << "the date field";
+        tab();
+        EXPECT_EQ(gtk_window_get_focus(top), g.saat->m_widget) << "the time field";
+        tab();
+        EXPECT_EQ(gtk_window_get_focus(top), g.spin->m_widget) << "the spin button";
+        g.isaretle(false);
     }
 }
 
