@@ -212,7 +212,10 @@ TEST_F(VintesaE2E, TabCyclesThroughTheOpenPanelsControlsOnly)
         s->trace().waitForAll({{{"ev", "panel"}, {"name", ad}, {"open", "true"}},
                                {{"ev", "focus"}, {"window", pencere}, {"control", ilk}}},
                               once);
+        return once;
     };
+    // The panel's weighing buttons enabled: Tab stops only at enabled controls.
+    const Match fisli = {{"ev", "buttons"}, {"withTicket", "true"}, {"withoutTicket", "true"}};
     auto kapat = [&](const std::string& ad) {
         const Mark once = s->trace().mark();
         keys::send({"Escape"});
@@ -237,22 +240,28 @@ TEST_F(VintesaE2E, TabCyclesThroughTheOpenPanelsControlsOnly)
         std::vector<std::string> ac;  // keys that open the panel
         const char* panel;
         std::vector<std::string> duraklar;  // control/kind, in Tab order
+        Match hazir{};                      // the buttons' state once the reading is taken
     } cases[] = {
         {{"F1"}, "Tarti1Presenter",
          {"License Plate:/combo", "Material:/combo", "Customer:/combo", "With Ticket/button", "Without Ticket/button",
-          "Cancel/button"}},
+          "Cancel/button"},
+         fisli},
         {{"F2"}, "Tarti2Presenter",
-         {"License Plate:/combo", "Select/button", "Delete/button", "Tamamla/button", "Cancel/button"}},
+         {"License Plate:/combo", "Select/button", "Delete/button", "Tamamla/button", "Cancel/button"},
+         {}},
         {{"F3"}, "SabitDaraliTartiPresenter",
          {"License Plate:/combo", "Select/button", "Save/button", "Delete/button", "Delete All/button",
-          "Cancel/button"}},
-        {{"F4"}, "ManuelTartiPresenter", {"License Plate:/combo", "Weight:/text", "OK/button", "Cancel/button"}},
+          "Cancel/button"},
+         {{"ev", "buttons"}, {"save", "true"}}},
+        {{"F4"}, "ManuelTartiPresenter", {"License Plate:/combo", "Weight:/text", "OK/button", "Cancel/button"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
-        ac(c.ac, c.panel, c.duraklar.front().substr(0, c.duraklar.front().find('/')));
+        const Mark acildi = ac(c.ac, c.panel, c.duraklar.front().substr(0, c.duraklar.front().find('/')));
         if (std::string(c.panel) == "Tarti1Presenter")
             keys::type("34abc12");
+        if (!c.hazir.empty())
+            s->trace().waitFor(c.hazir, acildi);
         tur(c.duraklar);
         kapat(c.panel);
     }
@@ -264,13 +273,15 @@ TEST_F(VintesaE2E, TabCyclesThroughTheOpenPanelsControlsOnly)
         keys::send({"Down", "Down", "Return", "alt+s"});
         s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}}, once);
         s->trace().waitFor({{"ev", "focus"}, {"window", pencere}}, once);
+        s->trace().waitFor(fisli, once);
     }
     tur({"Material:/combo", "Customer:/combo", "With Ticket/button", "Without Ticket/button", "Cancel/button"});
     kapat("IkinciTartimPresenter");
 
     // Many Tabs in the first panel end on Cancel, and Space presses it.
-    ac({"F1"}, "Tarti1Presenter", "License Plate:");
+    const Mark acildi = ac({"F1"}, "Tarti1Presenter", "License Plate:");
     keys::type("34abc12");
+    s->trace().waitFor(fisli, acildi);
     std::string son;
     for (int i = 0; i < 6 + 5; ++i)
         son = bas("Tab");
