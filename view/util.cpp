@@ -8,7 +8,12 @@
 
 #include <wx/combobox.h>
 #include <wx/settings.h>
+#include <wx/toplevel.h>
 #include <wx/translation.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "model/log.h"
 #include "model/printer.h"
@@ -24,6 +29,27 @@
 namespace zozere::view {
 
 namespace {
+
+// GTK finds a window's mnemonics and shortcuts in a table that it makes anew
+// only at idle time after a change. A busy program reads keys without idle
+// time between them: Alt+S typed just after a panel with that button appeared
+// went by the old table and did nothing. The table is made anew before each
+// key that may be one of them (anything but plain typing).
+void freshKeyTable(const wxKeyEvent& e)
+{
+#ifdef __WXGTK__
+    const int mods = e.GetModifiers() & ~wxMOD_SHIFT;
+    const wxChar c = e.GetUnicodeKey();
+    if (mods == wxMOD_NONE && c != WXK_NONE && c >= 32 && c != WXK_DELETE)
+        return;
+    auto* w = dynamic_cast<wxWindow*>(e.GetEventObject());
+    wxWindow* top = w ? wxGetTopLevelParent(w) : nullptr;
+    if (top && top->m_widget && GTK_IS_WINDOW(top->m_widget))
+        g_signal_emit_by_name(top->m_widget, "keys-changed");
+#else
+    (void)e;
+#endif
+}
 
 // The GUI application object: no command-line parsing of its own, and no
 // exception leaves the event loop unreported.
@@ -45,6 +71,8 @@ public:
             showOwnLabel(dynamic_cast<wxWindow*>(e.GetEventObject()));
         else if (type == wxEVT_SET_FOCUS)
             windowtrace::onFocus(dynamic_cast<wxWindow*>(e.GetEventObject()));
+        else if (type == wxEVT_CHAR_HOOK)
+            freshKeyTable(static_cast<wxKeyEvent&>(e));
         return -1;
     }
 

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include "view/dialogdriver.h"
 #include "view/messageview.h"
@@ -28,6 +32,51 @@ TEST(SizeWindow, FourToThreeRule)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "sized");
     view::sizeWindow(frame, 700);
     EXPECT_EQ(frame->GetSize(), wxSize(700, 525));
+    frame->Destroy();
+}
+
+// A key as GTK receives it from the display, handled at once: no idle time
+// runs between keys, as in a program too busy to catch up.
+void pressAlt(wxWindow* top, guint keyval)
+{
+    GdkDisplay* display = gtk_widget_get_display(top->m_widget);
+    GdkKeymapKey* entries = nullptr;
+    gint n = 0;
+    ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &entries, &n) && n > 0);
+    const guint16 code = static_cast<guint16>(entries[0].keycode);
+    g_free(entries);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* e = gdk_event_new(type);
+        e->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(top->m_widget)));
+        e->key.time = GDK_CURRENT_TIME;
+        e->key.state = GDK_MOD1_MASK;
+        e->key.keyval = keyval;
+        e->key.hardware_keycode = code;
+        gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(e);
+        gdk_event_free(e);
+    }
+}
+
+TEST(Mnemonics, ABrandNewButtonAnswersItsMnemonicBeforeAnyIdleTime)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "mnemonics");
+    auto* text = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(120, -1));
+    auto* first = new wxButton(frame, wxID_ANY, "&Open", wxPoint(0, 40));
+    frame->Show();
+    ASSERT_TRUE(test::runUntil([&] { return frame->IsShownOnScreen() && gtk_widget_get_mapped(first->m_widget); }));
+    text->SetFocus();
+    ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == text; }));
+    // A key that is no one's mnemonic: GTK makes its table now.
+    pressAlt(frame, GDK_KEY_z);
+    // A button appears, and its mnemonic comes at once.
+    auto* save = new wxButton(frame, wxID_ANY, "&Save", wxPoint(0, 80));
+    int saves = 0;
+    save->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++saves; });
+    ASSERT_TRUE(gtk_widget_get_mapped(save->m_widget));
+    pressAlt(frame, GDK_KEY_s);
+    EXPECT_TRUE(test::runUntil([&] { return saves == 1; }, 2000)) << "Alt+S did not press the new button";
+    EXPECT_EQ(saves, 1);
     frame->Destroy();
 }
 

@@ -176,21 +176,13 @@ TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
     s.trace().waitFor({{"ev", "ready"}});
     keys::send({"Down", "Down"});
     s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
-    Mark once = s.trace().mark();
+    const Mark once = s.trace().mark();
     keys::send({"alt+r", "Tab"});
     s.trace().waitFor(odak("From Date-Time:", "date"), once);
     keys::send({"ctrl+a"});
     keys::type("01/01/2026");
-    // On to the button, each Tab once the one before has moved the focus.
-    for (int i = 0; i < 12; ++i) {
-        once = s.trace().mark();
-        keys::send({"Tab"});
-        const Event e = s.trace().waitFor({{"ev", "focus"}}, once);
-        if (e.str("control") == "Give Report...")
-            break;
-    }
     const Mark raporOnce = s.trace().mark();
-    keys::send({"Return"});
+    keys::send({"alt+g"});
     goster(s, "Report Summary");
     const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
     const Event rapor = s.trace().waitFor({{"ev", "report"}}, raporOnce);

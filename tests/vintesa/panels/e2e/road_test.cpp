@@ -100,9 +100,6 @@ protected:
         const Mark once = s.trace().mark();
         keys::send(tuslar);
         s.trace().waitForAll({m, {{"ev", "focus"}, {"window", "FEXA Vintesa 1.3"}, {"control", ilk}}}, once);
-        // A mnemonic sent at once is sometimes dropped while the panel is being
-        // put on screen; no trace event tells that moment yet.
-        std::this_thread::sleep_for(scaled(200ms));
         return once;
     }
     // The weighing buttons of the open panel once a weighable reading came.
