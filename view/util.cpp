@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include <wx/combobox.h>
 #include <wx/settings.h>
@@ -30,26 +31,40 @@ namespace zozere::view {
 
 namespace {
 
-// GTK finds a window's mnemonics and shortcuts in a table that it makes anew
-// only at idle time after a change. A busy program reads keys without idle
-// time between them: Alt+S typed just after a panel with that button appeared
-// went by the old table and did nothing. The table is made anew before each
-// key that may be one of them (anything but plain typing).
-void freshKeyTable(const wxKeyEvent& e)
-{
 #ifdef __WXGTK__
+// Makes anew, at once, what GTK and the toolkit otherwise make anew only at
+// idle time. A busy program reads keys without idle time between them.
+void freshKeyTables(const wxKeyEvent& e)
+{
+    auto* w = dynamic_cast<wxWindow*>(e.GetEventObject());
+    wxWindow* top = w ? wxGetTopLevelParent(w) : nullptr;
+    if (!top || !top->m_widget || !GTK_IS_WINDOW(top->m_widget))
+        return;
+    // Tab walks a chain of the controls that took the focus when it was last
+    // made: a control just enabled or shown was passed over.
+    if (e.GetKeyCode() == WXK_TAB) {
+        std::vector<wxWindow*> open{top};
+        while (!open.empty()) {
+            wxWindow* x = open.back();
+            open.pop_back();
+            if (x->m_dirtyTabOrder)
+                x->OnInternalIdle();
+            for (wxWindow* child : x->GetChildren())
+                if (!child->IsTopLevel())
+                    open.push_back(child);
+        }
+        return;
+    }
+    // Mnemonics and shortcuts are looked up in a table of the window's: Alt+S
+    // typed just after a panel with that button appeared did nothing. Made
+    // anew before each key that may be one (anything but plain typing).
     const int mods = e.GetModifiers() & ~wxMOD_SHIFT;
     const wxChar c = e.GetUnicodeKey();
     if (mods == wxMOD_NONE && c != WXK_NONE && c >= 32 && c != WXK_DELETE)
         return;
-    auto* w = dynamic_cast<wxWindow*>(e.GetEventObject());
-    wxWindow* top = w ? wxGetTopLevelParent(w) : nullptr;
-    if (top && top->m_widget && GTK_IS_WINDOW(top->m_widget))
-        g_signal_emit_by_name(top->m_widget, "keys-changed");
-#else
-    (void)e;
-#endif
+    g_signal_emit_by_name(top->m_widget, "keys-changed");
 }
+#endif
 
 // The GUI application object: no command-line parsing of its own, and no
 // exception leaves the event loop unreported.
@@ -71,8 +86,10 @@ public:
             showOwnLabel(dynamic_cast<wxWindow*>(e.GetEventObject()));
         else if (type == wxEVT_SET_FOCUS)
             windowtrace::onFocus(dynamic_cast<wxWindow*>(e.GetEventObject()));
+#ifdef __WXGTK__
         else if (type == wxEVT_CHAR_HOOK)
-            freshKeyTable(static_cast<wxKeyEvent&>(e));
+            freshKeyTables(static_cast<wxKeyEvent&>(e));
+#endif
         return -1;
     }
 

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/combo.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 
 #include "view/dialogdriver.h"
@@ -37,7 +39,7 @@ TEST(SizeWindow, FourToThreeRule)
 
 // A key as GTK receives it from the display, handled at once: no idle time
 // runs between keys, as in a program too busy to catch up.
-void pressAlt(wxWindow* top, guint keyval)
+void press(wxWindow* top, guint keyval, GdkModifierType state = GDK_MOD1_MASK)
 {
     GdkDisplay* display = gtk_widget_get_display(top->m_widget);
     GdkKeymapKey* entries = nullptr;
@@ -49,7 +51,7 @@ void pressAlt(wxWindow* top, guint keyval)
         GdkEvent* e = gdk_event_new(type);
         e->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(top->m_widget)));
         e->key.time = GDK_CURRENT_TIME;
-        e->key.state = GDK_MOD1_MASK;
+        e->key.state = state;
         e->key.keyval = keyval;
         e->key.hardware_keycode = code;
         gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
@@ -68,15 +70,36 @@ TEST(Mnemonics, ABrandNewButtonAnswersItsMnemonicBeforeAnyIdleTime)
     text->SetFocus();
     ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == text; }));
     // A key that is no one's mnemonic: GTK makes its table now.
-    pressAlt(frame, GDK_KEY_z);
+    press(frame, GDK_KEY_z);
     // A button appears, and its mnemonic comes at once.
     auto* save = new wxButton(frame, wxID_ANY, "&Save", wxPoint(0, 80));
     int saves = 0;
     save->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++saves; });
     ASSERT_TRUE(gtk_widget_get_mapped(save->m_widget));
-    pressAlt(frame, GDK_KEY_s);
+    press(frame, GDK_KEY_s);
     EXPECT_TRUE(test::runUntil([&] { return saves == 1; }, 2000)) << "Alt+S did not press the new button";
     EXPECT_EQ(saves, 1);
+    frame->Destroy();
+}
+
+TEST(TabChain, TabRightAfterAFieldIsEnabledReachesIt)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tab chain");
+    auto* panel = new wxPanel(frame);
+    auto* first = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(0, 0));
+    auto* middle = new wxComboCtrl(panel, wxID_ANY, "", wxPoint(0, 40));
+    auto* last = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(0, 80));
+    middle->Disable();
+    frame->Show();
+    ASSERT_TRUE(test::runUntil([&] { return frame->IsActive() && gtk_widget_get_mapped(last->m_widget); }));
+    first->SetFocus();
+    ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == first; }));
+    // Enabled, and Tab at once, with no idle time between.
+    middle->Enable();
+    press(frame, GDK_KEY_Tab, GdkModifierType(0));
+    GtkWidget* now = gtk_window_get_focus(GTK_WINDOW(frame->m_widget));
+    EXPECT_NE(now, last->m_widget) << "Tab passed over the field just enabled";
+    EXPECT_EQ(now, middle->GetTextCtrl()->GetConnectWidget());
     frame->Destroy();
 }
 
