@@ -65,20 +65,6 @@ void hemenCevir(wxCheckBox* check)
     });
 }
 
-// GTK walks Tab through a chain of the panel's children that the toolkit makes
-// anew at idle time, of the children that take the focus then: a date field
-// just enabled was missing from it until the next idle, and Tab typed meanwhile
-// went past it to the time field. Made anew at once.
-void sekmeZinciriniYenile(wxWindow* panel)
-{
-#ifdef __WXGTK__
-    panel->m_dirtyTabOrder = true;
-    panel->OnInternalIdle();
-#else
-    (void)panel;
-#endif
-}
-
 }  // namespace
 
 TarihSaatGrubu TarihSaatGrubu::bul(wxWindow* parent, int check, int tarih, int saat, int spin)
@@ -127,7 +113,6 @@ void TarihSaatGrubu::guncelle()
     tarih->Enable(x);
     saat->Enable(x);
     spin->Enable(x);
-    sekmeZinciriniYenile(tarih->GetParent());
 }
 
 }  // namespace zozere

@@ -70,7 +70,8 @@ endif()
 if(TARGET quenbar_ui)
   add_executable(quenbar_view_tests ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/mygrid_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/quenbar_view_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/quenbar/view/tarih_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/view/keypress.cpp)
   target_include_directories(quenbar_view_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(quenbar_view_tests PRIVATE quenbar_ui test_support PkgConfig::GTK3)
   add_dependencies(quenbar_view_tests catalogue)

@@ -15,7 +15,8 @@ if(TARGET ui)
     ${CMAKE_CURRENT_SOURCE_DIR}/interactor/*_test.cpp)
   add_executable(ui_tests ${UI_TESTS}
     ${CMAKE_CURRENT_SOURCE_DIR}/view/main.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/view/dialogdriver.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/view/keypress.cpp)
   target_include_directories(ui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(ui_tests PRIVATE ui e2e_harness test_support PkgConfig::GTK3)
   add_dependencies(ui_tests catalogue)

@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "view/dialogdriver.h"
+#include "view/keypress.h"
 #include "view/messageview.h"
 #include "view/windowview.h"
 
@@ -37,29 +38,6 @@ TEST(SizeWindow, FourToThreeRule)
     frame->Destroy();
 }
 
-// A key as GTK receives it from the display, handled at once: no idle time
-// runs between keys, as in a program too busy to catch up.
-void press(wxWindow* top, guint keyval, GdkModifierType state = GDK_MOD1_MASK)
-{
-    GdkDisplay* display = gtk_widget_get_display(top->m_widget);
-    GdkKeymapKey* entries = nullptr;
-    gint n = 0;
-    ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &entries, &n) && n > 0);
-    const guint16 code = static_cast<guint16>(entries[0].keycode);
-    g_free(entries);
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* e = gdk_event_new(type);
-        e->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(top->m_widget)));
-        e->key.time = GDK_CURRENT_TIME;
-        e->key.state = state;
-        e->key.keyval = keyval;
-        e->key.hardware_keycode = code;
-        gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-        gtk_main_do_event(e);
-        gdk_event_free(e);
-    }
-}
-
 TEST(Mnemonics, ABrandNewButtonAnswersItsMnemonicBeforeAnyIdleTime)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "mnemonics");
@@ -70,13 +48,13 @@ TEST(Mnemonics, ABrandNewButtonAnswersItsMnemonicBeforeAnyIdleTime)
     text->SetFocus();
     ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == text; }));
     // A key that is no one's mnemonic: GTK makes its table now.
-    press(frame, GDK_KEY_z);
+    test::pressKey(frame, GDK_KEY_z, GDK_MOD1_MASK);
     // A button appears, and its mnemonic comes at once.
     auto* save = new wxButton(frame, wxID_ANY, "&Save", wxPoint(0, 80));
     int saves = 0;
     save->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++saves; });
     ASSERT_TRUE(gtk_widget_get_mapped(save->m_widget));
-    press(frame, GDK_KEY_s);
+    test::pressKey(frame, GDK_KEY_s, GDK_MOD1_MASK);
     EXPECT_TRUE(test::runUntil([&] { return saves == 1; }, 2000)) << "Alt+S did not press the new button";
     EXPECT_EQ(saves, 1);
     frame->Destroy();
@@ -96,7 +74,7 @@ TEST(TabChain, TabRightAfterAFieldIsEnabledReachesIt)
     ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == first; }));
     // Enabled, and Tab at once, with no idle time between.
     middle->Enable();
-    press(frame, GDK_KEY_Tab, GdkModifierType(0));
+    test::pressKey(frame, GDK_KEY_Tab);
     GtkWidget* now = gtk_window_get_focus(GTK_WINDOW(frame->m_widget));
     EXPECT_NE(now, last->m_widget) << "Tab passed over the field just enabled";
     EXPECT_EQ(now, middle->GetTextCtrl()->GetConnectWidget());

@@ -17,6 +17,7 @@
 #include "quenbar/view/tarihsaat.h"
 #include "quenbar/wdr/quenbar_wdr.h"
 #include "view/dialogdriver.h"
+#include "view/keypress.h"
 
 namespace zozere {
 namespace {
@@ -95,7 +96,7 @@ TEST_P(DatePickers, TabFromTheBoxReachesThePickerAndItShowsDayMonthYear)
 TEST_P(DatePickers, TabRightAfterTheBoxIsTickedReachesThePicker)
 {
     GtkWindow* top = GTK_WINDOW(frame->m_widget);
-    auto tab = [top] { g_signal_emit_by_name(top, "move-focus", GTK_DIR_TAB_FORWARD); };
+    auto tab = [this] { test::pressKey(frame, GDK_KEY_Tab); };
     for (int check : {ID_BASLANGIC_CHECK, ID_BITIS_CHECK}) {
         SCOPED_TRACE(check);
         TarihSaatGrubu g = TarihSaatGrubu::bul(panel, check, check + 1, check + 2, check + 3);

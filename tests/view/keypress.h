@@ -1,0 +1,15 @@
+// Keys as GTK receives them from the display, handled at once: no idle time
+// runs between them, as in a program too busy to catch up.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include "view/wxcompat.h"
+
+namespace zozere::test {
+
+// Presses and releases `keyval` with `state` (GDK_MOD1_MASK: Alt) on the
+// top-level window `top`; the key goes where the keyboard focus is.
+void pressKey(wxWindow* top, guint keyval, GdkModifierType state = GdkModifierType(0));
+
+}  // namespace zozere::test
