@@ -161,8 +161,12 @@ TEST(Program, KilledWhenItDoesNotEnd)
         p.kill();
         EXPECT_EQ(p.exitStatus(), 128 + SIGTERM);
     }
-    Program q({"/bin/sh", {"-c", "trap '' TERM; sleep 30"}, {}, {}});
-    std::this_thread::sleep_for(100ms);
+    // Killed once its trap is set, however long the shell takes to start.
+    Program q({"/bin/sh", {"-c", "trap '' TERM; echo trapped; sleep 30"}, {}, {}});
+    const auto end = std::chrono::steady_clock::now() + scaled(10s);
+    while (q.output().find("trapped") == std::string::npos && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_NE(q.output().find("trapped"), std::string::npos);
     q.kill(200ms);
     EXPECT_EQ(q.exitStatus(), 128 + SIGKILL) << "a program that ignores SIGTERM is killed";
     EXPECT_THROW(Program({"/nonexistent/program", {}, {}, {}}), std::runtime_error);
