@@ -49,6 +49,17 @@ function(vintesa_indikator_link_bench)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vintesa_indikator_link_bench)
 
+# bench_paylasim starts the built program on a copy of the benchmark file, plays
+# its indicator and holds the file from a process of its own.
+function(paylasim_link_bench)
+  if(TARGET bench_paylasim AND TARGET Vintesa)
+    target_include_directories(bench_paylasim PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(bench_paylasim PRIVATE e2e_harness indicator_sim test_support)
+    add_dependencies(bench_paylasim Vintesa zozere_demo bench_database catalogue dist_files)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL paylasim_link_bench)
+
 # vintesa_ui_tests: the main window and its controls under Xvfb.
 if(TARGET vintesa_ui)
   add_executable(vintesa_ui_tests ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_view_test.cpp
