@@ -431,22 +431,25 @@ TEST_F(VintesaE2E, ADatabaseHeldByAnotherProgramWhileATruckDrivesOnEndsNoShift)
     const fs::path db = root.path() / "data/veritabani.dat";
     Tutan tutan(db);
     agirlik(*simler[0], 15340, true);
-    // Two readings' busy waits, then the one message of this spell.
+    // The display follows at once, well within one busy wait.
+    s->trace().waitFor({{"ev", "display"}, {"value", "  15340"}}, 2s);
+    // Two failed stores of the record, a busy wait each, then the one message of this spell.
     const Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, 30s);
     EXPECT_EQ(e.str("text"), "The database is being used by another program. Please try again later.");
     tutan.birak();
     s->waitForFocus("Error");
     keys::send({"Return"});
     s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
-    // The reading shown after the lock has gone stored the record first.
+    // The display goes on; the record, kept in memory, is stored once the lock
+    // has gone, by the close at the latest.
     agirlik(*simler[0], 15350, true);
     s->trace().waitFor({{"ev", "display"}, {"value", "  15350"}}, 20s);
-    EXPECT_EQ(test::rawScalar(db, "SELECT count(*) || '/' || min(durum) || '/' || (max(gozlenen_max_agirlik) >= 15340) "
-                                  "FROM tarti_kacirma"),
-              "1/1/1");
     EXPECT_TRUE(s->program().running());
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_EQ(test::rawScalar(db, "SELECT count(*) || '/' || min(durum) || '/' || (max(gozlenen_max_agirlik) >= 15340) "
+                                  "FROM tarti_kacirma"),
+              "1/1/1");
     EXPECT_EQ(s->trace().all({{"ev", "dialog"}}).size(), 1u);
 }
 

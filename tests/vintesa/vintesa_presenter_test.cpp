@@ -1,6 +1,11 @@
 #include "vintesa/presenter/vintesa_presenter.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -529,6 +534,8 @@ TEST_F(VintesaTest, SavedWeighingShowsTheWaitingMessageUntilTheVehicleLeaves)
     });
 }
 
+// A store that fails for another reason than a busy file closes the program;
+// the batch thread tells it, with no further reading needed.
 TEST_F(VintesaTest, SuspicionThatCannotBeStoredTakesTheFatalPath)
 {
     kurulumYap({op("DEMO", "1234")}, true);
@@ -540,16 +547,174 @@ TEST_F(VintesaTest, SuspicionThatCannotBeStoredTakesTheFatalPath)
                   fs::remove(root / "data/veritabani.dat");
                   p.onIndikatorStatus(*a, IndikatorStatus(a.get(), false, true, false, false, false,
                                                           Agirlik::fromString("500 kg"), true));
-                  EXPECT_TRUE(p.kapaniyor.load());
+                  EXPECT_TRUE(bekle([&] { return p.kapaniyor.load(); }));
+                  EXPECT_TRUE(bekle([&] {
+                      std::lock_guard l(ana->m);
+                      return !ana->olumculler.empty();
+                  }));
                   {
                       std::lock_guard l(ana->m);
                       EXPECT_EQ(ana->olumculler, std::vector<std::string>{DatabaseException().what()});
+                      EXPECT_TRUE(ana->sonraHatalar.empty());
                   }
+                  // No reading is shown once the program is closing.
+                  ana->temizle();
+                  p.onIndikatorStatus(*a, IndikatorStatus(a.get(), false, true, false, false, false,
+                                                          Agirlik::fromString("600 kg"), true));
                   EXPECT_TRUE(ana->gostergeKopya().empty());
                   // What the view does after the dialog: the close box.
                   p.close();
               }),
               1);
+}
+
+// Another program's connection on the same file.
+class DigerBaglanti {
+public:
+    explicit DigerBaglanti(const fs::path& dosya)
+    {
+        if (sqlite3_open_v2(dosya.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(h_);
+            throw std::runtime_error("cannot open " + dosya.string());
+        }
+        sqlite3_busy_timeout(h_, 5000);
+    }
+    ~DigerBaglanti() { sqlite3_close(h_); }
+    DigerBaglanti(const DigerBaglanti&) = delete;
+    DigerBaglanti& operator=(const DigerBaglanti&) = delete;
+    void calistir(const char* sql)
+    {
+        if (sqlite3_exec(h_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sql) + ": " + sqlite3_errmsg(h_));
+    }
+    std::string deger(const char* sql)
+    {
+        std::string sonuc = "<none>";
+        auto cb = [](void* o, int n, char** v, char**) {
+            if (n > 0)
+                *static_cast<std::string*>(o) = v[0] ? v[0] : "NULL";
+            return 0;
+        };
+        if (sqlite3_exec(h_, sql, cb, &sonuc, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sql) + ": " + sqlite3_errmsg(h_));
+        return sonuc;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
+using Saat = std::chrono::steady_clock;
+
+// The scene of a held file: another program keeps BEGIN EXCLUSIVE for 8 s
+// while the platform reads 1500, 3000, 5200 and 2000 kg a second apart. Each
+// reading is on the display before the next one comes, all while the file is
+// still held; the record stored afterwards has the spell's highest weight.
+TEST_F(VintesaTest, AHeldDatabaseFileDelaysNoReadingAndLosesNoHighestWeight)
+{
+    kurulumYap({op("DEMO", "1234")}, true);
+    auto a = std::make_shared<AileA>();
+    girisYapacak({a});
+    calistir([&](VintesaPresenter& p) {
+        p.indikatorBaglantilariniDurdur();
+        ana->temizle();
+        DigerBaglanti diger(root / "data/veritabani.dat");
+        diger.calistir("BEGIN EXCLUSIVE");
+        const auto kilitBasi = Saat::now();
+        std::thread indikatorThread([&] {
+            int n = 0;
+            for (const char* w : {"1500 kg", "3000 kg", "5200 kg", "2000 kg"}) {
+                SCOPED_TRACE(w);
+                std::this_thread::sleep_until(kilitBasi + std::chrono::seconds(n++));
+                IndikatorStatus s(a.get(), false, true, false, false, false, Agirlik::fromString(w), true);
+                const auto bas = Saat::now();
+                p.onIndikatorStatus(*a, s);
+                EXPECT_LT(Saat::now() - bas, std::chrono::milliseconds(500)) << "the callback waited";
+                auto g = ana->gostergeKopya();
+                ASSERT_FALSE(g.empty());
+                EXPECT_EQ(g.back().second.agirlik, VintesaPresenter::gostergeHesapla(s).agirlik);
+            }
+        });
+        indikatorThread.join();
+        EXPECT_LT(Saat::now() - kilitBasi, std::chrono::milliseconds(3500)) << "every reading came while held";
+        ASSERT_NE(p.tartiKacirma->supheli(0), nullptr);
+        EXPECT_EQ(p.tartiKacirma->kopya(p.tartiKacirma->supheli(0)).gozlenenMaxAgirlik(),
+                  Agirlik::fromString("5200 kg"));
+        EXPECT_EQ(p.tartiKacirma->saklanacakSayisi(), 1u) << "not stored while the file is held";
+        std::this_thread::sleep_until(kilitBasi + std::chrono::seconds(8));
+        diger.calistir("ROLLBACK");
+        EXPECT_TRUE(bekle([&] { return p.tartiKacirma->saklanacakSayisi() == 0; }));
+        EXPECT_EQ(diger.deger("SELECT count(*) || '/' || max(durum) || '/' || max(gozlenen_max_agirlik) "
+                              "FROM tarti_kacirma"),
+                  "1/1/5200");
+        std::lock_guard l(ana->m);
+        EXPECT_TRUE(ana->olumculler.empty());
+        EXPECT_TRUE(ana->sonraHatalar.empty()) << "the spell ended within the second try";
+        EXPECT_FALSE(p.kapaniyor.load());
+    });
+}
+
+// Another program commits every 20 ms while two vehicles cross the platform,
+// one reading every 10 ms: no callback waits for the file, and both records
+// are stored with their highest weights.
+TEST_F(VintesaTest, AnotherProgramCommittingOftenDelaysNoReading)
+{
+    kurulumYap({op("DEMO", "1234")}, true);
+    auto a = std::make_shared<AileA>();
+    girisYapacak({a});
+    calistir([&](VintesaPresenter& p) {
+        p.indikatorBaglantilariniDurdur();
+        const fs::path dosya = root / "data/veritabani.dat";
+        std::atomic<bool> dur{false};
+        std::atomic<int> commitler{0};
+        std::thread yazici([&] {
+            DigerBaglanti diger(dosya);
+            while (!dur) {
+                diger.calistir("BEGIN IMMEDIATE");
+                diger.calistir("UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1");
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                diger.calistir("COMMIT");
+                ++commitler;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        Saat::duration enUzun{};
+        int okumalar = 0;
+        std::thread indikatorThread([&] {
+            auto oku = [&](long long kg) {
+                IndikatorStatus s(a.get(), false, true, false, false, false, Agirlik(kg), true);
+                const auto bas = Saat::now();
+                p.onIndikatorStatus(*a, s);
+                enUzun = std::max(enUzun, Saat::now() - bas);
+                ++okumalar;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            };
+            for (int arac = 0; arac < 2; ++arac) {
+                const auto gelis = Saat::now();
+                for (long long kg = 500; kg <= 8000 + 1000 * arac; kg += 100)
+                    oku(kg);
+                for (int n = 0; n < 10; ++n)
+                    oku(0);
+                // Records are told apart by operator and second.
+                std::this_thread::sleep_until(gelis + std::chrono::milliseconds(1100));
+            }
+        });
+        indikatorThread.join();
+        EXPECT_LT(enUzun, std::chrono::milliseconds(20))
+            << "a callback waited " << std::chrono::duration<double, std::milli>(enUzun).count() << " ms, "
+            << okumalar << " readings";
+        EXPECT_TRUE(bekle([&] { return p.tartiKacirma->saklanacakSayisi() == 0; }));
+        dur = true;
+        yazici.join();
+        EXPECT_GT(commitler.load(), 50);
+        p.close();  // writes what is still pending
+        DigerBaglanti diger(dosya);
+        EXPECT_EQ(diger.deger("SELECT group_concat(durum || '/' || gozlenen_max_agirlik, ' ') FROM "
+                              "(SELECT * FROM tarti_kacirma ORDER BY id)"),
+                  "1/8000 1/9000");
+        std::lock_guard l(ana->m);
+        EXPECT_TRUE(ana->olumculler.empty());
+    });
 }
 
 // ---------------------------------------------------------------- search and commands

@@ -12,9 +12,10 @@
 
 namespace zozere {
 
-TartiKacirmaDenetimi::TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol)
+TartiKacirmaDenetimi::TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol,
+                                           Bildirim bildirim)
     : kontrol_(std::move(kontrol)), donusumler_(indikatorSayisi), tartiKacirmaSupheliDurumlar_(indikatorSayisi),
-      aracinPlatformdanInmesiBekleniyormuListesi_(indikatorSayisi, false)
+      aracinPlatformdanInmesiBekleniyormuListesi_(indikatorSayisi, false), bildirim_(std::move(bildirim))
 {
     belirleyici_ = bolunmede(kontrol_.belirleyiciAgirlik());
     if (kontrol_.aktif())
@@ -71,15 +72,20 @@ TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const
             if (yukselen)
                 updateTartiKacirma(yukselen);
             if (yeni) {
-                // It is the indicator's record from now on, stored or not: a
-                // database held by another program delays the store, and the
-                // readings meanwhile raise its highest weight in memory.
+                // It is the indicator's record from now on, stored or not: the
+                // batch thread stores it, and the readings meanwhile raise its
+                // highest weight in memory.
                 auto k = std::make_shared<TartiKacirma>(KOperator::getInstance(), DateTime::now(),
                                                         TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, std::nullopt,
                                                         *agirlik);
-                std::lock_guard lock(mutex_);
-                tartiKacirmaSupheliDurumlar_[i] = k;
-                saklanacaklar_.push_back(k);
+                {
+                    std::lock_guard lock(mutex_);
+                    tartiKacirmaSupheliDurumlar_[i] = k;
+                    if (saklanacaklar_.empty())
+                        saklaZamani_ = std::chrono::steady_clock::now();
+                    saklanacaklar_.push_back(k);
+                }
+                cv_.notify_all();
             }
         } else {
             std::lock_guard lock(mutex_);
@@ -87,20 +93,8 @@ TartiKacirmaDenetimi::AdimSonucu TartiKacirmaDenetimi::adim(std::size_t i, const
             aracinPlatformdanInmesiBekleniyormuListesi_[i] = false;
         }
     }
-    AdimSonucu sonuc;
-    std::string hata;
-    switch (bekleyenleriSakla(hata)) {
-    case Saklama::tamam:
-        break;
-    case Saklama::hata:
-        return {Adim::olumcul, hata, {}};
-    case Saklama::mesgul:
-        sonuc.mesgul = std::move(hata);
-        break;
-    }
     std::lock_guard lock(mutex_);
-    sonuc.adim = aracinPlatformdanInmesiBekleniyormuListesi_[i] ? Adim::aracBekleniyor : Adim::devam;
-    return sonuc;
+    return {aracinPlatformdanInmesiBekleniyormuListesi_[i] ? Adim::aracBekleniyor : Adim::devam};
 }
 
 TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::string& hata)
@@ -115,7 +109,8 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::strin
         DatabaseOturumu oturum;
         DatabaseIslemi islem(*oturum);
         // The copies are taken inside the action: a save that deleted a record
-        // meanwhile (state 0) or gave it a constant tare's plate is respected.
+        // meanwhile (state 0) or gave it a constant tare's plate is respected,
+        // and the highest weight is the one of the last reading before it.
         std::vector<TartiKacirma> kopyalar;
         {
             std::lock_guard lock(mutex_);
@@ -130,7 +125,7 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::strin
     } catch (const BusyDatabaseException& e) {
         util::logException(e, "Tartı kaçırma kaydı bekletiliyor");
         std::lock_guard lock(mutex_);
-        // One message for one busy spell, and none when it ends by the next reading.
+        // One message for one busy spell, and none when the next try ends it.
         if (++mesgulDeneme_ == 2)
             hata = e.what();
         return Saklama::mesgul;
@@ -270,44 +265,98 @@ void TartiKacirmaDenetimi::updateTartiKacirma(const Kayit& k)
 void TartiKacirmaDenetimi::calis()
 {
     setThreadName("TartiKacirmaThread");
+    using Saat = std::chrono::steady_clock;
     std::unique_lock lock(mutex_);
-    for (;;) {
-        cv_.wait(lock, [this] { return durdur_ || batchBekliyor_; });
-        if (!batchBekliyor_)
-            break;
-        // A stop cuts the delay short: the batch is written at once.
-        cv_.wait_until(lock, batchZamani_, [this] { return durdur_; });
-        batchBekliyor_ = false;
-        lock.unlock();
-        tartiKacirmaUpdateEt();
-        lock.lock();
-        cv_.wait_for(lock, ARA, [this] { return durdur_; });
-        if (!tartiKacirmaUpdateList_.empty() && !durdur_) {
-            updateEdilenTartiKacirmalar_ = std::move(tartiKacirmaUpdateList_);
-            tartiKacirmaUpdateList_.clear();
-            batchBekliyor_ = true;
-            batchZamani_ = std::chrono::steady_clock::now() + GECIKME;
+    while (!durdur_) {
+        const bool saklanacak = !saklanacaklar_.empty() && !saklamaBitti_;
+        const auto simdi = Saat::now();
+        if (saklanacak && simdi >= saklaZamani_) {
+            // New records first: an update never runs before its insert.
+            lock.unlock();
+            std::string mesaj;
+            Saklama sonuc;
+            {
+                BeklemeKapsami kapsam(iptal_.get_token());
+                sonuc = bekleyenleriSakla(mesaj);
+            }
+            lock.lock();
+            if (sonuc == Saklama::mesgul)
+                saklaZamani_ = Saat::now() + GECIKME;
+            else if (sonuc == Saklama::hata)
+                saklamaBitti_ = true;
+            if (durdur_ || mesaj.empty())
+                continue;
+            lock.unlock();
+            bildir(sonuc == Saklama::hata ? bildirim_.olumcul : bildirim_.mesgul, mesaj);
+            lock.lock();
+        } else if (batchBekliyor_ && simdi >= batchZamani_) {
+            batchBekliyor_ = false;
+            lock.unlock();
+            {
+                BeklemeKapsami kapsam(iptal_.get_token());
+                tartiKacirmaUpdateEt();
+            }
+            lock.lock();
+            araVar_ = true;
+            araSonu_ = Saat::now() + ARA;
+        } else if (araVar_ && simdi >= araSonu_) {
+            araVar_ = false;
+            if (!tartiKacirmaUpdateList_.empty()) {
+                updateEdilenTartiKacirmalar_ = std::move(tartiKacirmaUpdateList_);
+                tartiKacirmaUpdateList_.clear();
+                batchBekliyor_ = true;
+                batchZamani_ = Saat::now() + GECIKME;
+            } else {
+                tartiKacirmaUpdateEdilebilir_ = true;
+            }
         } else {
-            tartiKacirmaUpdateEdilebilir_ = true;
+            std::optional<Saat::time_point> sonraki;
+            auto ekle = [&](bool var, Saat::time_point t) {
+                if (var && (!sonraki || t < *sonraki))
+                    sonraki = t;
+            };
+            ekle(saklanacak, saklaZamani_);
+            ekle(batchBekliyor_, batchZamani_);
+            ekle(araVar_, araSonu_);
+            if (sonraki)
+                cv_.wait_until(lock, *sonraki);
+            else
+                cv_.wait(lock);
         }
     }
 }
 
-void TartiKacirmaDenetimi::tartiKacirmaUpdateEt()
+void TartiKacirmaDenetimi::bildir(const std::function<void(const std::string&)>& f, const std::string& mesaj)
 {
+    if (!f)
+        return;
+    try {
+        f(mesaj);
+    } catch (const std::exception& e) {
+        util::logException(e, "Tartı kaçırma bildirimi");
+    }
+}
+
+TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::tartiKacirmaUpdateEt()
+{
+    std::vector<Kayit> yazilanlar;
     try {
         // The copies are taken inside the action, so a save that changed a
         // record's state in its own action is never overwritten by older values.
+        // A record not stored yet is left out: its store takes its latest values.
         DatabaseOturumu oturum;
         std::vector<TartiKacirma> kopyalar;
         {
             std::lock_guard lock(mutex_);
             for (const auto& k : updateEdilenTartiKacirmalar_)
-                kopyalar.push_back(*k);
+                if (std::find(saklanacaklar_.begin(), saklanacaklar_.end(), k) == saklanacaklar_.end()) {
+                    yazilanlar.push_back(k);
+                    kopyalar.push_back(*k);
+                }
             updateEdilenTartiKacirmalar_.clear();
         }
         if (kopyalar.empty())
-            return;
+            return Saklama::tamam;
         DatabaseIslemi islem(*oturum);
         for (const auto& t : kopyalar)
             if (!guncelle(*oturum, t))
@@ -315,8 +364,23 @@ void TartiKacirmaDenetimi::tartiKacirmaUpdateEt()
         islem.commit();
         std::lock_guard lock(mutex_);
         ++yazilanBatch_;
+        return Saklama::tamam;
+    } catch (const BusyDatabaseException& e) {
+        util::logException(e, "Tartı kaçırma güncellemesi bekletiliyor");
+        // A busy file loses nothing: the records go back to the pending list,
+        // ahead of those changed since, unless a save deleted them meanwhile.
+        std::lock_guard lock(mutex_);
+        std::vector<Kayit> geri;
+        for (const auto& k : yazilanlar)
+            if (k->durum() != TartiKacirma::DURUM_TARTI_KAYDEDILMIS &&
+                std::find(tartiKacirmaUpdateList_.begin(), tartiKacirmaUpdateList_.end(), k) ==
+                    tartiKacirmaUpdateList_.end())
+                geri.push_back(k);
+        tartiKacirmaUpdateList_.insert(tartiKacirmaUpdateList_.begin(), geri.begin(), geri.end());
+        return Saklama::mesgul;
     } catch (const std::exception& e) {
         util::logException(e, "Tartı kaçırma güncellenemedi");
+        return Saklama::hata;
     }
 }
 
@@ -326,21 +390,24 @@ void TartiKacirmaDenetimi::durdur()
         std::lock_guard lock(mutex_);
         durdur_ = true;
     }
+    iptal_.request_stop();
     cv_.notify_all();
     if (thread_.joinable())
         thread_.join();
+    std::string hata;
+    bekleyenleriSakla(hata);
     bool yaz = false;
     {
         std::lock_guard lock(mutex_);
         for (auto& k : tartiKacirmaUpdateList_)
-            updateEdilenTartiKacirmalar_.push_back(std::move(k));
+            if (std::find(updateEdilenTartiKacirmalar_.begin(), updateEdilenTartiKacirmalar_.end(), k) ==
+                updateEdilenTartiKacirmalar_.end())
+                updateEdilenTartiKacirmalar_.push_back(std::move(k));
         tartiKacirmaUpdateList_.clear();
         yaz = !updateEdilenTartiKacirmalar_.empty();
     }
     if (yaz)
         tartiKacirmaUpdateEt();
-    std::string hata;
-    bekleyenleriSakla(hata);
 }
 
 std::pair<std::string, std::string> TartiKacirmaDenetimi::bekleMesajlari(const Indikator& ind)

@@ -1,6 +1,8 @@
 // The missed-weighing control of the operator program: one open suspicion
-// record and one waiting-for-exit flag per indicator, and the batched writes
-// of raised highest weights on a thread of their own.
+// record and one waiting-for-exit flag per indicator, and, on a thread of its
+// own, the stores of new records and the batched writes of raised highest
+// weights. The step of a reading never touches the database: an indicator
+// thread neither takes the process-wide database lock nor waits on the file.
 //
 // Lock order: the database action first, then this object's lock. The lock is
 // held only for list and field accesses, never during a database action.
@@ -9,9 +11,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,17 +43,22 @@ public:
     enum class Adim {
         devam,           // show the reading and decide whether it may be weighed
         aracBekleniyor,  // show the waiting message and end the callback
-        olumcul,         // the new record could not be stored: the fatal path with `hata`
     };
     struct AdimSonucu {
         Adim adim = Adim::devam;
-        std::string hata;
-        // The database is still held by another program at this reading too:
-        // shown to the operator once per busy spell, the program goes on.
-        std::string mesgul;
     };
 
-    TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol);
+    // What the store of new records tells the program, from the batch thread.
+    struct Bildirim {
+        // A new record could not be stored (the file is not merely busy): the
+        // fatal path with the error's text. Told once.
+        std::function<void(const std::string&)> olumcul;
+        // The store failed again within one busy spell: shown to the operator
+        // once per spell, the program goes on.
+        std::function<void(const std::string&)> mesgul;
+    };
+
+    TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol, Bildirim bildirim = {});
     // Ends the batch thread and writes what still waits.
     ~TartiKacirmaDenetimi();
     TartiKacirmaDenetimi(const TartiKacirmaDenetimi&) = delete;
@@ -58,7 +67,8 @@ public:
     bool aktif() const noexcept { return kontrol_.aktif(); }
     const TartiKacirmaKontrol& kontrol() const noexcept { return kontrol_; }
 
-    // The step of one reading of indicator i (the active one), on its thread.
+    // The step of one reading of indicator i (the active one), on its thread;
+    // a new record is kept in memory and stored by the batch thread.
     AdimSonucu adim(std::size_t i, const IndikatorStatus& status);
     // A weighing or a constant tare was saved on indicator i.
     void tartiYapildi(std::size_t i);
@@ -89,9 +99,9 @@ public:
 
     // Queues a changed record for the batched write.
     void updateTartiKacirma(const Kayit& k);
-    // Ends the batch thread (a batch under way completes) and writes the records
-    // still pending, and once more the new records still waiting for their
-    // store. Safe to call more than once.
+    // Ends the batch thread (a write under way completes; only its wait for a
+    // busy file is cut short), then stores the new records still waiting and
+    // writes the records still pending, in that order. Safe to call more than once.
     void durdur();
 
     // The waiting message of an indicator: short text and long text.
@@ -105,15 +115,17 @@ public:
     bool tartiKacirmaUpdateEdilebilir() const;
     // Batches written so far (each one database action).
     int yazilanBatchSayisi() const;
-    // New records kept in memory while another program holds the database.
+    // New records in memory, not stored yet.
     std::size_t saklanacakSayisi() const;
 
 private:
     enum class Saklama { tamam, mesgul, hata };
     // Stores the new records that wait for it, in one database action.
     Saklama bekleyenleriSakla(std::string& hata);
-    void tartiKacirmaUpdateEt();
+    // Writes the batch; records not stored yet are left to their store.
+    Saklama tartiKacirmaUpdateEt();
     void calis();
+    void bildir(const std::function<void(const std::string&)>& f, const std::string& mesaj);
     void listedenCikar(std::vector<Kayit>& liste, const Kayit& k);
 
     TartiKacirmaKontrol kontrol_;
@@ -136,12 +148,20 @@ private:
     bool tartiKacirmaUpdateEdilebilir_ = true;
     bool batchBekliyor_ = false;
     std::chrono::steady_clock::time_point batchZamani_{};
+    // The pause after a batch.
+    bool araVar_ = false;
+    std::chrono::steady_clock::time_point araSonu_{};
     bool durdur_ = false;
     int yazilanBatch_ = 0;
-    // New records not stored yet because the database was busy, oldest first,
-    // and the failed stores of this busy spell.
+    // New records not stored yet, oldest first; when the next store is tried;
+    // the failed stores of this busy spell; a store failed for good.
     std::vector<Kayit> saklanacaklar_;
+    std::chrono::steady_clock::time_point saklaZamani_{};
     int mesgulDeneme_ = 0;
+    bool saklamaBitti_ = false;
+    Bildirim bildirim_;
+    // Cuts the batch thread's busy wait short at the stop.
+    std::stop_source iptal_;
     std::thread thread_;
 };
 

@@ -77,6 +77,9 @@ VintesaPresenter::~VintesaPresenter()
     if (!kapandi_ && !indikatorler.empty())
         kapat(false);
     threadleriBitir();
+    // Its batch thread reports to this object.
+    if (tartiKacirma)
+        tartiKacirma->durdur();
     for (auto& ind : indikatorler)
         if (ind && ind->listener() == this)
             ind->setListener(nullptr);
@@ -190,8 +193,8 @@ void VintesaPresenter::indikatorleriKur()
     indikatorler = secenekler ? secenekler->indikatorler : std::vector<std::shared_ptr<Indikator>>{};
     calisiyorMetinleri_.assign(indikatorler.size(), {});
     auto kontrol = TartiKacirmaKontrol::getInstance();
-    tartiKacirma = std::make_unique<TartiKacirmaDenetimi>(indikatorler.size(),
-                                                          kontrol ? *kontrol : TartiKacirmaKontrol());
+    tartiKacirma = std::make_unique<TartiKacirmaDenetimi>(
+        indikatorler.size(), kontrol ? *kontrol : TartiKacirmaKontrol(), tartiKacirmaBildirimi());
     enSonTarti.reset();
     aktifIndikatorIndex = -1;
     setAktifIndikatorListener(nullptr);
@@ -231,6 +234,20 @@ void VintesaPresenter::kapat(bool loopuBitir)
         tartiKacirma->durdur();
     if (loopuBitir && view_)
         view_->stop();
+}
+
+TartiKacirmaDenetimi::Bildirim VintesaPresenter::tartiKacirmaBildirimi()
+{
+    TartiKacirmaDenetimi::Bildirim b;
+    b.olumcul = [this](const std::string& mesaj) {
+        if (!kapaniyor)
+            olumcul(mesaj);
+    };
+    b.mesgul = [this](const std::string& mesaj) {
+        if (!kapaniyor && view_)
+            view_->showErrorLater(mesaj);
+    };
+    return b;
 }
 
 void VintesaPresenter::olumcul(const std::string& mesaj)
@@ -542,12 +559,6 @@ void VintesaPresenter::onIndikatorStatus(Indikator& ind, const IndikatorStatus& 
             return;
         if (tartiKacirma && tartiKacirma->aktif()) {
             auto sonuc = tartiKacirma->adim(static_cast<std::size_t>(i), status);
-            if (sonuc.adim == TartiKacirmaDenetimi::Adim::olumcul) {
-                olumcul(sonuc.hata);
-                return;
-            }
-            if (!sonuc.mesgul.empty())
-                view_->showErrorLater(sonuc.mesgul);
             if (sonuc.adim == TartiKacirmaDenetimi::Adim::aracBekleniyor) {
                 resetView(i);
                 auto [kisa, uzun] = TartiKacirmaDenetimi::bekleMesajlari(ind);

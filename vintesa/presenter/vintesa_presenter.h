@@ -144,6 +144,9 @@ public:
 
     // The missed-weighing control; made at start-up after the load.
     std::unique_ptr<TartiKacirmaDenetimi> tartiKacirma;
+    // How the control's batch thread reaches this presenter: a new record that
+    // cannot be stored takes the fatal path, a busy spell shows its message.
+    TartiKacirmaDenetimi::Bildirim tartiKacirmaBildirimi();
 
     // --- commands of the main window (GUI thread) ---
     void close();

@@ -360,7 +360,8 @@ protected:
         indikator = std::make_shared<FakeIndikator>();
         p.indikatorler = {indikator};
         p.aktifIndikatorIndex = 0;
-        p.tartiKacirma = std::make_unique<TartiKacirmaDenetimi>(1, TartiKacirmaKontrol(kontrol, kg(400)));
+        p.tartiKacirma = std::make_unique<TartiKacirmaDenetimi>(1, TartiKacirmaKontrol(kontrol, kg(400)),
+                                                                p.tartiKacirmaBildirimi());
     }
 
     void kurFabrikalar()

@@ -2,6 +2,7 @@
 // the waiting message, the saves that delete or change suspicion records, and
 // rows that another connection removed.
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "panel_fixture.h"
@@ -38,6 +39,21 @@ protected:
         }
         return kayit() == beklenen;
     }
+    static bool kosulBekle(const std::function<bool()>& kosul, std::chrono::milliseconds sure = 3000ms)
+    {
+        auto son = std::chrono::steady_clock::now() + sure;
+        while (!kosul() && std::chrono::steady_clock::now() < son)
+            std::this_thread::sleep_for(5ms);
+        return kosul();
+    }
+    // Waits until the new records are stored (the batch thread stores them).
+    bool saklandi(std::chrono::milliseconds sure = 3000ms)
+    {
+        auto son = std::chrono::steady_clock::now() + sure;
+        while (d().saklanacakSayisi() != 0 && std::chrono::steady_clock::now() < son)
+            std::this_thread::sleep_for(5ms);
+        return d().saklanacakSayisi() == 0;
+    }
     // Waits until `n` batches have been written.
     bool batchBekle(int n)
     {
@@ -54,6 +70,7 @@ TEST_F(TartiKacirmaTest, TheSequenceOfAVehicleThatLeavesWithoutWeighing)
     oku(350);
     EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "0");
     oku(420);
+    ASSERT_TRUE(saklandi());
     EXPECT_EQ(kayit(), "1/420") << "stored at once";
     EXPECT_EQ(raw("SELECT o.ad FROM tarti_kacirma t JOIN koperator o ON o.id = t.k_operator_id"), "ALI");
     oku(800);
@@ -68,6 +85,7 @@ TEST_F(TartiKacirmaTest, TheSequenceOfAVehicleThatLeavesWithoutWeighing)
     EXPECT_EQ(kayit(), "1/800");
     std::this_thread::sleep_for(1100ms);  // records are told apart by operator and second
     oku(420);
+    ASSERT_TRUE(saklandi());
     EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "2") << "a new vehicle, a new record";
 }
 
@@ -103,6 +121,7 @@ TEST_F(TartiKacirmaTest, WeightsAreComparedInTheDivision)
         yeniPresenter(true);
         rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
         d().adim(0, okuma(c.okunan));
+        ASSERT_TRUE(saklandi());
         EXPECT_EQ(d().supheli(0) != nullptr, c.arac);
         EXPECT_EQ(kayit(), c.saklanan);
     }
@@ -131,6 +150,7 @@ TEST_F(TartiKacirmaTest, AReadingTheDisplayRefusesOpensAndRaisesNoRecord)
         rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
         IndikatorStatus st(indikator.get(), false, true, false, c.yukariAsim, false, c.okunan);
         vintesa->onIndikatorStatus(*indikator, st);
+        ASSERT_TRUE(saklandi());
         EXPECT_EQ(kayit(), c.saklanan);
         EXPECT_EQ(d().supheli(0) != nullptr, std::string(c.saklanan) != "<none>");
     }
@@ -153,6 +173,7 @@ TEST_F(TartiKacirmaTest, ASteadyReadingCountsTheSameEachTime)
     for (int n = 0; n < 3; ++n) {
         EXPECT_EQ(d().adim(0, okuma(Agirlik::withoutDivision(3996, "kg", 1))).adim, Adim::devam);
         EXPECT_NE(d().supheli(0), nullptr) << n;
+        ASSERT_TRUE(saklandi());
         EXPECT_EQ(kayit(), "1/400") << n;
     }
     for (int n = 0; n < 2; ++n) {
@@ -233,6 +254,7 @@ TEST_F(TartiKacirmaTest, ARecordRemovedByAnotherConnectionIsNoError)
     d().adim(0, okuma(kg(500)));
     std::this_thread::sleep_for(1100ms);  // a second apart: two rows
     d().adim(1, okuma(kg(600)));
+    ASSERT_TRUE(saklandi());
     ASSERT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "2");
     rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma WHERE gozlenen_max_agirlik = 500");
     d().adim(0, okuma(kg(700)));
@@ -242,22 +264,31 @@ TEST_F(TartiKacirmaTest, ARecordRemovedByAnotherConnectionIsNoError)
     EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "1");
 }
 
+// The batch thread stores the record; a failure that is not a busy file still
+// closes the program, told once, however many readings follow.
 TEST_F(TartiKacirmaTest, TheFatalPathWhenANewRecordCannotBeStored)
 {
     rawQuery(Database::PATH(),
              "CREATE TRIGGER bozuk BEFORE INSERT ON tarti_kacirma BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    auto olumculler = [&] {
+        std::lock_guard l(anaView->m_);
+        return anaView->olumculHatalar;
+    };
     oku(420);
-    EXPECT_TRUE(vintesa->kapaniyor);
+    ASSERT_TRUE(kosulBekle([&] { return vintesa->kapaniyor.load(); }));
+    ASSERT_TRUE(kosulBekle([&] { return !olumculler().empty(); }));
+    EXPECT_EQ(olumculler(),
+              std::vector<std::string>{"An error occurred while querying database. Database may be damaged."});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(olumculler().size(), 1u) << "no second try, no second message";
     std::lock_guard l(anaView->m_);
-    ASSERT_EQ(anaView->olumculHatalar.size(), 1u);
-    EXPECT_EQ(anaView->olumculHatalar[0], "An error occurred while querying database. Database may be damaged.");
-    EXPECT_TRUE(anaView->indikator.empty()) << "nothing else of that reading is processed";
+    EXPECT_TRUE(anaView->sonraHatalar.empty());
 }
 
 // Another program holding the database past the busy wait is no damage: the
-// new record stays in memory, follows the readings and is stored at the first
-// reading after the lock is gone. The operator hears of it once, and only when
-// the next reading finds the database still held.
+// new record stays in memory, follows the readings and is stored once the lock
+// is gone. The operator hears of it once, at the second failed store of the
+// spell; every reading meanwhile returns at once.
 TEST_F(TartiKacirmaTest, ABusyDatabaseKeepsTheNewRecordUntilItIsFree)
 {
     const std::string mesgul = "The database is being used by another program. Please try again later.";
@@ -265,20 +296,28 @@ TEST_F(TartiKacirmaTest, ABusyDatabaseKeepsTheNewRecordUntilItIsFree)
         std::lock_guard l(anaView->m_);
         return anaView->sonraHatalar;
     };
+    auto kisa = [&](long long w) {
+        auto bas = std::chrono::steady_clock::now();
+        oku(w);
+        return std::chrono::steady_clock::now() - bas < 1s;
+    };
     DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
-    oku(420);
+    EXPECT_TRUE(kisa(420));
     EXPECT_FALSE(vintesa->kapaniyor);
     ASSERT_NE(d().supheli(0), nullptr);
     EXPECT_EQ(d().saklanacakSayisi(), 1u);
-    EXPECT_TRUE(sonraHatalar().empty()) << "the spell may end before the next reading";
-    oku(430);
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(sonraHatalar().empty()) << "the spell may end within the first try";
+    EXPECT_TRUE(kisa(430));
+    ASSERT_TRUE(kosulBekle([&] { return !sonraHatalar().empty(); }, 12000ms)) << "the second try fails too";
     EXPECT_EQ(sonraHatalar(), std::vector<std::string>{mesgul});
-    oku(440);
+    EXPECT_TRUE(kisa(440));
+    std::this_thread::sleep_for(5500ms);  // a third try fails
     EXPECT_EQ(sonraHatalar(), std::vector<std::string>{mesgul}) << "one message for one spell";
+    EXPECT_EQ(d().saklanacakSayisi(), 1u);
     kilit.birak();
-    oku(450);
-    EXPECT_EQ(d().saklanacakSayisi(), 0u);
-    EXPECT_TRUE(bekle("1/450")) << kayit();
+    ASSERT_TRUE(saklandi());
+    EXPECT_EQ(kayit(), "1/440");
     EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "1");
     EXPECT_FALSE(vintesa->kapaniyor);
     std::lock_guard l(anaView->m_);
@@ -286,15 +325,38 @@ TEST_F(TartiKacirmaTest, ABusyDatabaseKeepsTheNewRecordUntilItIsFree)
     EXPECT_EQ(anaView->sonraHatalar.size(), 1u);
 }
 
-TEST_F(TartiKacirmaTest, ABusySpellThatEndsByTheNextReadingLosesNothingAndSaysNothing)
+// A raise of a stored record whose batch meets a held file is not lost: it is
+// written by a later batch once the file is free.
+TEST_F(TartiKacirmaTest, ARaiseThatMeetsABusyFileIsWrittenOnceItIsFree)
+{
+    oku(420);
+    ASSERT_TRUE(saklandi());
+    const int batchler = d().yazilanBatchSayisi();
+    {
+        DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
+        oku(800);
+        std::this_thread::sleep_for(5500ms);  // the batch's busy wait runs out
+        EXPECT_EQ(d().yazilanBatchSayisi(), batchler);
+    }
+    EXPECT_TRUE(bekle("1/800")) << kayit();
+    EXPECT_TRUE(batchBekle(batchler + 1));
+    std::lock_guard l(anaView->m_);
+    EXPECT_TRUE(anaView->sonraHatalar.empty());
+    EXPECT_TRUE(anaView->olumculHatalar.empty());
+}
+
+TEST_F(TartiKacirmaTest, ABusySpellThatEndsWithinTheFirstTryLosesNothingAndSaysNothing)
 {
     {
         DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
         oku(420);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(d().saklanacakSayisi(), 1u);
     }
     // The vehicle has left meanwhile: its record is forgotten, but still stored.
     oku(0);
     EXPECT_EQ(d().supheli(0), nullptr);
+    ASSERT_TRUE(saklandi());
     EXPECT_EQ(kayit(), "1/420");
     std::lock_guard l(anaView->m_);
     EXPECT_TRUE(anaView->sonraHatalar.empty());
@@ -327,6 +389,7 @@ TEST_F(TartiKacirmaTest, ConstantTareStatesTwoAndThree)
     indikator->agirlik = kg(600);
     panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
     ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+    ASSERT_TRUE(saklandi());  // the save may come before the store: the store takes its state and plate
     EXPECT_EQ(raw("SELECT t.durum || '/' || p.ad FROM tarti_kacirma t JOIN plaka p ON p.id = t.plaka_id"),
               "2/34 ABC 12");
     EXPECT_EQ(d().supheli(0)->durum(), TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_HALA_TARTI_KAYDEDILMEMIS);
@@ -364,6 +427,7 @@ TEST_F(TartiKacirmaTest, ADeletedConstantTaresRecordDoesNotGoBackToStateTwo)
         yeniPresenter(true);
         rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
         oku(8200);
+        ASSERT_TRUE(saklandi());
         ASSERT_EQ(kayit(), "1/8200");
         vintesa->showSabitDaraliTarti();
         sd->plakaMetni = "34 ABC 12";
@@ -398,6 +462,7 @@ TEST_F(TartiKacirmaTest, AConstantTareWeighingDeletesBothRecordsAndReusesTheStor
     // The loaded vehicle comes back (records are told apart by operator and second).
     std::this_thread::sleep_for(1100ms);
     oku(18000);
+    ASSERT_TRUE(saklandi());
     ASSERT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "2");
     vintesa->showSabitDaraliTarti();
     sd->plakaMetni = "34 ABC 12";
