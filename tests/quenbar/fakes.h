@@ -189,6 +189,7 @@ public:
         gosterme = g;
         gostermeGecmisi.push_back(g);
     }
+    void tabloyuYenile() override { ++yenilemeler; }
     std::vector<int> seciliTartilar() override { return secili; }
     void parametreEkle(const std::string& a, const std::string& d) override { parametreler.emplace_back(a, d); }
     void cokluParametreEkle(const std::string& a, const std::vector<std::string>& d) override
@@ -225,7 +226,7 @@ public:
     std::optional<bool> coklu;
     std::vector<std::string> kolonlar, seciciDegerleri;
     ::zozere::quenbar::HucreFunc hucre;
-    int satirSayisi = -1, sonucDegisti = 0, kodAlanSay = -1;
+    int satirSayisi = -1, sonucDegisti = 0, kodAlanSay = -1, yenilemeler = 0;
     bool bekleyen = false, gosterme = false, kopyaSirasindaGosterme = false;
     std::vector<bool> gostermeGecmisi;
     std::vector<int> secili;
