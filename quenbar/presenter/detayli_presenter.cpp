@@ -1,5 +1,7 @@
 #include "quenbar/presenter/detayli_presenter.h"
 
+#include <exception>
+
 #include "model/database.h"
 #include "model/printer.h"
 #include "model/secenekler.h"
@@ -171,8 +173,7 @@ void DetayliPresenter::arkadaYukle(std::size_t i)
         if (!view_ || !raporSonuc_ || raporSonuc_->ciftTartilar() != liste)
             return;
         try {
-            if (!listeyiArkadaOku([&](std::stop_token) { liste->at(i); }))
-                yuklemeIptal_ = true;
+            listeyiArkadaOku([&](std::stop_token) { liste->at(i); });
         } catch (const std::exception& e) {
             hataGoster(e);
         }
@@ -182,21 +183,24 @@ void DetayliPresenter::arkadaYukle(std::size_t i)
 bool DetayliPresenter::listeyiArkadaOku(const std::function<void(std::stop_token)>& is)
 {
     // The list is read by one thread at a time: the grid stays blank meanwhile.
-    struct Okuma {
-        DetayliPresenter& p;
-        explicit Okuma(DetayliPresenter& d) : p(d)
-        {
-            p.yukleniyor_ = true;
-            p.view_->setGosterme(true);
-        }
-        ~Okuma()
-        {
-            p.yukleniyor_ = false;
-            if (p.view_)
-                p.view_->setGosterme(false);
-        }
-    } okuma(*this);
-    return quenbar::uzunIs(*view_, _("Please wait..."), is);
+    yukleniyor_ = true;
+    view_->setGosterme(true);
+    bool okundu = false;
+    std::exception_ptr hata;
+    try {
+        okundu = quenbar::uzunIs(*view_, _("Please wait..."), is);
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    yukleniyor_ = false;
+    // Set before the repaint, so that it starts no new wait of its own.
+    if (!okundu)
+        yuklemeIptal_ = true;
+    if (view_)
+        view_->setGosterme(false);
+    if (hata)
+        std::rethrow_exception(hata);
+    return okundu;
 }
 
 void DetayliPresenter::tabloHareketi()

@@ -83,7 +83,8 @@ private:
     // and repaints the grid: the cell callback never waits for a lock.
     void arkadaYukle(std::size_t i);
     // Runs `is` on a worker behind the please-wait dialog while painting leaves
-    // the list alone; false when the user cancelled.
+    // the list alone; false when the user cancelled. A read cancelled or failed
+    // leaves the cells empty until the user moves.
     bool listeyiArkadaOku(const std::function<void(std::stop_token)>& is);
 
     IDetayliView* view_ = nullptr;
@@ -91,9 +92,9 @@ private:
     std::vector<KodAlan> kodAlanlar_;
     std::optional<RaporSonuc> raporSonuc_;
     bool error_ = false;
-    // A worker reads the list (cells stay empty meanwhile); the user cancelled
-    // that read (cells stay empty until the grid is scrolled, a key is pressed
-    // on it or another result is shown).
+    // A worker reads the list (cells stay empty meanwhile); such a read was
+    // cancelled or failed (cells stay empty until the grid is scrolled, a key
+    // is pressed on it or another result is shown).
     bool yukleniyor_ = false;
     bool yuklemeIptal_ = false;
     gui::Guard guard_;

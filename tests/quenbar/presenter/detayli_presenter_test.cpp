@@ -1,10 +1,6 @@
 #include "quenbar/presenter/detayli_presenter.h"
 
-#include <sqlite3.h>
-
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "fixture.h"
 #include "model/agirlik.h"
@@ -45,33 +41,6 @@ KurulumVerisi cokTarti(int n)
     }
     return veri;
 }
-
-// An operator station at work: one small write committed every 20 ms.
-class YazanIstasyon {
-public:
-    explicit YazanIstasyon(const std::filesystem::path& dosya)
-        : is_([dosya](std::stop_token dur) {
-              sqlite3* h = nullptr;
-              if (sqlite3_open_v2(dosya.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-                  sqlite3_close(h);
-                  return;
-              }
-              sqlite3_busy_timeout(h, 5000);
-              while (!dur.stop_requested()) {
-                  sqlite3_exec(h,
-                               "BEGIN IMMEDIATE; UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1; "
-                               "COMMIT",
-                               nullptr, nullptr, nullptr);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-              sqlite3_close(h);
-          })
-    {
-    }
-
-private:
-    std::jthread is_;
-};
 
 class Detayli : public QuenbarTest {
 protected:
@@ -486,7 +455,7 @@ TEST_F(Detayli, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDial
             ozel.reset();
             EXPECT_EQ(v.yenilemeler, 0);
             p.tabloHareketi();
-            EXPECT_EQ(v.yenilemeler, son == Iptal ? 1 : 0);
+            EXPECT_EQ(v.yenilemeler, son == Birakilir ? 0 : 1);
             // After a Cancel the next key reads the rows; after a failure the cells stay empty.
             EXPECT_EQ(v.boyanan(299, 0), son == Tutulur ? "" : "300");
             postalananlariCalistir();
@@ -548,6 +517,10 @@ TEST_F(Detayli, TicketReprintsReadTheirRowsBehindThePleaseWaitDialog)
             EXPECT_EQ(v.errors, (son == Tutulur ? std::vector<std::string>{MESGUL} : std::vector<std::string>{}));
             EXPECT_FALSE(p.error());  // the grid's cells are not given up
             ozel.reset();
+            // Unread cells wait for the user's next move instead of starting a wait of their own.
+            EXPECT_EQ(v.boyanan(0, 0), son == Birakilir ? "1" : "");
+            p.tabloHareketi();
+            EXPECT_EQ(v.boyanan(0, 0), "1");
         };
         DetayliPresenter p(nullptr, r, ALANLAR);
         std::vector<std::int64_t> basilan;
