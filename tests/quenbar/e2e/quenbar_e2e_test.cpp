@@ -196,6 +196,51 @@ TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
     EXPECT_EQ(s.waitExit(), 0);
 }
 
+// A From date typed as no date is refused from the keyboard: the error names
+// the field, the keyboard goes back to it and no report runs; a short form
+// then gives the report from the day it means.
+TEST(QuenbarE2E, AnExpertDateThatIsNoDateIsRefusedAndTheFocusGoesBack)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = ornekVeri();
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down", "Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
+    Mark once = s.trace().mark();
+    keys::send({"alt+r", "Tab"});
+    s.trace().waitFor(odak("From Date-Time:", "date"), once);
+    for (const char* bozuk : {"31/02/2025", "45/13/2025", "abc"}) {
+        SCOPED_TRACE(bozuk);
+        keys::send({"ctrl+a"});
+        keys::type(bozuk);
+        once = s.trace().mark();
+        keys::send({"alt+g"});
+        const Event hata = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, once);
+        EXPECT_EQ(hata.str("text"), "The date you entered in \"From Date-Time\" is not valid.");
+        s.waitForFocus("Error");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "answer"}, {"kind", "error"}, {"value", "ok"}});
+        s.trace().waitFor(odak("From Date-Time:", "date"));
+    }
+    EXPECT_TRUE(s.trace().all({{"ev", "report"}}).empty());
+    keys::send({"ctrl+a"});
+    keys::type("1/1/26");
+    once = s.trace().mark();
+    keys::send({"alt+g"});
+    goster(s, "Report Summary");
+    const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}}, once);
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
+    EXPECT_EQ(s.trace().all({{"ev", "report"}}).size(), 1u);
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
 TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
 {
     zozere::test::TempDir root;
