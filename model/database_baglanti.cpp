@@ -395,7 +395,8 @@ SQLite::Statement& Baglanti::hazir(const char* sql)
     if (it == hazirlar_.end())
         it = hazirlar_.emplace(sql, std::make_unique<SQLite::Statement>(*db_, sql)).first;
     SQLite::Statement& st = *it->second;
-    st.reset();
+    // sqlite3_reset repeats the outcome of the last step, already reported.
+    st.tryReset();
     st.clearBindings();
     return st;
 }

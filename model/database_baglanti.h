@@ -84,6 +84,9 @@ public:
 
     // A prepared statement kept for the life of the connection (fast loaders).
     // Reset and cleared of bindings on every call; bind, then step with adim().
+    // How its last use ended was told to that caller: a step refused then (a
+    // lock not waited for) does not fail this use. Hold a Sifirla while
+    // stepping, so that no read lock outlives the use.
     SQLite::Statement& hazir(const char* sql);
     bool adim(SQLite::Statement& st);
     void bagla(SQLite::Statement& st, std::initializer_list<Param> params)
@@ -126,6 +129,13 @@ private:
     std::unique_ptr<SQLite::Database> db_;
     std::map<std::string, std::unique_ptr<SQLite::Statement>, std::less<>> hazirlar_;
     std::map<std::string, Maske, std::less<>> maskeler_;
+};
+
+// Resets a kept statement when the scope ends, on every path: a statement left
+// on a row would keep its read lock and stop other programs from committing.
+struct Sifirla {
+    SQLite::Statement& st;
+    ~Sifirla() { st.tryReset(); }
 };
 
 // Column value of a stepped statement. A REAL that is a whole number within the

@@ -26,10 +26,6 @@ std::optional<long long> tekId(const std::vector<Row>& rows, const char* ne)
 
 // The same look-ups and inserts run once per row of an import: their statements
 // are prepared once per connection and reset after each use.
-struct Sifirla {
-    SQLite::Statement& st;
-    ~Sifirla() { st.tryReset(); }
-};
 
 std::optional<long long> hazirTekId(Baglanti& b, const char* sql, std::initializer_list<Param> params,
                                     const char* ne)

@@ -375,12 +375,12 @@ std::vector<Kod> hizliKodlar(std::int64_t id, db::Baglanti& b)
     SQLite::Statement& st =
         b.hazir("SELECT ka.id, ka.ad, k.ad FROM cift_tarti_kod x JOIN kod k ON k.id = x.kod_id "
                 "JOIN kod_alan ka ON ka.id = k.kod_alan_id WHERE x.cift_tarti_id = :id ORDER BY ka.id, x.rowid");
+    db::Sifirla sifirla{st};
     b.bagla(st, {{":id", static_cast<long long>(id)}});
     std::vector<Kod> kodlar;
     while (b.adim(st))
         kodlar.emplace_back(KodAlan(kolonIntGerekli(st, 0), st.getColumn(1).getString()),
                             st.getColumn(2).getString(), true);
-    st.tryReset();
     return kodlar;
 }
 
@@ -457,15 +457,16 @@ std::vector<CiftTarti> topluYukle(const std::int64_t* ids, std::size_t n, db::Ba
     std::map<std::int64_t, std::vector<Kod>> kodlar;
     {
         SQLite::Statement& st = b.hazir(kodSql.c_str());
+        db::Sifirla sifirla{st};
         bagla(st);
         while (b.adim(st))
             kodlar[kolonIntGerekli64(st, 0)].emplace_back(KodAlan(kolonIntGerekli(st, 1), st.getColumn(2).getString()),
                                                           st.getColumn(3).getString(), true);
-        st.tryReset();
     }
     std::map<std::int64_t, CiftTarti> kayitlar;
     {
         SQLite::Statement& st = b.hazir(bekleyen ? bekleyenSql.c_str() : bitmisSql.c_str());
+        db::Sifirla sifirla{st};
         bagla(st);
         while (b.adim(st)) {
             const std::int64_t id = kolonIntGerekli64(st, 0);
@@ -474,7 +475,6 @@ std::vector<CiftTarti> topluYukle(const std::int64_t* ids, std::size_t n, db::Ba
             kayitlar.emplace(id, bekleyen ? bekleyenSatiri(st, 1, id, std::move(kk))
                                           : bitmisSatiri(st, 1, id, std::move(kk)));
         }
-        st.tryReset();
     }
     std::vector<CiftTarti> out;
     out.reserve(n);
@@ -510,14 +510,11 @@ CiftTarti Database::hizliGet_CiftTarti(std::int64_t id, db::Baglanti& b)
     return hizli("hizliGet_CiftTarti", id, [&] {
         static const std::string sql = std::string("SELECT ") + BITMIS_KOLONLARI + "WHERE ct.id = :id";
         SQLite::Statement& st = b.hazir(sql.c_str());
+        db::Sifirla sifirla{st};
         b.bagla(st, {{":id", static_cast<long long>(id)}});
-        if (!b.adim(st)) {
-            st.tryReset();
+        if (!b.adim(st))
             throw std::runtime_error("bitmiş tartı yok: " + std::to_string(id));
-        }
-        CiftTarti c = bitmisSatiri(st, 0, id, hizliKodlar(id, b));
-        st.tryReset();
-        return c;
+        return bitmisSatiri(st, 0, id, hizliKodlar(id, b));
     });
 }
 
@@ -526,14 +523,11 @@ CiftTarti Database::hizliGet_BekleyenCiftTarti(std::int64_t id, db::Baglanti& b)
     return hizli("hizliGet_BekleyenCiftTarti", id, [&] {
         static const std::string sql = std::string("SELECT ") + BEKLEYEN_KOLONLARI + "WHERE ct.id = :id";
         SQLite::Statement& st = b.hazir(sql.c_str());
+        db::Sifirla sifirla{st};
         b.bagla(st, {{":id", static_cast<long long>(id)}});
-        if (!b.adim(st)) {
-            st.tryReset();
+        if (!b.adim(st))
             throw std::runtime_error("bekleyen tartı yok: " + std::to_string(id));
-        }
-        CiftTarti c = bekleyenSatiri(st, 0, id, hizliKodlar(id, b));
-        st.tryReset();
-        return c;
+        return bekleyenSatiri(st, 0, id, hizliKodlar(id, b));
     });
 }
 

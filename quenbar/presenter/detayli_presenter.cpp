@@ -1,5 +1,7 @@
 #include "quenbar/presenter/detayli_presenter.h"
 
+#include <exception>
+
 #include "model/database.h"
 #include "model/printer.h"
 #include "model/secenekler.h"
@@ -167,19 +169,46 @@ void DetayliPresenter::arkadaYukle(std::size_t i)
     yukleniyor_ = true;
     // Not from inside painting: the dialog opens once that is over.
     guard_.poster()([this, i, liste = raporSonuc_->ciftTartilar()] {
-        if (view_ && raporSonuc_ && raporSonuc_->ciftTartilar() == liste) {
-            view_->setGosterme(true);
-            try {
-                if (!quenbar::uzunIs(*view_, _("Please wait..."), [&](std::stop_token) { liste->at(i); }))
-                    yuklemeIptal_ = true;
-            } catch (const std::exception& e) {
-                hataGoster(e);
-            }
-        }
         yukleniyor_ = false;
-        if (view_)
-            view_->setGosterme(false);
+        if (!view_ || !raporSonuc_ || raporSonuc_->ciftTartilar() != liste)
+            return;
+        try {
+            listeyiArkadaOku([&](std::stop_token) { liste->at(i); });
+        } catch (const std::exception& e) {
+            hataGoster(e);
+        }
     });
+}
+
+bool DetayliPresenter::listeyiArkadaOku(const std::function<void(std::stop_token)>& is)
+{
+    // The list is read by one thread at a time: the grid stays blank meanwhile.
+    yukleniyor_ = true;
+    view_->setGosterme(true);
+    bool okundu = false;
+    std::exception_ptr hata;
+    try {
+        okundu = quenbar::uzunIs(*view_, _("Please wait..."), is);
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    yukleniyor_ = false;
+    // Set before the repaint, so that it starts no new wait of its own.
+    if (!okundu)
+        yuklemeIptal_ = true;
+    if (view_)
+        view_->setGosterme(false);
+    if (hata)
+        std::rethrow_exception(hata);
+    return okundu;
+}
+
+void DetayliPresenter::tabloHareketi()
+{
+    if (!yuklemeIptal_ || !view_)
+        return;
+    yuklemeIptal_ = false;
+    view_->tabloyuYenile();
 }
 
 void DetayliPresenter::hataGoster(const std::exception& e)
@@ -313,8 +342,20 @@ void DetayliPresenter::tekrarFisYazdir()
         printer->isReady();
         if (!raporSonuc_ || !raporSonuc_->ciftTartilar())
             return;
-        for (int i : secili) {
-            const CiftTarti c = raporSonuc_->ciftTartilar()->at(static_cast<std::size_t>(i));
+        // The chosen rows are read on a worker: a lock another program holds
+        // is waited for behind the please-wait dialog.
+        const std::shared_ptr<LazyCiftTartiList> liste = raporSonuc_->ciftTartilar();
+        std::vector<CiftTarti> tartilar;
+        const bool okundu = listeyiArkadaOku([&](std::stop_token dur) {
+            for (int i : secili) {
+                if (dur.stop_requested())
+                    return;
+                tartilar.push_back(liste->at(static_cast<std::size_t>(i)));
+            }
+        });
+        if (!okundu || !view_)
+            return;
+        for (const CiftTarti& c : tartilar) {
             std::unique_ptr<PrintJob> job = printer->fis(c, true);
             quenbar::isiYazdir(this, job.get(), _(YazdirPresenter::FIS_MESAJ), YazdirPresenter::Kind::Ticket);
         }

@@ -32,6 +32,8 @@ public:
     virtual void setKodAlanSay(int n) = 0;
     // Blanks every cell (painting no longer asks for cells) and repaints.
     virtual void setGosterme(bool g) = 0;
+    // Paints the grid again, once the events being handled are over.
+    virtual void tabloyuYenile() = 0;
     // Indexes of the wholly selected rows, in the grid's order.
     virtual std::vector<int> seciliTartilar() = 0;
     // Puts the grid's CSV text on the clipboard (nothing when it does not open).
@@ -61,6 +63,9 @@ public:
     void tekrarFisYazdir();
     void close();
     void kopyala();
+    // The user scrolled the grid or pressed a key on it: cells left empty by a
+    // cancelled read are asked for again.
+    void tabloHareketi();
     wxWindow* window() const override;
 
     bool error() const noexcept { return error_; }
@@ -77,14 +82,19 @@ private:
     // Reads row i of the shown list on a worker, behind the please-wait dialog,
     // and repaints the grid: the cell callback never waits for a lock.
     void arkadaYukle(std::size_t i);
+    // Runs `is` on a worker behind the please-wait dialog while painting leaves
+    // the list alone; false when the user cancelled. A read cancelled or failed
+    // leaves the cells empty until the user moves.
+    bool listeyiArkadaOku(const std::function<void(std::stop_token)>& is);
 
     IDetayliView* view_ = nullptr;
     const Rapor& rapor_;
     std::vector<KodAlan> kodAlanlar_;
     std::optional<RaporSonuc> raporSonuc_;
     bool error_ = false;
-    // A worker reads the list (cells stay empty meanwhile); the user cancelled
-    // that read (cells stay empty until the next result).
+    // A worker reads the list (cells stay empty meanwhile); such a read was
+    // cancelled or failed (cells stay empty until the grid is scrolled, a key
+    // is pressed on it or another result is shown).
     bool yukleniyor_ = false;
     bool yuklemeIptal_ = false;
     gui::Guard guard_;

@@ -69,6 +69,12 @@ void ParametrePresenter::raporVer()
     }
     std::optional<DateTime> den, e;
     if (*donem == Donem::Manuel) {
+        // A bound typed as no date is refused, never read as another day.
+        if (const std::optional<quenbar::GecersizAlan> alan = view_->gecersizAlan()) {
+            view_->showError(quenbar::gecersizAlanMesaji(*alan));
+            view_->alanaOdaklan(*alan);
+            return;
+        }
         den = view_->getBaslangicTarihSaati();
         e = view_->getBitisTarihSaati();
     }

@@ -39,6 +39,11 @@ public:
     virtual std::optional<DateTime> getBitisTarihSaati() = 0;
     virtual void setBitisTarihSaati(const DateTime& t) = 0;
     virtual std::string getParametre(const std::string& etiket) = 0;
+    // The first date or time field of a ticked From or To whose text is no
+    // date (or time); none when every such field holds one.
+    virtual std::optional<quenbar::GecersizAlan> gecersizAlan() = 0;
+    // Gives the keyboard to that field.
+    virtual void alanaOdaklan(const quenbar::GecersizAlan& alan) = 0;
 };
 
 class ParametrePresenter;

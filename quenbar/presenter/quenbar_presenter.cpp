@@ -368,6 +368,12 @@ void QuenbarPresenter::uzmanRaporuVer()
     RaporFiltresi f;
     RaporParametreleri satirlar;
 
+    // A bound typed as no date is refused, never read as another day.
+    if (const std::optional<quenbar::GecersizAlan> alan = view_->getUzmanGecersizAlan()) {
+        view_->showError(quenbar::gecersizAlanMesaji(*alan));
+        view_->uzmanAlanaOdaklan(*alan);
+        return;
+    }
     std::optional<DateTime> den = view_->getUzmanBaslangicTarihSaati();
     std::optional<DateTime> e = view_->getUzmanBitisTarihSaati();
     if (den && e && !(*den < *e))

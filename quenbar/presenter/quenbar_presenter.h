@@ -13,6 +13,7 @@
 #include "model/util.h"
 #include "presenter/presenter.h"
 #include "presenter/viewfactory.h"
+#include "quenbar/presenter/tarih_metni.h"
 
 namespace zozere {
 
@@ -41,6 +42,11 @@ public:
     virtual void setUzmanBitisTarihSaati(const DateTime& t) = 0;
     virtual void checkUzmanBaslangicTarihi(bool x) = 0;
     virtual void checkUzmanBitisTarihi(bool x) = 0;
+    // The first date or time field of a ticked From or To whose text is no
+    // date (or time); none when every such field holds one.
+    virtual std::optional<quenbar::GecersizAlan> getUzmanGecersizAlan() = 0;
+    // Gives the keyboard to that field.
+    virtual void uzmanAlanaOdaklan(const quenbar::GecersizAlan& alan) = 0;
 };
 
 class QuenbarPresenter;

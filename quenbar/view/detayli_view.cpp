@@ -86,6 +86,8 @@ void DetayliView::setGosterme(bool g)
     grid_->Update();
 }
 
+void DetayliView::tabloyuYenile() { grid_->ForceRefresh(); }
+
 std::vector<int> DetayliView::seciliTartilar()
 {
     std::vector<int> out;

@@ -39,6 +39,7 @@ public:
     void setBekleyen(bool b) override;
     void setKodAlanSay(int n) override;
     void setGosterme(bool g) override;
+    void tabloyuYenile() override;
     std::vector<int> seciliTartilar() override;
     void parametreEkle(const std::string& ad, const std::string& deger) override;
     void cokluParametreEkle(const std::string& ad, const std::vector<std::string>& degerler) override;

@@ -2,9 +2,11 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/toplevel.h>
 
 #include <cstring>
 
+#include "presenter/uitrace.h"
 #include "view/util.h"
 
 namespace zozere {
@@ -45,11 +47,22 @@ MyTable::~MyTable()
 
 std::string MyTable::GetValue(int row, int col, bool goster)
 {
-    if (gosterme && !goster)
-        return {};
-    if (!func_)
-        return {};
-    return func_(row, col).value_or(std::string());
+    std::string s;
+    if ((!gosterme || goster) && func_)
+        s = func_(row, col).value_or(std::string());
+    if (!goster && uitrace::enabled()) {
+        Boyanan& b = boyananlar_[row];
+        if (b.boyama != boyama_)
+            b = {boyama_, false};
+        b.dolu = b.dolu || !s.empty();
+    }
+    return s;
+}
+
+bool MyTable::satirDolu(int row) const
+{
+    auto it = boyananlar_.find(row);
+    return it != boyananlar_.end() && it->second.dolu;
 }
 
 wxString MyTable::GetColLabelValue(int col)
@@ -112,6 +125,8 @@ void MyTable::ResetView(wxGrid* grid)
         }
     }
     grid->EndBatch();
+    if (numrows_ != oldNumrows_)
+        boyananlar_.clear();
     oldNumrows_ = numrows_;
     oldCols_ = cols_;
     grid->AdjustScrollbars();
@@ -148,6 +163,20 @@ MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     // Sizing a column to its contents would read every row of the report.
     Bind(wxEVT_GRID_COL_AUTO_SIZE, [](wxGridSizeEvent&) {});
     Bind(wxEVT_GRID_ROW_AUTO_SIZE, [](wxGridSizeEvent&) {});
+    // What a paint showed goes to the trace once the paint is over.
+    GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+        e.Skip();
+        if (!uitrace::enabled())
+            return;
+        table_->boyamaBasladi();
+        if (!izBekliyor_) {
+            izBekliyor_ = true;
+            CallAfter([this] {
+                izBekliyor_ = false;
+                izle();
+            });
+        }
+    });
     // Rows chosen from the keyboard: Ctrl-A all of them, Shift-Space the cursor's row.
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetModifiers() == wxMOD_CONTROL && e.GetKeyCode() == 'A')
@@ -157,6 +186,31 @@ MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
         else
             e.Skip();
     });
+}
+
+void MyGrid::izle()
+{
+    const int satirlar = GetNumberRows();
+    int ilk = -1, son = -1;
+    bool dolu = false;
+    if (satirlar > 0) {
+        const int ust = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+        ilk = YToRow(ust, true);
+        son = YToRow(ust + std::max(GetGridWindow()->GetClientSize().y - 1, 0), true);
+        dolu = true;
+        for (int i = ilk; i <= son && dolu; ++i)
+            dolu = table_->satirDolu(i);
+    }
+    const auto iz = std::make_tuple(satirlar, ilk, son, dolu);
+    if (sonIz_ == iz)
+        return;
+    sonIz_ = iz;
+    auto* pencere = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    uitrace::write("grid", {{"window", pencere ? utf8(pencere->GetTitle()) : std::string()},
+                            {"rows", satirlar},
+                            {"first", ilk},
+                            {"last", son},
+                            {"filled", dolu}});
 }
 
 void MyGrid::AppendRows(int n)

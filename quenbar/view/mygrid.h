@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,19 @@ public:
     int kodAlanSay = 0;
     bool gosterme = false;
 
+    // For the trace: each painted row and whether its cells showed text when it
+    // was last painted; a new paint starts with boyamaBasladi.
+    void boyamaBasladi() { ++boyama_; }
+    bool satirDolu(int row) const;
+
 private:
+    struct Boyanan {
+        unsigned boyama;
+        bool dolu;
+    };
+    std::map<int, Boyanan> boyananlar_;
+    unsigned boyama_ = 0;
+
     MyGrid* grid_;
     quenbar::HucreFunc func_;
     int numrows_ = 0;
@@ -78,7 +92,13 @@ public:
     void Copy() { table_->Copy(); }
 
 private:
+    // The trace's `grid` event: the rows on screen and whether they all show
+    // their cells, written after a paint that changed either.
+    void izle();
+
     MyTable* table_;
+    bool izBekliyor_ = false;
+    std::optional<std::tuple<int, int, int, bool>> sonIz_;
 };
 
 // Puts text on the clipboard; nothing when the clipboard does not open.

@@ -30,6 +30,12 @@ ParametreView::ParametreView(wxWindow* parent, const std::vector<Parametre>& par
             manuelSec();
         });
         g->tarih->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent&) { manuelSec(); });
+        // Typing in the date field counts too, also a text that is no date yet.
+        g->tarih->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+            if (IsShown())
+                manuelSec();
+            e.Skip();
+        });
         g->saat->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
             if (IsShown())
                 manuelSec();
@@ -92,6 +98,19 @@ std::optional<DateTime> ParametreView::getBaslangicTarihSaati() { return baslang
 void ParametreView::setBaslangicTarihSaati(const DateTime& t) { baslangic_.setDeger(t); }
 std::optional<DateTime> ParametreView::getBitisTarihSaati() { return bitis_.deger(59); }
 void ParametreView::setBitisTarihSaati(const DateTime& t) { bitis_.setDeger(t); }
+
+std::optional<quenbar::GecersizAlan> ParametreView::gecersizAlan()
+{
+    if (auto a = baslangic_.gecersizAlan(0))
+        return a;
+    return bitis_.gecersizAlan(2);
+}
+
+void ParametreView::alanaOdaklan(const quenbar::GecersizAlan& alan)
+{
+    if (!baslangic_.odakla(0, alan.no))
+        bitis_.odakla(2, alan.no);
+}
 
 std::string ParametreView::getParametre(const std::string& etiket)
 {

@@ -35,6 +35,8 @@ public:
     std::optional<DateTime> getBitisTarihSaati() override;
     void setBitisTarihSaati(const DateTime& t) override;
     std::string getParametre(const std::string& etiket) override;
+    std::optional<quenbar::GecersizAlan> gecersizAlan() override;
+    void alanaOdaklan(const quenbar::GecersizAlan& alan) override;
 
     void setInteractor(std::unique_ptr<ParametreInteractor> i);
 

@@ -343,5 +343,18 @@ void QuenbarView::checkUzmanBitisTarihi(bool x)
 {
     uzmanda([this, x] { bitis_.isaretle(x); });
 }
+std::optional<quenbar::GecersizAlan> QuenbarView::getUzmanGecersizAlan()
+{
+    uzmanKur();
+    if (auto a = baslangic_.gecersizAlan(0))
+        return a;
+    return bitis_.gecersizAlan(2);
+}
+void QuenbarView::uzmanAlanaOdaklan(const quenbar::GecersizAlan& alan)
+{
+    uzmanKur();
+    if (!baslangic_.odakla(0, alan.no))
+        bitis_.odakla(2, alan.no);
+}
 
 }  // namespace zozere

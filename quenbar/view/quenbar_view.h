@@ -46,6 +46,8 @@ public:
     void setUzmanBitisTarihSaati(const DateTime& t) override;
     void checkUzmanBaslangicTarihi(bool x) override;
     void checkUzmanBitisTarihi(bool x) override;
+    std::optional<quenbar::GecersizAlan> getUzmanGecersizAlan() override;
+    void uzmanAlanaOdaklan(const quenbar::GecersizAlan& alan) override;
 
     std::string kisayolKarakteriBul(const std::string& s);
 

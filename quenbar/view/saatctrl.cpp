@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "quenbar/presenter/tarih_metni.h"
+
 namespace zozere {
 
 SaatCtrl::SaatCtrl(wxWindow* parent, wxWindowID id, const wxString& name)
@@ -11,8 +13,11 @@ SaatCtrl::SaatCtrl(wxWindow* parent, wxWindowID id, const wxString& name)
     SetMinSize(wxSize(GetTextExtent("000:000").GetWidth() + 12, -1));
     Bind(wxEVT_TEXT, &SaatCtrl::onText, this);
     Bind(wxEVT_KEY_DOWN, &SaatCtrl::onKey, this);
+    // A valid time shows as HH:MM; any other text stays as typed, for a
+    // report to refuse.
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        goster();
+        if (gecerli())
+            goster();
         e.Skip();
     });
 }
@@ -24,6 +29,8 @@ void SaatCtrl::bindSpin(wxSpinButton* spin)
     spin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { adim(+1); });
     spin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { adim(-1); });
 }
+
+bool SaatCtrl::gecerli() const { return quenbar::saatOku(utf8(GetValue())).has_value(); }
 
 void SaatCtrl::setTime(int hour, int minute)
 {
@@ -58,11 +65,9 @@ void SaatCtrl::goster()
 void SaatCtrl::onText(wxCommandEvent& e)
 {
     if (!yaziyor_) {
-        int h = 0, m = 0;
-        const std::string s = utf8(GetValue());
-        if (std::sscanf(s.c_str(), "%d:%d", &h, &m) == 2 && h >= 0 && h < 24 && m >= 0 && m < 60) {
-            saat_ = h;
-            dakika_ = m;
+        if (const auto hm = quenbar::saatOku(utf8(GetValue()))) {
+            saat_ = hm->first;
+            dakika_ = hm->second;
         }
     }
     e.Skip();

@@ -16,6 +16,8 @@ public:
     void bindSpin(wxSpinButton* spin);
     int hour() const { return saat_; }
     int minute() const { return dakika_; }
+    // The field's text is a time.
+    bool gecerli() const;
     void setTime(int hour, int minute);
 
 private:

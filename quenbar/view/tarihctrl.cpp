@@ -1,12 +1,11 @@
 #include "quenbar/view/tarihctrl.h"
 
-#include <cstdio>
-
 #include <wx/calctrl.h>
 #include <wx/dateevt.h>
 
 #include "model/datetime.h"
 #include "model/util.h"
+#include "quenbar/presenter/tarih_metni.h"
 
 namespace zozere {
 
@@ -75,13 +74,11 @@ wxString TarihCtrl::yaz(const wxDateTime& d)
 
 wxDateTime TarihCtrl::oku(const wxString& s)
 {
-    const std::string t = utf8(s);
-    int g = 0, a = 0, y = 0;
-    char s1 = 0, s2 = 0, fazla = 0;
-    if (std::sscanf(t.c_str(), " %d%c%d%c%d %c", &g, &s1, &a, &s2, &y, &fazla) != 5 || s1 != s2 ||
-        (s1 != '/' && s1 != '.' && s1 != '-') || y < 1000 || y > 9999 || !DateTime::isValid(y, a, g))
+    const std::optional<DateTime> d = quenbar::tarihOku(utf8(s));
+    if (!d)
         return wxDefaultDateTime;
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(g), static_cast<wxDateTime::Month>(a - 1), y);
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d->day), static_cast<wxDateTime::Month>(d->month - 1),
+                      d->year);
 }
 
 void TarihCtrl::setTarih(const wxDateTime& d)
@@ -108,9 +105,13 @@ void TarihCtrl::onText(wxCommandEvent& e)
 void TarihCtrl::onKillFocus(wxFocusEvent& e)
 {
     e.Skip();
-    // A text that is no date gives way to the day in force.
-    if (!oku(GetValue()).IsValid())
-        CallAfter([this] { setTarih(tarih_); });
+    // A short form shows as the day it was read as. A text that is no date
+    // stays as typed: a report refuses it rather than run from another day.
+    if (oku(GetValue()).IsValid())
+        CallAfter([this] {
+            if (oku(GetValue()).IsValid())
+                setTarih(oku(GetValue()));
+        });
 }
 
 }  // namespace zozere

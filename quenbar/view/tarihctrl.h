@@ -16,12 +16,14 @@ public:
 
     // The day shown; a typed text that is no date leaves the last valid one.
     wxDateTime tarih() const { return tarih_; }
+    // The field's text is a date.
+    bool gecerli() const { return oku(GetValue()).IsValid(); }
     // Shows `d` (not notified).
     void setTarih(const wxDateTime& d);
 
     // "16/12/2026"; nothing for an invalid date.
     static wxString yaz(const wxDateTime& d);
-    // Day/month/year with "/", "." or "-" between; invalid for anything else.
+    // A typed date (quenbar::tarihOku); invalid for anything else.
     static wxDateTime oku(const wxString& s);
 
 private:

@@ -94,6 +94,31 @@ std::optional<DateTime> TarihSaatGrubu::deger(int saniye) const
     return DateTime{d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay(), saat->hour(), saat->minute(), saniye};
 }
 
+std::optional<quenbar::GecersizAlan> TarihSaatGrubu::gecersizAlan(int ilkNo) const
+{
+    if (!check || !check->GetValue())
+        return std::nullopt;
+    std::string ad = uitrace::withoutMnemonics(utf8(check->GetLabel()));
+    while (!ad.empty() && (ad.back() == ':' || ad.back() == ' '))
+        ad.pop_back();
+    if (!tarih->gecerli())
+        return quenbar::GecersizAlan{ad, false, ilkNo};
+    if (!saat->gecerli())
+        return quenbar::GecersizAlan{ad, true, ilkNo + 1};
+    return std::nullopt;
+}
+
+bool TarihSaatGrubu::odakla(int ilkNo, int no) const
+{
+    if (no == ilkNo)
+        tarih->SetFocus();
+    else if (no == ilkNo + 1)
+        saat->SetFocus();
+    else
+        return false;
+    return true;
+}
+
 void TarihSaatGrubu::setDeger(const DateTime& t)
 {
     tarih->setTarih(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(t.day), static_cast<wxDateTime::Month>(t.month - 1),

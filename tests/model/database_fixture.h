@@ -7,10 +7,13 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database.h"
@@ -112,6 +115,33 @@ public:
 
 private:
     sqlite3* h_ = nullptr;
+};
+
+// An operator station at work: one small write committed every 20 ms.
+class YazanIstasyon {
+public:
+    explicit YazanIstasyon(const std::filesystem::path& dosya)
+        : is_([dosya](std::stop_token dur) {
+              sqlite3* h = nullptr;
+              if (sqlite3_open_v2(dosya.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                  sqlite3_close(h);
+                  return;
+              }
+              sqlite3_busy_timeout(h, 5000);
+              while (!dur.stop_requested()) {
+                  sqlite3_exec(h,
+                               "BEGIN IMMEDIATE; UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1; "
+                               "COMMIT",
+                               nullptr, nullptr, nullptr);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+              sqlite3_close(h);
+          })
+    {
+    }
+
+private:
+    std::jthread is_;
 };
 
 // A disk that fills up on request: files are opened by SQLite's default VFS,

@@ -2,7 +2,9 @@
 // and the maintenance deletions.
 #include <dirent.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "database_fixture.h"
 #include "database_ic.h"
@@ -256,6 +258,57 @@ TEST_F(Reports, ALazyListDoesNotBlockWriters)
     bitmis("06 A 1234", 12000, 4500, "2024-01-02 10:00:00");
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
     r.ciftTartilar->at(119);
+}
+
+// Painting reads without waiting for a lock; a read refused that way leaves
+// nothing behind on the list's connection, so the next read waits for the
+// lock like any other and gets its rows once the lock is gone.
+TEST_F(Reports, AReadRefusedWithoutWaitingLeavesTheNextReadItsWholeWait)
+{
+    bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    cogalt(300);
+    RaporVerisi r = rapor();
+    auto* bitmisler = dynamic_cast<CiftTartiCache*>(r.ciftTartilar.get());
+    ASSERT_NE(bitmisler, nullptr);
+    BekleyenCiftTartiCache bekleyenler(db.path(), bitmisler->idList());
+    for (CiftTartiCache* liste : {bitmisler, static_cast<CiftTartiCache*>(&bekleyenler)}) {
+        SCOPED_TRACE(liste == bitmisler ? "ended" : "waiting");
+        // The list has read before: its statements are prepared.
+        EXPECT_EQ(liste->at(0).fisNo(), 1);
+        DosyaKilidi ozel(db.path(), DosyaKilidi::OzelKilit);
+        {
+            BeklemeKapsami beklemeden(BeklemeKapsami::Beklemeden{});
+            EXPECT_THROW(liste->at(200), BusyDatabaseException);
+            EXPECT_TRUE(beklemeden.kesildi());
+        }
+        const auto once = std::chrono::steady_clock::now();
+        std::jthread birakan([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ozel.birak();
+        });
+        EXPECT_EQ(liste->at(200).fisNo(), 100 + 200);
+        EXPECT_GE(std::chrono::steady_clock::now() - once, std::chrono::milliseconds(250));
+        EXPECT_EQ(liste->pencereBasi(), 150u);
+    }
+}
+
+// A row that cannot be read ends its statement: the list keeps no read lock
+// that would stop other programs from committing.
+TEST_F(Reports, ALazyListThatFailsOnARowHoldsNoLock)
+{
+    bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    cogalt(120);
+    rawQuery(db.path(), "UPDATE cift_tarti SET fis_no = 'bozuk' WHERE id = 100");
+    RaporVerisi r = rapor();
+    auto* bitmisler = dynamic_cast<CiftTartiCache*>(r.ciftTartilar.get());
+    ASSERT_NE(bitmisler, nullptr);
+    BekleyenCiftTartiCache bekleyenler(db.path(), bitmisler->idList());
+    for (LazyCiftTartiList* liste : {r.ciftTartilar.get(), static_cast<LazyCiftTartiList*>(&bekleyenler)}) {
+        EXPECT_THROW(liste->at(99), DatabaseException);
+        const auto once = std::chrono::steady_clock::now();
+        EXPECT_NO_THROW(bitmis("06 A 1234", 12000, 4500, "2024-01-02 10:00:00"));
+        EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::seconds(2));
+    }
 }
 
 TEST_F(Reports, WaitingListInTheOrderWeighingsStartedWaiting)

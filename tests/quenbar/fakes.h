@@ -80,6 +80,8 @@ public:
     void setUzmanBitisTarihSaati(const DateTime& t) override { bitis = t; }
     void checkUzmanBaslangicTarihi(bool x) override { baslangicIsaretli = x; }
     void checkUzmanBitisTarihi(bool x) override { bitisIsaretli = x; }
+    std::optional<::zozere::quenbar::GecersizAlan> getUzmanGecersizAlan() override { return gecersiz; }
+    void uzmanAlanaOdaklan(const ::zozere::quenbar::GecersizAlan& a) override { odaklar.push_back(a.no); }
 
     bool started = false;
     std::vector<std::string> cabukRaporlar, kodAlanSirasi, plakalar, operatorler;
@@ -89,6 +91,9 @@ public:
     KomboFiltre plakaFiltre;
     DateTime baslangic, bitis;
     bool baslangicIsaretli = true, bitisIsaretli = true;
+    // A field whose text is no date or time, and the fields given the keyboard.
+    std::optional<::zozere::quenbar::GecersizAlan> gecersiz;
+    std::vector<int> odaklar;
 };
 
 class FakeParametreView : public FakeBase<IParametreView> {
@@ -113,6 +118,8 @@ public:
     std::optional<DateTime> getBitisTarihSaati() override { return bitisIsaretli ? bitis : std::nullopt; }
     void setBitisTarihSaati(const DateTime& t) override { bitis = t; }
     std::string getParametre(const std::string& e) override { return metinler[e]; }
+    std::optional<::zozere::quenbar::GecersizAlan> gecersizAlan() override { return gecersiz; }
+    void alanaOdaklan(const ::zozere::quenbar::GecersizAlan& a) override { odaklar.push_back(a.no); }
 
     ParametrePresenter& presenter;
     std::vector<Parametre> parametreler;
@@ -121,6 +128,8 @@ public:
     std::optional<DateTime> baslangic, bitis;
     bool baslangicIsaretli = false, bitisIsaretli = false;
     std::map<std::string, std::string> metinler;
+    std::optional<::zozere::quenbar::GecersizAlan> gecersiz;
+    std::vector<int> odaklar;
 };
 
 class FakeOzetView : public FakeBase<IOzetView> {
@@ -189,6 +198,7 @@ public:
         gosterme = g;
         gostermeGecmisi.push_back(g);
     }
+    void tabloyuYenile() override { ++yenilemeler; }
     std::vector<int> seciliTartilar() override { return secili; }
     void parametreEkle(const std::string& a, const std::string& d) override { parametreler.emplace_back(a, d); }
     void cokluParametreEkle(const std::string& a, const std::vector<std::string>& d) override
@@ -225,7 +235,7 @@ public:
     std::optional<bool> coklu;
     std::vector<std::string> kolonlar, seciciDegerleri;
     ::zozere::quenbar::HucreFunc hucre;
-    int satirSayisi = -1, sonucDegisti = 0, kodAlanSay = -1;
+    int satirSayisi = -1, sonucDegisti = 0, kodAlanSay = -1, yenilemeler = 0;
     bool bekleyen = false, gosterme = false, kopyaSirasindaGosterme = false;
     std::vector<bool> gostermeGecmisi;
     std::vector<int> secili;

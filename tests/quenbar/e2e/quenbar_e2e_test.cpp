@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "e2e/harness.h"
@@ -195,6 +196,51 @@ TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
     EXPECT_EQ(s.waitExit(), 0);
 }
 
+// A From date typed as no date is refused from the keyboard: the error names
+// the field, the keyboard goes back to it and no report runs; a short form
+// then gives the report from the day it means.
+TEST(QuenbarE2E, AnExpertDateThatIsNoDateIsRefusedAndTheFocusGoesBack)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = ornekVeri();
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down", "Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
+    Mark once = s.trace().mark();
+    keys::send({"alt+r", "Tab"});
+    s.trace().waitFor(odak("From Date-Time:", "date"), once);
+    for (const char* bozuk : {"31/02/2025", "45/13/2025", "abc"}) {
+        SCOPED_TRACE(bozuk);
+        keys::send({"ctrl+a"});
+        keys::type(bozuk);
+        once = s.trace().mark();
+        keys::send({"alt+g"});
+        const Event hata = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, once);
+        EXPECT_EQ(hata.str("text"), "The date you entered in \"From Date-Time\" is not valid.");
+        s.waitForFocus("Error");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "answer"}, {"kind", "error"}, {"value", "ok"}});
+        s.trace().waitFor(odak("From Date-Time:", "date"));
+    }
+    EXPECT_TRUE(s.trace().all({{"ev", "report"}}).empty());
+    keys::send({"ctrl+a"});
+    keys::type("1/1/26");
+    once = s.trace().mark();
+    keys::send({"alt+g"});
+    goster(s, "Report Summary");
+    const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
+    const Event rapor = s.trace().waitFor({{"ev", "report"}}, once);
+    EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
+    EXPECT_EQ(s.trace().all({{"ev", "report"}}).size(), 1u);
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
 TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
 {
     zozere::test::TempDir root;
@@ -228,12 +274,12 @@ TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
     EXPECT_EQ(s.waitExit(), 0);
 }
 
-TEST(QuenbarE2E, AGeneralReportOfManyWeighingsScrollsToItsEndAndCopiesEveryRow)
+// n ended weighings of one plate; row i of a report of all shows memory number i + 1.
+KurulumVerisi cokTarti(int n)
 {
-    zozere::test::TempDir root;
     KurulumVerisi veri;
     veri.plakalar = {"34 ABC 12"};
-    for (int i = 0; i < 320; ++i) {
+    for (int i = 0; i < n; ++i) {
         TartiVerisi t;
         t.plaka = "34 ABC 12";
         t.kodlar = {{"Firma", "F" + std::to_string(i % 7)}};
@@ -243,6 +289,13 @@ TEST(QuenbarE2E, AGeneralReportOfManyWeighingsScrollsToItsEndAndCopiesEveryRow)
         t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
         veri.tartilar.push_back(t);
     }
+    return veri;
+}
+
+TEST(QuenbarE2E, AGeneralReportOfManyWeighingsScrollsToItsEndAndCopiesEveryRow)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = cokTarti(320);
     kurulumYap(root.path(), veri);
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
     goster(s, ANA);
@@ -424,6 +477,109 @@ TEST(QuenbarE2E, TheDetailsValueSelectorIsWalkedFromTheKeyboard)
     EXPECT_EQ(s.waitExit(), 0);
 }
 
+const char* const MESGUL = "The database is being used by another program. Please try again later.";
+
+// The detail grid's rows on screen: the first or the last one, shown with
+// their cells or blank.
+Match satirlar(const char* uc, int satir, bool dolu)
+{
+    return {{"ev", "grid"}, {"window", "Report Detail"}, {uc, std::to_string(satir)}, {"filled", dolu ? "true" : "false"}};
+}
+
+// The General page's ended-weighings report in its detail dialog, its first
+// rows on screen.
+void detayAc(Session& s)
+{
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"alt+e"});
+    goster(s, "Report Summary");
+    keys::send({"alt+s"});
+    goster(s, "Report Detail");
+    s.trace().waitFor(satirlar("first", 0, true));
+}
+
+// Ctrl+End while another program holds the file: the rows are read behind the
+// please-wait dialog. A lock let go in time shows them; a Cancel leaves them
+// blank until the next key; a lock held past the busy wait gives one error box.
+TEST(QuenbarE2E, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDialog)
+{
+    enum Son { Birakilir, Iptal, Tutulur };
+    for (Son son : {Birakilir, Iptal, Tutulur}) {
+        SCOPED_TRACE(son);
+        zozere::test::TempDir root;
+        kurulumYap(root.path(), cokTarti(320));
+        Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+        detayAc(s);
+        std::optional<DosyaKilidi> ozel(std::in_place, root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+        const Mark once = s.trace().mark();
+        keys::send({"ctrl+End"});
+        const Event bekle = s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}}, once);
+        EXPECT_EQ(bekle.str("text"), "Please wait...");
+        if (son == Birakilir) {
+            ozel.reset();
+            s.trace().waitFor(satirlar("last", 319, true), once);
+        } else if (son == Iptal) {
+            s.waitForFocus("Please wait...");
+            keys::send({"Escape"});
+            s.trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once);
+            s.trace().waitFor(satirlar("last", 319, false), once);
+            ozel.reset();
+            s.waitForFocus("Report Detail");
+            keys::send({"Up"});
+            s.trace().waitFor(satirlar("last", 319, true));
+        } else {
+            const Event hata = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, once, 20s);
+            EXPECT_EQ(hata.str("text"), MESGUL);
+            s.waitForFocus("Error");
+            keys::send({"Return"});
+            s.trace().waitFor({{"ev", "answer"}, {"kind", "error"}, {"value", "ok"}});
+            // The grid paints again and again, blank, without another box.
+            s.waitForFocus("Report Detail");
+            keys::send({"ctrl+Home"});
+            s.trace().waitFor(satirlar("first", 0, false));
+            keys::send({"ctrl+End"});
+            s.trace().waitFor(satirlar("last", 319, false));
+            ozel.reset();
+        }
+        s.waitForFocus("Report Detail");
+        keys::send({"Escape"});
+        s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
+        s.waitForFocus(ANA);
+        keys::send({"ctrl+q"});
+        EXPECT_EQ(s.waitExit(), 0);
+        EXPECT_EQ(s.trace().all({{"ev", "dialog"}, {"kind", "error"}}).size(), son == Tutulur ? 1u : 0u);
+        EXPECT_EQ(s.trace().all({{"ev", "dialog"}, {"kind", "waiting"}}).size(), 1u);
+    }
+}
+
+// Beside an operator station that commits every 20 ms, twenty rounds of
+// Ctrl+Home and Ctrl+End each show their rows, and no error.
+TEST(QuenbarE2E, JumpsBesideAStationWritingEvery20MillisecondsShowTheirRows)
+{
+    zozere::test::TempDir root;
+    kurulumYap(root.path(), cokTarti(320));
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    detayAc(s);
+    {
+        YazanIstasyon istasyon(root.path() / "data/veritabani.dat");
+        for (int tur = 0; tur < 20; ++tur) {
+            SCOPED_TRACE(tur);
+            Mark once = s.trace().mark();
+            keys::send({"ctrl+End"});
+            s.trace().waitFor(satirlar("last", 319, true), once);
+            once = s.trace().mark();
+            keys::send({"ctrl+Home"});
+            s.trace().waitFor(satirlar("first", 0, true), once);
+        }
+    }
+    EXPECT_TRUE(s.trace().all({{"ev", "dialog"}, {"kind", "error"}}).empty());
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+}
 
 }  // namespace
 }  // namespace zozere::test::quenbar

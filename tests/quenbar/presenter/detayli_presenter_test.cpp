@@ -1,5 +1,7 @@
 #include "quenbar/presenter/detayli_presenter.h"
 
+#include <cstdio>
+
 #include "fixture.h"
 #include "model/agirlik.h"
 #include "model/database.h"
@@ -9,6 +11,7 @@ namespace zozere::test::quenbar {
 namespace {
 
 const std::vector<KodAlan> ALANLAR{KodAlan(1, "Firma"), KodAlan(2, "Yer")};
+const char* const MESGUL = "The database is being used by another program. Please try again later.";
 
 // A list whose every read fails, as when the weighings were deleted meanwhile.
 class BozukListe : public LazyCiftTartiList {
@@ -21,6 +24,23 @@ public:
     }
     int okumalar = 0;
 };
+
+// n ended weighings of one plate, in id order: row i shows memory number i + 1.
+KurulumVerisi cokTarti(int n)
+{
+    KurulumVerisi veri;
+    veri.plakalar = {"34 ABC 12"};
+    for (int i = 0; i < n; ++i) {
+        TartiVerisi t;
+        t.plaka = "34 ABC 12";
+        char tarih[32];
+        std::snprintf(tarih, sizeof tarih, "2026-%02d-%02d 10:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
+        t.birinci = {10000 + i, tarih};
+        t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
+        veri.tartilar.push_back(t);
+    }
+    return veri;
+}
 
 class Detayli : public QuenbarTest {
 protected:
@@ -392,6 +412,121 @@ TEST_F(Detayli, RowsOfABusyDatabaseAreReadBehindThePleaseWaitDialog)
             EXPECT_EQ(v.errors.size(), son == Tutulur ? 1u : 0u);
         };
         DetayliPresenter p(nullptr, r, ALANLAR);
+        detayliViews.clear();
+    }
+}
+
+// The grid has shown rows before, then another program takes the file and the
+// user jumps to the last rows (Ctrl+End): the read waits on the worker behind
+// the please-wait dialog. A lock let go before the busy wait ends shows the
+// rows without an error; one held past it gives one error box, however often
+// the grid paints; after a Cancel the cells come back at the next scroll or key.
+TEST_F(Detayli, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDialog)
+{
+    kur(cokTarti(300));
+    enum Son { Birakilir, Iptal, Tutulur };
+    for (Son son : {Birakilir, Iptal, Tutulur}) {
+        SCOPED_TRACE(son);
+        postalar.clear();
+        const Rapor r = bitmisRapor();
+        std::optional<DosyaKilidi> ozel;
+        detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+            EXPECT_EQ(v.boyanan(0, 0), "1");
+            ozel.emplace(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+            v.onWait = [&](const std::function<void()>& cancel) {
+                if (son == Birakilir)
+                    ozel.reset();
+                else if (son == Iptal)
+                    cancel();
+            };
+            EXPECT_EQ(v.boyanan(299, 0), "");
+            EXPECT_TRUE(v.waits.empty());  // painting never waits
+            postalananlariCalistir();
+            EXPECT_EQ(v.waits, (std::vector<std::string>{"Please wait..."}));
+            EXPECT_EQ(v.gostermeGecmisi, (std::vector<bool>{true, false}));
+            for (int kez = 0; kez < 3; ++kez) {
+                EXPECT_EQ(v.boyanan(299, 0), son == Birakilir ? "300" : "");
+                EXPECT_EQ(v.boyanan(260, 1), son == Birakilir ? "261" : "");
+                postalananlariCalistir();
+            }
+            EXPECT_EQ(v.waits.size(), 1u);
+            EXPECT_EQ(p.error(), son == Tutulur);
+            EXPECT_EQ(v.errors, (son == Tutulur ? std::vector<std::string>{MESGUL} : std::vector<std::string>{}));
+            ozel.reset();
+            EXPECT_EQ(v.yenilemeler, 0);
+            p.tabloHareketi();
+            EXPECT_EQ(v.yenilemeler, son == Birakilir ? 0 : 1);
+            // After a Cancel the next key reads the rows; after a failure the cells stay empty.
+            EXPECT_EQ(v.boyanan(299, 0), son == Tutulur ? "" : "300");
+            postalananlariCalistir();
+            EXPECT_EQ(v.waits.size(), 1u);
+            EXPECT_EQ(v.errors.size(), son == Tutulur ? 1u : 0u);
+        };
+        DetayliPresenter p(nullptr, r, ALANLAR);
+        detayliViews.clear();
+    }
+}
+
+// Beside a station that commits every 20 ms, jumping between the first and the
+// last rows never ends in an error: a read that meets the station's lock waits
+// for it, and the rows show.
+TEST_F(Detayli, JumpsBesideAStationWritingEvery20MillisecondsShowTheirRows)
+{
+    kur(cokTarti(600));
+    const Rapor r = bitmisRapor();
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        YazanIstasyon istasyon(root.path() / "data/veritabani.dat");
+        for (int tur = 0; tur < 20; ++tur) {
+            for (int satir : {0, 599}) {
+                v.boyanan(satir, 0);
+                postalananlariCalistir();
+                EXPECT_EQ(v.boyanan(satir, 0), std::to_string(satir + 1)) << tur;
+            }
+        }
+        EXPECT_FALSE(p.error());
+        EXPECT_TRUE(v.errors.empty());
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+}
+
+// "Print Ticket" reads its rows on the worker too: a lock let go in time prints
+// them, a Cancel prints nothing, a lock held past the busy wait says so.
+TEST_F(Detayli, TicketReprintsReadTheirRowsBehindThePleaseWaitDialog)
+{
+    kur(cokTarti(300));
+    yaziciTak();
+    enum Son { Birakilir, Iptal, Tutulur };
+    for (Son son : {Birakilir, Iptal, Tutulur}) {
+        SCOPED_TRACE(son);
+        yazici->fisler.clear();
+        const Rapor r = bitmisRapor();
+        std::optional<DosyaKilidi> ozel;
+        detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+            EXPECT_EQ(v.boyanan(0, 0), "1");
+            ozel.emplace(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+            v.onWait = [&](const std::function<void()>& cancel) {
+                if (son == Birakilir)
+                    ozel.reset();
+                else if (son == Iptal)
+                    cancel();
+            };
+            v.secili = {250, 10};
+            p.tekrarFisYazdir();
+            EXPECT_EQ(v.waits, (std::vector<std::string>{"Please wait..."}));
+            EXPECT_EQ(v.gostermeGecmisi, (std::vector<bool>{true, false}));
+            EXPECT_EQ(v.errors, (son == Tutulur ? std::vector<std::string>{MESGUL} : std::vector<std::string>{}));
+            EXPECT_FALSE(p.error());  // the grid's cells are not given up
+            ozel.reset();
+            // Unread cells wait for the user's next move instead of starting a wait of their own.
+            EXPECT_EQ(v.boyanan(0, 0), son == Birakilir ? "1" : "");
+            p.tabloHareketi();
+            EXPECT_EQ(v.boyanan(0, 0), "1");
+        };
+        DetayliPresenter p(nullptr, r, ALANLAR);
+        std::vector<std::int64_t> basilan;
+        for (const auto& f : yazici->fisler)
+            basilan.push_back(f.id);
+        EXPECT_EQ(basilan, (son == Birakilir ? std::vector<std::int64_t>{251, 11} : std::vector<std::int64_t>{}));
         detayliViews.clear();
     }
 }

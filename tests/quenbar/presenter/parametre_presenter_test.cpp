@@ -100,6 +100,40 @@ TEST_F(ParametreDialog, ManualPeriodReadsTheTickedBoxes)
     EXPECT_EQ(p.tarihSaatDict(), (TarihAraligi{DateTime{2026, 12, 1, 8, 0, 59}, DateTime{2026, 12, 16, 10, 0, 0}}));
 }
 
+// A manual bound typed as no date (or time) is refused naming the field, the
+// keyboard goes back to it and the dialog stays open; a preset period does not
+// read the bounds at all.
+TEST_F(ParametreDialog, AManualBoundThatIsNoDateIsRefused)
+{
+    struct Durum {
+        const char* donem;
+        bool result;
+    };
+    for (const Durum d : {Durum{"manuel", false}, Durum{"bugun", true}}) {
+        SCOPED_TRACE(d.donem);
+        parametreViews.clear();
+        parametreScript = [&](FakeParametreView& v, ParametrePresenter& p) {
+            v.donem = d.donem;
+            v.baslangicIsaretli = true;
+            v.baslangic = DateTime{2026, 12, 1, 0, 0, 0};
+            v.gecersiz = ::zozere::quenbar::GecersizAlan{"To Date-Time", false, 2};
+            p.raporVer();
+        };
+        ParametrePresenter p(nullptr, {});
+        const FakeParametreView& v = *parametreViews.at(0);
+        EXPECT_EQ(p.result(), d.result);
+        EXPECT_EQ(v.stopped, d.result);
+        if (d.result) {
+            EXPECT_TRUE(v.errors.empty());
+            EXPECT_EQ(p.tarihSaatDict(), (TarihAraligi{saat.date(), std::nullopt}));
+        } else {
+            EXPECT_EQ(v.errors, (std::vector<std::string>{"The date you entered in \"To Date-Time\" is not valid."}));
+            EXPECT_EQ(v.odaklar, (std::vector<int>{2}));
+            EXPECT_EQ(p.tarihSaatDict(), TarihAraligi{});
+        }
+    }
+}
+
 TEST_F(ParametreDialog, CancelLeavesNoResult)
 {
     parametreScript = [](FakeParametreView&, ParametrePresenter& p) { p.close(); };

@@ -388,6 +388,29 @@ TEST_F(Builders, ExpertChecksRefuseInOrder)
     EXPECT_TRUE(ozetViews.empty());
 }
 
+// A From or To typed as no date (or time) is refused with a message naming
+// it, the keyboard goes back to it and no report runs; it is checked first.
+TEST_F(Builders, ExpertRefusesABoundThatIsNoDate)
+{
+    kur(ornekVeri());
+    baslat();
+    const ::zozere::quenbar::GecersizAlan durumlar[] = {
+        {"From Date-Time", false, 0},
+        {"To Date-Time", true, 3},
+    };
+    for (const auto& alan : durumlar) {
+        SCOPED_TRACE(alan.no);
+        anaView->errors.clear();
+        anaView->odaklar.clear();
+        anaView->gecersiz = alan;
+        anaView->plaka = "34 XYZ 99";  // would be refused too, later
+        presenter->uzmanRaporuVer();
+        EXPECT_EQ(anaView->errors, (std::vector<std::string>{::zozere::quenbar::gecersizAlanMesaji(alan)}));
+        EXPECT_EQ(anaView->odaklar, (std::vector<int>{alan.no}));
+    }
+    EXPECT_TRUE(ozetViews.empty());
+}
+
 TEST_F(Builders, ExpertReportNormalisesItsValuesAndExchangesTheBounds)
 {
     kur(ornekVeri());

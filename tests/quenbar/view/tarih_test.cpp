@@ -121,18 +121,80 @@ TEST_P(DatePickers, TabRightAfterTheBoxIsTickedReachesThePicker)
     }
 }
 
+// A ticked bound whose date or time field holds no date (or time) says which
+// field, and the text stays as typed when the field gives up the keyboard; a
+// short form counts as the day it means and shows as that day.
+TEST_P(DatePickers, ABoundTypedAsNoDateIsReportedAndKeptAsTyped)
+{
+    for (int check : {ID_BASLANGIC_CHECK, ID_BITIS_CHECK}) {
+        SCOPED_TRACE(check);
+        const std::string ad = check == ID_BASLANGIC_CHECK ? "From Date-Time" : "To Date-Time";
+        TarihSaatGrubu g = TarihSaatGrubu::bul(panel, check, check + 1, check + 2, check + 3);
+        ASSERT_TRUE(g.check && g.tarih && g.saat && g.spin);
+        g.isaretle(true);
+        g.setDeger(DateTime{2026, 12, 16, 9, 30, 0});
+        EXPECT_FALSE(g.gecersizAlan(4));
+        wxTextCtrl* text = field(g.tarih);
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(test::runUntil([&] {
+            return frame->IsActive() && gtk_widget_is_drawable(text->m_widget) && gtk_widget_is_drawable(g.saat->m_widget);
+        }, 5000));
+        auto odakGirCik = [&](wxWindow* alan) {
+            alan->SetFocus();
+            ASSERT_TRUE(test::runUntil([&] { return inside(wxWindow::FindFocus(), alan); }, 2000));
+            g.check->SetFocus();
+            ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == g.check; }, 2000));
+            test::runUntil([] { return false; }, 50);
+        };
+        for (const char* bozuk : {"31/02/2025", "45/13/2025", "abc"}) {
+            SCOPED_TRACE(bozuk);
+            text->SetValue(bozuk);
+            const auto a = g.gecersizAlan(4);
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->ad, ad);
+            EXPECT_FALSE(a->saat);
+            EXPECT_EQ(a->no, 4);
+            odakGirCik(g.tarih);
+            EXPECT_EQ(utf8(text->GetValue()), bozuk) << "never replaced by another day";
+            EXPECT_TRUE(g.gecersizAlan(4));
+        }
+        text->SetValue("1/3/25");
+        EXPECT_FALSE(g.gecersizAlan(4));
+        EXPECT_EQ(g.deger(0), (DateTime{2025, 3, 1, 9, 30, 0}));
+        odakGirCik(g.tarih);
+        EXPECT_EQ(utf8(text->GetValue()), "01/03/2025");
+
+        g.saat->SetValue("25:00");
+        auto a = g.gecersizAlan(4);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->saat);
+        EXPECT_EQ(a->no, 5);
+        odakGirCik(g.saat);
+        EXPECT_EQ(utf8(g.saat->GetValue()), "25:00");
+        g.saat->SetValue("7:5");
+        EXPECT_FALSE(g.gecersizAlan(4));
+        EXPECT_EQ(g.deger(59), (DateTime{2025, 3, 1, 7, 5, 59}));
+
+        // A cleared box is no bound, whatever its fields hold.
+        text->SetValue("abc");
+        g.isaretle(false);
+        EXPECT_FALSE(g.gecersizAlan(4));
+        EXPECT_FALSE(g.deger(0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, DatePickers,
                          testing::Values(Layout{"expert", &UzmanFunc}, Layout{"parameters", &ParametreFunc}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TarihCtrl, ReadsDayMonthYearOnly)
+TEST(TarihCtrl, ReadsDayMonthYearAndItsShortFormOnly)
 {
     struct Case {
         const char* text;
         int day, month, year;  // 0: no date
     };
     for (const Case& c : {Case{"16/12/2026", 16, 12, 2026}, Case{" 1.2.2027", 1, 2, 2027}, Case{"29-02-2028", 29, 2, 2028},
-                          Case{"12/16/2026", 0, 0, 0}, Case{"31/04/2026", 0, 0, 0}, Case{"16/12/26", 0, 0, 0},
+                          Case{"12/16/2026", 0, 0, 0}, Case{"31/04/2026", 0, 0, 0}, Case{"16/12/26", 16, 12, 2026},
                           Case{"16/12.2026", 0, 0, 0}, Case{"16/12/2026x", 0, 0, 0}, Case{"", 0, 0, 0}}) {
         SCOPED_TRACE(c.text);
         const wxDateTime d = TarihCtrl::oku(c.text);
@@ -159,7 +221,7 @@ TEST(TarihCtrl, ATypedDayIsTakenAndNotifiedOnce)
     t->SetValue("01/02/2027");
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(t->tarih().IsSameDate(wxDateTime(1, wxDateTime::Feb, 2027)));
-    t->SetValue("01/02/20");
+    t->SetValue("01/02/202");
     EXPECT_EQ(changes, 1) << "half a date changes nothing";
     EXPECT_TRUE(t->tarih().IsSameDate(wxDateTime(1, wxDateTime::Feb, 2027)));
 
