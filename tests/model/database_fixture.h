@@ -7,10 +7,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database.h"
@@ -112,6 +114,44 @@ public:
 
 private:
     sqlite3* h_ = nullptr;
+};
+
+// Another station issuing ticket numbers: from a thread of its own, its own
+// connection commits a new next number every `aralik` (waiting as long as it
+// must for a lock someone holds) until the object goes.
+class SurekliYazan {
+public:
+    explicit SurekliYazan(const std::filesystem::path& file,
+                          std::chrono::milliseconds aralik = std::chrono::milliseconds(20))
+    {
+        if (sqlite3_open_v2(file.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(h_);
+            throw std::runtime_error("cannot open " + file.string());
+        }
+        sqlite3_busy_timeout(h_, 60000);
+        thread_ = std::jthread([this, aralik](std::stop_token st) {
+            while (!st.stop_requested()) {
+                if (sqlite3_exec(h_, "UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1", nullptr,
+                                 nullptr, nullptr) == SQLITE_OK)
+                    ++yazilan_;
+                std::this_thread::sleep_for(aralik);
+            }
+        });
+    }
+    ~SurekliYazan()
+    {
+        thread_.request_stop();
+        thread_.join();
+        sqlite3_close(h_);
+    }
+    SurekliYazan(const SurekliYazan&) = delete;
+    SurekliYazan& operator=(const SurekliYazan&) = delete;
+    int yazilan() const { return yazilan_; }
+
+private:
+    sqlite3* h_ = nullptr;
+    std::atomic<int> yazilan_{0};
+    std::jthread thread_;
 };
 
 // A disk that fills up on request: files are opened by SQLite's default VFS,

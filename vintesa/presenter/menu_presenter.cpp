@@ -9,6 +9,8 @@
 #include "model/log.h"
 #include "model/printer.h"
 #include "model/secenekler.h"
+#include "presenter/arkaplan.h"
+#include "presenter/gui.h"
 
 namespace zozere {
 
@@ -149,15 +151,48 @@ IndikatorKayit indikatordenAl(Indikator& ind)
 
 // --- helpers ---
 
-std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f)
+std::optional<std::string> MenuPresenter::eylem(const std::function<std::optional<std::string>(Database&)>& f)
 {
+    std::optional<std::string> sonuc;
     try {
-        DatabaseOturumu oturum;
-        return f(*oturum);
+        gui::arkaPlanda(parent_.view(), _(KAYDEDILIYOR), [&](std::stop_token) {
+            try {
+                DatabaseOturumu oturum;
+                sonuc = f(*oturum);
+            } catch (const std::exception& e) {
+                util::logException(e);
+                sonuc = std::string(e.what());
+            }
+        });
     } catch (const std::exception& e) {
         util::logException(e);
-        return std::string(e.what());
+        sonuc = std::string(e.what());
     }
+    return sonuc;
+}
+
+void MenuPresenter::arkadaOku(std::function<std::function<void()>(Database&)> oku)
+{
+    std::weak_ptr<MenuPresenter> ben = weak_from_this();
+    parent_.arkadaCalistir([oku = std::move(oku), ben](std::stop_token st) {
+        std::function<void()> sonra;
+        try {
+            // Shut-down ends a wait for a file another program holds.
+            BeklemeKapsami bekleme(st);
+            DatabaseOturumu oturum;
+            sonra = oku(*oturum);
+        } catch (const std::exception& e) {
+            util::logException(e, "Panel verisi okunamadı");
+            return;
+        }
+        if (!sonra || st.stop_requested())
+            return;
+        gui::post([ben, sonra = std::move(sonra)] {
+            auto p = ben.lock();
+            if (p && !p->closed_ && !p->mesgul_ && p->view_)
+                sonra();
+        });
+    });
 }
 
 void koduEkle(std::vector<Kod>& liste, const Kod& kod)

@@ -43,6 +43,8 @@ public:
 
 class MenuPresenter : public Presenter, public std::enable_shared_from_this<MenuPresenter> {
 public:
+    static constexpr const char* KAYDEDILIYOR = N_("Saving. Please wait...");
+
     explicit MenuPresenter(VintesaPresenter& parent);
     ~MenuPresenter() override;
 
@@ -87,6 +89,17 @@ protected:
         MenuPresenter& p_;
         bool gecerli_;
     };
+
+    // A database action of a save: `f` runs inside it on a worker thread while
+    // the main window keeps painting (the please-wait dialog shows when it takes long), and
+    // returns the message to show, or none; an exception of `f` gives its text.
+    // `f` touches no view: what it needs of the view is read before.
+    std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f);
+    // A fresh value from the database for the open panel: `oku` runs in a
+    // database action on a thread of its own and returns what to do with its
+    // result, which runs on the GUI thread unless the panel has closed or one
+    // of its handlers is running by then. A failed read is logged and dropped.
+    void arkadaOku(std::function<std::function<void()>(Database&)> oku);
 
     virtual void initData() {}
     // Makes the view (setView) and fills it.
@@ -142,11 +155,6 @@ private:
     mutable std::mutex dinlemeMutex_;
     bool closing_ = false;
 };
-
-// A database action for a save: `f` runs inside it and returns the message to
-// show, or none. The message is shown after the action has closed; an exception
-// of `f` gives its text.
-std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f);
 
 // The indicator, checked against the installation's division, stores a
 // weighing; the checks and the store raise their exceptions.
