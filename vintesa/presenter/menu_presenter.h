@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ private:
     IMenuView* view_ = nullptr;  // the main window destroys it
     bool closed_ = false;
     bool mesgul_ = false;
+    // Ends the waits of the panel's fresh reads: a save or the close needs the
+    // database more than they do.
+    std::stop_source okumalar_;
     std::optional<std::string> error_;
 };
 

@@ -324,6 +324,7 @@ TEST_F(Tarti1Test, ASaveWhileTheFileIsHeldRunsOffTheGuiThread)
             EXPECT_EQ(raw("SELECT count(*) FROM bekleyen"), "1");
         } else {
             EXPECT_GE(sure, std::chrono::milliseconds(4500)) << "the busy wait";
+            EXPECT_LT(sure, std::chrono::milliseconds(8000)) << "one busy wait, not one more for the panel's own read";
             EXPECT_EQ(dialog.hatalar,
                       std::vector<std::string>{"The database is being used by another program. Please try again later."});
             EXPECT_TRUE(vintesa->showingMenu) << "the panel stays open";
