@@ -6,6 +6,8 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "presenter/arkaplan.h"
 #include "view/sharedviews.h"
@@ -16,11 +18,25 @@ namespace {
 // How often the loop looks whether the work has ended.
 constexpr int BAKMA_MS = 10;
 
+// Gives the focus back to `odak` (if it is still there) once the windows are
+// enabled again.
+struct OdakGeriVer {
+    wxWeakRef<wxWindow>& odak;
+    ~OdakGeriVer()
+    {
+        if (odak && !odak->IsBeingDeleted() && odak->IsShownOnScreen() && wxWindow::FindFocus() != odak)
+            odak->SetFocus();
+    }
+};
+
 void bekle(const std::function<bool()>& bitti, std::chrono::milliseconds gecikme, const std::function<void()>& goster)
 {
     if (bitti())
         return;
     const auto bas = std::chrono::steady_clock::now();
+    // The toolkit drops the focus of a disabled window: it goes back after.
+    wxWeakRef<wxWindow> odak = wxWindow::FindFocus();
+    OdakGeriVer geri{odak};
     // No key or click reaches a window meanwhile; painting goes on.
     wxWindowDisabler kapali;
     wxGUIEventLoop dongu;
