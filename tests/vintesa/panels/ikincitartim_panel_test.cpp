@@ -277,6 +277,41 @@ TEST_F(IkinciTartimTest, ManualTareWeighingTakesTheSecondDateTimeAndANewNumber)
     EXPECT_EQ(vintesa->enSonTarti->fisNo(), 77);
 }
 
+// F2 opens on the list the station holds and then follows the list read off
+// the GUI thread: a vehicle another station completed leaves it, the choice
+// of a vehicle still waiting stays, and an empty list closes the panel.
+TEST_F(IkinciTartimTest, TheWaitingListFollowsWhatAnotherStationChanged)
+{
+    birinciTarti("34 ZZ 1", 800);
+    birinciTarti("06 AB 12", 900);
+    birinciTarti("35 C 3", 950);
+    const auto tamamla = [&](const std::string& plaka) {
+        rawQuery(Database::PATH(), "DELETE FROM bekleyen WHERE cift_tarti_id = (SELECT c.id FROM cift_tarti c JOIN "
+                                   "plaka p ON p.id = c.plaka_id WHERE p.ad = '" + plaka + "')");
+    };
+    tamamla("34 ZZ 1");
+    DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
+    vintesa->showTarti2();
+    ASSERT_NE(panel<Tarti2Presenter>(), nullptr);
+    EXPECT_EQ(t2->plakalar, (std::vector<std::string>{"06 AB 12", "34 ZZ 1", "35 C 3"})) << "what the station holds";
+    t2->plakaMetni = "35 C 3";
+    panel<Tarti2Presenter>()->plakaSecildi();
+    ozel.birak();
+    ASSERT_TRUE(pompala([&] { return t2->plakalar.size() == 2; }));
+    EXPECT_EQ(t2->plakalar, (std::vector<std::string>{"06 AB 12", "35 C 3"}));
+    EXPECT_EQ(t2->plakaMetni, "35 C 3") << "the vehicle chosen still waits";
+    EXPECT_EQ(t2->agirlik, "950 kg");
+    EXPECT_EQ(vintesa->bekleyenler.size(), 2u);
+    vintesa->closeTartiMenu();
+
+    tamamla("06 AB 12");
+    tamamla("35 C 3");
+    vintesa->showTarti2();
+    ASSERT_TRUE(pompala([&] { return !vintesa->showingMenu; })) << "nothing waits any more";
+    EXPECT_EQ(dialog.hatalar, std::vector<std::string>{"There is not any waiting vehicle."});
+    EXPECT_TRUE(vintesa->bekleyenler.empty());
+}
+
 // Every panel and the second-weighing step open at once, from what the
 // station holds, while another program holds the file.
 TEST_F(IkinciTartimTest, EveryPanelOpensAtOnceWhileTheFileIsHeld)
