@@ -92,9 +92,9 @@ protected:
     };
 
     // A database action of a save: `f` runs inside it on a worker thread while
-    // the main window keeps painting (the please-wait dialog shows when it takes long), and
-    // returns the message to show, or none; an exception of `f` gives its text.
-    // `f` touches no view: what it needs of the view is read before.
+    // the main window keeps painting (with the please-wait dialog once it takes
+    // long) and returns the message to show, or none; an exception of `f` gives
+    // its text. `f` touches no view: what it needs of the view is read before.
     std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f);
     // A fresh value from the database for the open panel: `oku` runs in a
     // database action on a thread of its own and returns what to do with its
