@@ -12,6 +12,7 @@ void installSharedViews()
         return new HakkindaView(presenter, parent, bilgi);
     });
     YazdirViewFactory::install([](wxWindow* parent) -> IYazdirView* { return new YazdirView(parent); });
+    installArkaPlan();
 }
 
 }  // namespace zozere::view

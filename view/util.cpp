@@ -21,6 +21,7 @@
 #include "model/util.h"
 #include "model/zozereapp.h"
 #include "model/zozereexception.h"
+#include "presenter/arkaplan.h"
 #include "presenter/gui.h"
 #include "view/buttonlabel.h"
 #include "view/messageview.h"
@@ -251,6 +252,7 @@ void shutdownApp()
         std::unique_lock lock(postMutex);
     }
     gui::removePoster();
+    gui::installBekleyici(nullptr);
     if (wxTheApp) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->OnExit();

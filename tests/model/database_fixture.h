@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -117,31 +118,42 @@ private:
     sqlite3* h_ = nullptr;
 };
 
-// An operator station at work: one small write committed every 20 ms.
-class YazanIstasyon {
+// An operator station at work, issuing ticket numbers: from a thread of its
+// own, its own connection commits a new next number every `aralik` (waiting
+// as long as it must for a lock someone holds) until the object goes.
+class SurekliYazan {
 public:
-    explicit YazanIstasyon(const std::filesystem::path& dosya)
-        : is_([dosya](std::stop_token dur) {
-              sqlite3* h = nullptr;
-              if (sqlite3_open_v2(dosya.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-                  sqlite3_close(h);
-                  return;
-              }
-              sqlite3_busy_timeout(h, 5000);
-              while (!dur.stop_requested()) {
-                  sqlite3_exec(h,
-                               "BEGIN IMMEDIATE; UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1; "
-                               "COMMIT",
-                               nullptr, nullptr, nullptr);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-              sqlite3_close(h);
-          })
+    explicit SurekliYazan(const std::filesystem::path& file,
+                          std::chrono::milliseconds aralik = std::chrono::milliseconds(20))
     {
+        if (sqlite3_open_v2(file.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(h_);
+            throw std::runtime_error("cannot open " + file.string());
+        }
+        sqlite3_busy_timeout(h_, 60000);
+        thread_ = std::jthread([this, aralik](std::stop_token st) {
+            while (!st.stop_requested()) {
+                if (sqlite3_exec(h_, "UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1", nullptr,
+                                 nullptr, nullptr) == SQLITE_OK)
+                    ++yazilan_;
+                std::this_thread::sleep_for(aralik);
+            }
+        });
     }
+    ~SurekliYazan()
+    {
+        thread_.request_stop();
+        thread_.join();
+        sqlite3_close(h_);
+    }
+    SurekliYazan(const SurekliYazan&) = delete;
+    SurekliYazan& operator=(const SurekliYazan&) = delete;
+    int yazilan() const { return yazilan_; }
 
 private:
-    std::jthread is_;
+    sqlite3* h_ = nullptr;
+    std::atomic<int> yazilan_{0};
+    std::jthread thread_;
 };
 
 // A disk that fills up on request: files are opened by SQLite's default VFS,

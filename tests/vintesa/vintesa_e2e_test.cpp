@@ -166,9 +166,8 @@ TEST_F(VintesaE2E, CtrlDigitSwitchesTheActiveIndicator)
     EXPECT_EQ(s->waitExit(), 0);
 }
 
-// With no panel open Tab moves the focus nowhere: Space then presses the
-// control that had it from the start (the indicator button, whose list Escape
-// closes), never a weighing button; F4 then opens the first panel.
+// With no panel open Tab moves the focus nowhere: Space then presses no
+// button (the focus is on the main panel itself); F4 then opens the first panel.
 TEST_F(VintesaE2E, TabWithNoPanelOpenMovesNothing)
 {
     kur();
@@ -182,6 +181,72 @@ TEST_F(VintesaE2E, TabWithNoPanelOpenMovesNothing)
     s->trace().waitFor({{"ev", "panel"}, {"name", "ManuelTartiPresenter"}, {"open", "false"}});
     keys::send({"ctrl+q"});
     EXPECT_EQ(s->waitExit(), 0);
+}
+
+// With no panel open, after the login and after a panel closed, Return and
+// Space press nothing: the indicator list does not pop up (F1 right after
+// them opens its panel, which an open list would have swallowed), F8 still
+// opens it, and each move of the focus is one `focus` event.
+TEST_F(VintesaE2E, ReturnAndSpaceWithNoPanelOpenPressNothing)
+{
+    const std::string pencere = "FEXA Vintesa 1.3";
+    struct Hazirlik {
+        const char* ad;
+        std::vector<std::string> tuslar;  // what happens before the key
+        std::string panel;
+        std::string ilk;                  // the panel's first control
+    };
+    const std::vector<Hazirlik> hazirliklar = {
+        {"after the login", {}, "", ""},
+        {"after F1 and Escape", {"F1"}, "Tarti1Presenter", "License Plate:"},
+        {"after F3 and Escape", {"F3"}, "SabitDaraliTartiPresenter", "License Plate:"},
+    };
+    kur();
+    for (const std::string tus : {"Return", "space"}) {
+        SCOPED_TRACE(tus);
+        auto s = baslat();
+        girisYap(*s);
+        for (const auto& h : hazirliklar) {
+            SCOPED_TRACE(h.ad);
+            if (!h.tuslar.empty()) {
+                Mark once = s->trace().mark();
+                keys::send(h.tuslar);
+                s->trace().waitForAll({{{"ev", "panel"}, {"name", h.panel}, {"open", "true"}},
+                                       {{"ev", "focus"}, {"window", pencere}, {"control", h.ilk}}},
+                                      once);
+                once = s->trace().mark();
+                keys::send({"Escape"});
+                s->trace().waitForAll({{{"ev", "panel"}, {"name", h.panel}, {"open", "false"}},
+                                       {{"ev", "focus"}, {"window", pencere}, {"control", "main_panel"}}},
+                                      once);
+            }
+            const Mark once = s->trace().mark();
+            keys::send({tus, "F1"});
+            s->trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}},
+                                   {{"ev", "focus"}, {"window", pencere}, {"control", "License Plate:"}}},
+                                  once);
+            const auto& olaylar = s->trace().events();
+            for (std::size_t i = once.index; i < olaylar.size(); ++i)
+                EXPECT_NE(olaylar[i].ev(), "menu") << olaylar[i].line();
+            const Mark kapat = s->trace().mark();
+            keys::send({"Escape"});
+            s->trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}},
+                                   {{"ev", "focus"}, {"window", pencere}, {"control", "main_panel"}}},
+                                  kapat);
+        }
+        const Mark once = s->trace().mark();
+        keys::send({"F8"});
+        s->trace().waitFor({{"ev", "menu"}, {"name", "indicators"}, {"open", "true"}}, once);
+        keys::send({"Escape"});
+        keys::send({"ctrl+q"});
+        EXPECT_EQ(s->waitExit(), 0);
+        // One event per move: no two in a row name the same control.
+        const auto odak = s->trace().all({{"ev", "focus"}});
+        for (std::size_t i = 1; i < odak.size(); ++i)
+            EXPECT_FALSE(odak[i].str("window") == odak[i - 1].str("window") &&
+                         odak[i].str("control") == odak[i - 1].str("control"))
+                << odak[i - 1].line() << "\n" << odak[i].line();
+    }
 }
 
 // The focus walk of each weighing panel, one key at a time: each Tab or

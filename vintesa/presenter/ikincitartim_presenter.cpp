@@ -23,8 +23,30 @@ void IkinciTartimPresenter::start()
     if (tarti_.tekTarti1())
         vintesa().setBirinciAgirlik(tarti_.tekTarti1()->agirlik());
     TartiPresenter::start();
-    if (!view())
+    if (!view()) {
         vintesa().setBirinciAgirlik(std::nullopt);
+        return;
+    }
+    if (bekleyenMi() || closed())
+        return;
+    // A new weighing takes the next number: another station may have issued
+    // numbers since the station loaded its own.
+    arkadaOku([this](Database& db) -> std::function<void()> {
+        std::optional<int> no = db.get_DatabaseBilgi().siradakiFisNo();
+        if (!no)
+            return {};
+        return [this, n = *no] {
+            vintesa().databaseBilgi.setSiradakiFisNo(n);
+            fisNoGoster(n);
+        };
+    });
+}
+
+void IkinciTartimPresenter::fisNoGoster(int no)
+{
+    tarti_.setFisNo(no);
+    if (v())
+        v()->setFisNo(std::to_string(no));
 }
 
 void IkinciTartimPresenter::closeOthers()
@@ -227,6 +249,9 @@ bool IkinciTartimPresenter::tartiYap()
     if (yeniFisNo)
         p.databaseBilgi.setSiradakiFisNo(yeniFisNo);
     tarti_ = c;
+    // The number printed is the number shown.
+    if (c.fisNo())
+        fisNoGoster(*c.fisNo());
     ciftTarti_ = c;
     p.enSonTarti = c;
     if (c.plaka())
@@ -241,22 +266,14 @@ bool IkinciTartimPresenter::tartiYap()
     return true;
 }
 
-std::variant<CiftTarti, std::string> ikinciTartimIcin(const std::optional<Plaka>& plaka,
-                                                      const std::optional<TekTarti>& birinci, int flag)
+CiftTarti ikinciTartimIcin(const VintesaPresenter& p, const std::optional<Plaka>& plaka,
+                           const std::optional<TekTarti>& birinci, int flag)
 {
-    std::optional<DatabaseBilgi> bilgi;
-    std::vector<KodAlan> alanlar;
-    std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
-        bilgi = db.get_DatabaseBilgi();
-        alanlar = db.getAll_KodAlan();
-        return std::nullopt;
-    });
-    if (hata)
-        return *hata;
     std::vector<Kod> kodlar;
-    for (const auto& a : alanlar)
+    for (const auto& a : p.kodAlanlar)
         kodlar.emplace_back(a, std::string());
-    return CiftTarti(std::nullopt, bilgi->siradakiFisNo(), plaka, kodlar, birinci, std::nullopt, std::nullopt, flag);
+    return CiftTarti(std::nullopt, p.databaseBilgi.siradakiFisNo(), plaka, kodlar, birinci, std::nullopt,
+                     std::nullopt, flag);
 }
 
 }  // namespace zozere

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "model/koperator.h"
@@ -61,16 +60,16 @@ protected:
 
 private:
     IIkinciTartimView* v() const { return static_cast<IIkinciTartimView*>(view()); }
+    void fisNoGoster(int no);
     bool bekleyenMi() const { return tarti_.flag() == CiftTarti::FLAG_BEKLIYOR; }
 
     CiftTarti tarti_;
     std::optional<KOperator> kOperator_;
 };
 
-// A new weighing of `plaka` on the first weighing `birinci`, for this panel:
-// the next ticket number and each code field empty; the database's message
-// when it cannot be read.
-std::variant<CiftTarti, std::string> ikinciTartimIcin(const std::optional<Plaka>& plaka,
-                                                      const std::optional<TekTarti>& birinci, int flag);
+// A new weighing of `plaka` on the first weighing `birinci`, for this panel,
+// from what the station holds: its next ticket number and each code field empty.
+CiftTarti ikinciTartimIcin(const VintesaPresenter& p, const std::optional<Plaka>& plaka,
+                           const std::optional<TekTarti>& birinci, int flag);
 
 }  // namespace zozere

@@ -65,12 +65,8 @@ void ManuelTartiPresenter::seceBasildi()
     }
     const Agirlik& dara = std::get<Agirlik>(okunan);
     const TekTarti birinci(dara, std::nullopt, std::nullopt, KOperator::getInstance(), TekTarti::FLAG_MANUEL);
-    auto yeni = ikinciTartimIcin(plaka, birinci, CiftTarti::FLAG_MANUEL);
-    if (auto* mesaj = std::get_if<std::string>(&yeni)) {
-        hataGoster(*mesaj);
-        return;
-    }
-    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), std::get<CiftTarti>(yeni)));
+    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(
+        vintesa(), ikinciTartimIcin(vintesa(), plaka, birinci, CiftTarti::FLAG_MANUEL)));
 }
 
 }  // namespace zozere

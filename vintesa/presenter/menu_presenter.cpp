@@ -9,6 +9,8 @@
 #include "model/log.h"
 #include "model/printer.h"
 #include "model/secenekler.h"
+#include "presenter/arkaplan.h"
+#include "presenter/gui.h"
 
 namespace zozere {
 
@@ -32,6 +34,7 @@ void MenuPresenter::close()
     // The caller may be one of this panel's own handlers: stay alive until it returns.
     auto self = shared_from_this();
     closed_ = true;
+    okumalar_.request_stop();
     closeOthers();
     if (IMenuView* v = view_) {
         view_ = nullptr;
@@ -149,15 +152,53 @@ IndikatorKayit indikatordenAl(Indikator& ind)
 
 // --- helpers ---
 
-std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f)
+std::optional<std::string> MenuPresenter::eylem(const std::function<std::optional<std::string>(Database&)>& f)
 {
+    // A fresh read still waiting for the file would keep the save waiting too.
+    okumalar_.request_stop();
+    okumalar_ = std::stop_source();
+    std::optional<std::string> sonuc;
     try {
-        DatabaseOturumu oturum;
-        return f(*oturum);
+        gui::arkaPlanda(parent_.view(), _(KAYDEDILIYOR), [&](std::stop_token) {
+            try {
+                DatabaseOturumu oturum;
+                sonuc = f(*oturum);
+            } catch (const std::exception& e) {
+                util::logException(e);
+                sonuc = std::string(e.what());
+            }
+        });
     } catch (const std::exception& e) {
         util::logException(e);
-        return std::string(e.what());
+        sonuc = std::string(e.what());
     }
+    return sonuc;
+}
+
+void MenuPresenter::arkadaOku(std::function<std::function<void()>(Database&)> oku)
+{
+    std::weak_ptr<MenuPresenter> ben = weak_from_this();
+    parent_.arkadaCalistir([oku = std::move(oku), ben, durdur = okumalar_](std::stop_token st) mutable {
+        std::function<void()> sonra;
+        try {
+            // Shut-down, a save or the close ends a wait for a file another
+            // program holds.
+            std::stop_callback kapanis(st, [&durdur] { durdur.request_stop(); });
+            BeklemeKapsami bekleme(durdur.get_token());
+            DatabaseOturumu oturum;
+            sonra = oku(*oturum);
+        } catch (const std::exception& e) {
+            util::logException(e, "Panel verisi okunamadı");
+            return;
+        }
+        if (!sonra || durdur.stop_requested())
+            return;
+        gui::post([ben, sonra = std::move(sonra)] {
+            auto p = ben.lock();
+            if (p && !p->closed_ && !p->mesgul_ && p->view_)
+                sonra();
+        });
+    });
 }
 
 void koduEkle(std::vector<Kod>& liste, const Kod& kod)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
 
 class MenuPresenter : public Presenter, public std::enable_shared_from_this<MenuPresenter> {
 public:
+    static constexpr const char* KAYDEDILIYOR = N_("Saving. Please wait...");
+
     explicit MenuPresenter(VintesaPresenter& parent);
     ~MenuPresenter() override;
 
@@ -88,6 +91,17 @@ protected:
         bool gecerli_;
     };
 
+    // A database action of a save: `f` runs inside it on a worker thread while
+    // the main window keeps painting (with the please-wait dialog once it takes
+    // long) and returns the message to show, or none; an exception of `f` gives
+    // its text. `f` touches no view: what it needs of the view is read before.
+    std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f);
+    // A fresh value from the database for the open panel: `oku` runs in a
+    // database action on a thread of its own and returns what to do with its
+    // result, which runs on the GUI thread unless the panel has closed or one
+    // of its handlers is running by then. A failed read is logged and dropped.
+    void arkadaOku(std::function<std::function<void()>(Database&)> oku);
+
     virtual void initData() {}
     // Makes the view (setView) and fills it.
     virtual void initView() = 0;
@@ -103,6 +117,9 @@ private:
     IMenuView* view_ = nullptr;  // the main window destroys it
     bool closed_ = false;
     bool mesgul_ = false;
+    // Ends the waits of the panel's fresh reads: a save or the close needs the
+    // database more than they do.
+    std::stop_source okumalar_;
     std::optional<std::string> error_;
 };
 
@@ -142,11 +159,6 @@ private:
     mutable std::mutex dinlemeMutex_;
     bool closing_ = false;
 };
-
-// A database action for a save: `f` runs inside it and returns the message to
-// show, or none. The message is shown after the action has closed; an exception
-// of `f` gives its text.
-std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f);
 
 // The indicator, checked against the installation's division, stores a
 // weighing; the checks and the store raise their exceptions.

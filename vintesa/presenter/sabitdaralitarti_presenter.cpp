@@ -261,12 +261,8 @@ void SabitDaraliTartiPresenter::seceBasildi()
     if (it == sabitDaraDict_.end())
         return;
     const SabitDara sd = it->second;
-    auto yeni = ikinciTartimIcin(sd.plaka(), sd.tekTarti(), CiftTarti::FLAG_SABIT_DARALI);
-    if (auto* mesaj = std::get_if<std::string>(&yeni)) {
-        hataGoster(*mesaj);
-        return;
-    }
-    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), std::get<CiftTarti>(yeni)));
+    vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(
+        vintesa(), ikinciTartimIcin(vintesa(), sd.plaka(), sd.tekTarti(), CiftTarti::FLAG_SABIT_DARALI)));
 }
 
 }  // namespace zozere

@@ -11,16 +11,34 @@ Tarti1Presenter::Tarti1Presenter(VintesaPresenter& parent) : TartiPresenter(pare
 
 void Tarti1Presenter::initData()
 {
+    // What the station holds: the panel opens at once whatever another program
+    // does with the file; the number is read again once it is shown.
     kOperator_ = KOperator::getInstance();
     fisNo_ = vintesa().databaseBilgi.siradakiFisNo().value_or(1);
-    // The number shown is the one the database holds now.
-    try {
-        DatabaseOturumu oturum;
-        if (auto n = oturum->get_DatabaseBilgi().siradakiFisNo())
-            fisNo_ = *n;
-    } catch (const std::exception& e) {
-        util::logException(e, "Fiş numarası okunamadı");
-    }
+}
+
+void Tarti1Presenter::start()
+{
+    TartiPresenter::start();
+    if (!view() || closed())
+        return;
+    // Another station may have issued numbers since the station loaded its own.
+    arkadaOku([this](Database& db) -> std::function<void()> {
+        std::optional<int> no = db.get_DatabaseBilgi().siradakiFisNo();
+        if (!no)
+            return {};
+        return [this, n = *no] {
+            vintesa().databaseBilgi.setSiradakiFisNo(n);
+            fisNoGoster(n);
+        };
+    });
+}
+
+void Tarti1Presenter::fisNoGoster(int no)
+{
+    fisNo_ = no;
+    if (v())
+        v()->setFisNo(std::to_string(no));
 }
 
 void Tarti1Presenter::initView()
@@ -85,6 +103,13 @@ bool Tarti1Presenter::tartiYap()
         hataGoster(e.what());
         return false;
     }
+    // What the action needs of the view and of the station, read here.
+    const std::vector<KodAlan> alanlar = p.kodAlanlar;
+    std::vector<std::string> kodMetinleri;
+    for (const auto& alan : alanlar)
+        kodMetinleri.push_back(v()->getKod(alan));
+    const int gosterilen = fisNo_;
+    const std::optional<KOperator> kOperator = kOperator_;
     std::optional<CiftTarti> kaydedilen;
     std::optional<int> yeniFisNo;
     std::vector<Kod> kodlar;
@@ -98,8 +123,8 @@ bool Tarti1Presenter::tartiYap()
         // Before the indicator is asked to store anything.
         if (auto mesaj = zatenBekliyor(db))
             return mesaj;
-        for (const auto& alan : p.kodAlanlar) {
-            Kod kod(alan, v()->getKod(alan));
+        for (std::size_t k = 0; k < alanlar.size(); ++k) {
+            Kod kod(alanlar[k], kodMetinleri[k]);
             kod.validate();
             kodlar.push_back(std::move(kod));
         }
@@ -108,8 +133,8 @@ bool Tarti1Presenter::tartiYap()
         if (!ind)
             throw IndikatorException();
         IndikatorKayit kayit = indikatordenAl(*ind);
-        TekTarti birinci(kayit.agirlik, kayit.tarihSaat, kayit.kayitNo, kOperator_, TekTarti::FLAG_NORMAL);
-        CiftTarti c(std::nullopt, fisNo_, plaka, kodlar, birinci, std::nullopt, std::nullopt,
+        TekTarti birinci(kayit.agirlik, kayit.tarihSaat, kayit.kayitNo, kOperator, TekTarti::FLAG_NORMAL);
+        CiftTarti c(std::nullopt, gosterilen, plaka, kodlar, birinci, std::nullopt, std::nullopt,
                     CiftTarti::FLAG_BEKLIYOR);
         c.validate();
 
@@ -120,7 +145,7 @@ bool Tarti1Presenter::tartiYap()
             return mesaj;
         DatabaseBilgi bilgi = db.get_DatabaseBilgi();
         // Another station may have issued the shown number meanwhile.
-        int no = bilgi.siradakiFisNo().value_or(fisNo_);
+        int no = bilgi.siradakiFisNo().value_or(gosterilen);
         c.setFisNo(no);
         db.insert_CiftTarti(c);
         db.bekleyenEkle(c);
@@ -142,6 +167,9 @@ bool Tarti1Presenter::tartiYap()
         hataGoster(*hata);
         return false;
     }
+    // The number printed is the number shown.
+    if (kaydedilen->fisNo())
+        fisNoGoster(*kaydedilen->fisNo());
     p.databaseBilgi.setSiradakiFisNo(yeniFisNo);
     ciftTarti_ = kaydedilen;
     p.enSonTarti = kaydedilen;

@@ -36,6 +36,8 @@ class Tarti1Presenter : public TartiPresenter {
 public:
     explicit Tarti1Presenter(VintesaPresenter& parent);
 
+    // Shows the panel, then reads the next ticket number again off the GUI thread.
+    void start() override;
     void plakaSecildi();
     const char* ad() const override { return "Tarti1Presenter"; }
     void butonlariGizle() override;
@@ -48,6 +50,7 @@ protected:
 
 private:
     ITarti1View* v() const { return static_cast<ITarti1View*>(view()); }
+    void fisNoGoster(int no);
 
     std::optional<KOperator> kOperator_;
     int fisNo_ = 1;

@@ -12,24 +12,46 @@ Tarti2Presenter::Tarti2Presenter(VintesaPresenter& parent) : MenuPresenter(paren
 
 void Tarti2Presenter::initData()
 {
-    // The list as the database holds it now: another station may have changed it.
-    std::vector<CiftTarti> liste;
-    std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
-        liste = db.bekleyenCiftTartilariGetir();
-        return std::nullopt;
-    });
-    if (hata) {
-        setError(*hata);
-        return;
-    }
-    vintesa().bekleyenler = liste;
-    if (liste.empty()) {
+    // What the station holds; the list is read again once the panel is shown.
+    if (vintesa().bekleyenler.empty()) {
         setError(_(BEKLEYEN_YOK));
         return;
     }
-    for (auto& c : liste)
+    for (const auto& c : vintesa().bekleyenler)
         if (c.plaka())
-            bekleyenler_.emplace(c.plaka()->str(), std::move(c));
+            bekleyenler_.insert_or_assign(c.plaka()->str(), c);
+}
+
+void Tarti2Presenter::start()
+{
+    MenuPresenter::start();
+    if (!view() || closed())
+        return;
+    // Another station may have changed the list since the station loaded it.
+    arkadaOku([this](Database& db) -> std::function<void()> {
+        return [this, liste = db.bekleyenCiftTartilariGetir()] { listeyiYenile(liste); };
+    });
+}
+
+void Tarti2Presenter::listeyiYenile(const std::vector<CiftTarti>& liste)
+{
+    const std::string yazilan = v()->plaka();
+    vintesa().bekleyenler = liste;
+    bekleyenler_.clear();
+    for (const auto& c : liste)
+        if (c.plaka())
+            bekleyenler_.insert_or_assign(c.plaka()->str(), c);
+    if (bekleyenler_.empty()) {
+        close();
+        hataGoster(_(BEKLEYEN_YOK));
+        return;
+    }
+    refreshView();
+    // The operator's choice stays while its vehicle still waits.
+    if (!yazilan.empty() && bekleyenler_.count(Plaka::normalize(yazilan))) {
+        v()->setPlaka(yazilan);
+        plakaSecildi();
+    }
 }
 
 void Tarti2Presenter::initView()

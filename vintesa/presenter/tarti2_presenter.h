@@ -42,6 +42,9 @@ public:
 
     explicit Tarti2Presenter(VintesaPresenter& parent);
 
+    // Shows the panel, then reads the waiting list again off the GUI thread.
+    void start() override;
+
     void refreshView();
     void plakaSecildi();
     void seceBasildi();
@@ -64,6 +67,8 @@ private:
     bool silebilir() const;
     // After Delete or "Tamamla" committed, or a weighing found no longer waiting.
     void cikar(const CiftTarti& c);
+    // The list as read again: the panel follows it, or closes when it is empty.
+    void listeyiYenile(const std::vector<CiftTarti>& liste);
     // `islem` changes the re-read weighing inside the transaction.
     bool degistir(const CiftTarti& c, const std::function<void(Database&, CiftTarti&)>& islem,
                   CiftTarti& sonuc);

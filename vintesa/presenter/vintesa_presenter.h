@@ -188,6 +188,9 @@ public:
     // Runs `is` once after `gecikme` on a thread of its own, joined at shut-down.
     // Nothing is run once the program is closing.
     void zamanla(std::chrono::milliseconds gecikme, std::function<void()> is);
+    // Runs `is` at once on a thread of its own, joined at shut-down, which sets
+    // its stop token first.
+    void arkadaCalistir(std::function<void(std::stop_token)> is) { threadCalistir(std::move(is)); }
     void komutTimerBaslat();
     void enableKomutVerilebilir() noexcept { komutVerilebilir = true; }
 

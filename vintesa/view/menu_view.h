@@ -95,6 +95,8 @@ protected:
     bool kapandi() const { return kapandi_; }
     // Shown in the main window and not closed: changes go to the UI trace.
     bool izde() const { return basladi_ && !kapandi_; }
+    // The panel presenter's class, as the trace names the panel.
+    const char* izAdi() const { return ad_; }
     // The ticket-number label for the trace, when the panel shows one.
     virtual std::string izFisNo() const { return {}; }
     // Writes the `buttons` event of the panel's current button states.

@@ -14,7 +14,8 @@ public:
     void setFisNo(const std::string& fisNo) override
     {
         fisNo_ = fisNo;
-        panelview::etiketYaz(this->FindWindow(vintesa_panels_wdr::ID_FIS_NO), fisNo);
+        if (panelview::etiketYaz(this->FindWindow(vintesa_panels_wdr::ID_FIS_NO), fisNo) && this->izde())
+            uitrace::write("ticketNumber", {{"name", this->izAdi()}, {"fisNo", fisNo}});
     }
     void setFisli(bool etkin) override { butonAyarla(fisli_, vintesa_panels_wdr::ID_FISLI, etkin); }
     void setFissiz(bool etkin) override { butonAyarla(fissiz_, vintesa_panels_wdr::ID_FISSIZ, etkin); }

@@ -113,7 +113,7 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
     GetSizer()->SetSizeHints(this);
     Layout();
     defaultSize_ = GetSize();
-    mainPanel_->SetFocus();
+    anaPaneliOdakla();
 
     olumculZamanlayici_.is = [this] { olumculGoster(olumculMesaj_); };
     uyariZamanlayici_.is = [this] { uyariGoster(uyariMesaji_); };
@@ -380,7 +380,16 @@ void VintesaView::hideMenuView(IView& panel)
     SetSize(defaultSize_);
     Layout();
     mainPanel_->Layout();
-    mainPanel_->SetFocus();
+    anaPaneliOdakla();
+}
+
+void VintesaView::anaPaneliOdakla()
+{
+    auto* panel = static_cast<wxPanel*>(mainPanel_);
+    // A panel with controls only passes the focus on; adding or removing a
+    // weighing panel takes this back, so it is set each time.
+    panel->SetCanFocus(true);
+    panel->SetFocusIgnoringChildren();
 }
 
 void VintesaView::setMenuDegisiyor(bool degisiyor)

@@ -103,6 +103,9 @@ private:
     bool modalVar() const;
 
     wxWindow* mainPanel_ = nullptr;
+    // The main panel itself takes the focus, not its first button: with no
+    // weighing panel open, Return and Space then press nothing.
+    void anaPaneliOdakla();
     wxWindow* gostergePanel_ = nullptr;
     wxWindow* overlay_ = nullptr;
     wxStaticText* overlayText_ = nullptr;

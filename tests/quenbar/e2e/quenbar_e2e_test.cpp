@@ -562,7 +562,7 @@ TEST(QuenbarE2E, JumpsBesideAStationWritingEvery20MillisecondsShowTheirRows)
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
     detayAc(s);
     {
-        YazanIstasyon istasyon(root.path() / "data/veritabani.dat");
+        SurekliYazan istasyon(root.path() / "data/veritabani.dat");
         for (int tur = 0; tur < 20; ++tur) {
             SCOPED_TRACE(tur);
             Mark once = s.trace().mark();

@@ -475,7 +475,7 @@ TEST_F(Detayli, JumpsBesideAStationWritingEvery20MillisecondsShowTheirRows)
     kur(cokTarti(600));
     const Rapor r = bitmisRapor();
     detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
-        YazanIstasyon istasyon(root.path() / "data/veritabani.dat");
+        SurekliYazan istasyon(root.path() / "data/veritabani.dat");
         for (int tur = 0; tur < 20; ++tur) {
             for (int satir : {0, 599}) {
                 v.boyanan(satir, 0);

@@ -1,6 +1,9 @@
 // The waiting list and the second-weighing step: selecting, the live figures,
 // the save's rows, the date order, Delete, "Tamamla" and a weighing that
 // another connection changed.
+#include <chrono>
+#include <functional>
+
 #include "panel_fixture.h"
 
 namespace zozere::test {
@@ -272,6 +275,122 @@ TEST_F(IkinciTartimTest, ManualTareWeighingTakesTheSecondDateTimeAndANewNumber)
     EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "78");
     EXPECT_EQ(vintesa->databaseBilgi.siradakiFisNo(), 78);
     EXPECT_EQ(vintesa->enSonTarti->fisNo(), 77);
+}
+
+// F2 opens on the list the station holds and then follows the list read off
+// the GUI thread: a vehicle another station completed leaves it, the choice
+// of a vehicle still waiting stays, and an empty list closes the panel.
+TEST_F(IkinciTartimTest, TheWaitingListFollowsWhatAnotherStationChanged)
+{
+    birinciTarti("34 ZZ 1", 800);
+    birinciTarti("06 AB 12", 900);
+    birinciTarti("35 C 3", 950);
+    const auto tamamla = [&](const std::string& plaka) {
+        rawQuery(Database::PATH(), "DELETE FROM bekleyen WHERE cift_tarti_id = (SELECT c.id FROM cift_tarti c JOIN "
+                                   "plaka p ON p.id = c.plaka_id WHERE p.ad = '" + plaka + "')");
+    };
+    tamamla("34 ZZ 1");
+    DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
+    vintesa->showTarti2();
+    ASSERT_NE(panel<Tarti2Presenter>(), nullptr);
+    EXPECT_EQ(t2->plakalar, (std::vector<std::string>{"06 AB 12", "34 ZZ 1", "35 C 3"})) << "what the station holds";
+    t2->plakaMetni = "35 C 3";
+    panel<Tarti2Presenter>()->plakaSecildi();
+    ozel.birak();
+    ASSERT_TRUE(pompala([&] { return t2->plakalar.size() == 2; }));
+    EXPECT_EQ(t2->plakalar, (std::vector<std::string>{"06 AB 12", "35 C 3"}));
+    EXPECT_EQ(t2->plakaMetni, "35 C 3") << "the vehicle chosen still waits";
+    EXPECT_EQ(t2->agirlik, "950 kg");
+    EXPECT_EQ(vintesa->bekleyenler.size(), 2u);
+    vintesa->closeTartiMenu();
+
+    tamamla("06 AB 12");
+    tamamla("35 C 3");
+    vintesa->showTarti2();
+    ASSERT_TRUE(pompala([&] { return !vintesa->showingMenu; })) << "nothing waits any more";
+    EXPECT_EQ(dialog.hatalar, std::vector<std::string>{"There is not any waiting vehicle."});
+    EXPECT_TRUE(vintesa->bekleyenler.empty());
+}
+
+// Every panel and the second-weighing step open at once, from what the
+// station holds, while another program holds the file.
+TEST_F(IkinciTartimTest, EveryPanelOpensAtOnceWhileTheFileIsHeld)
+{
+    birinciTarti("34 ZZ 1", 800);
+    vintesa->showSabitDaraliTarti();
+    sd->plakaMetni = "06 SD 1";
+    indikator->agirlik = kg(6000);
+    panel<SabitDaraliTartiPresenter>()->sabitDaraKaydet();
+    vintesa->closeTartiMenu();
+    ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+
+    struct Acilis {
+        const char* ad;
+        std::function<void()> ac;
+        std::function<bool()> acik;
+    };
+    const std::vector<Acilis> acilislar = {
+        {"F1", [this] { vintesa->showTarti1(); },
+         [this] { return panel<Tarti1Presenter>() != nullptr; }},
+        {"F2", [this] { vintesa->showTarti2(); },
+         [this] { return panel<Tarti2Presenter>() != nullptr && t2->plakaMetni == "34 ZZ 1"; }},
+        {"F2 and Select",
+         [this] {
+             vintesa->showTarti2();
+             panel<Tarti2Presenter>()->seceBasildi();
+         },
+         [this] { return panel<IkinciTartimPresenter>() != nullptr && t2adim->fisNo == "1"; }},
+        {"F3 and Select",
+         [this] {
+             vintesa->showSabitDaraliTarti();
+             sd->plakaMetni = "06 SD 1";
+             panel<SabitDaraliTartiPresenter>()->seceBasildi();
+         },
+         [this] { return panel<IkinciTartimPresenter>() != nullptr && t2adim->fisNo == "2"; }},
+        {"F4 and OK",
+         [this] {
+             vintesa->showManuelTarti();
+             mt->plakaMetni = "35 M 1";
+             mt->agirlikMetni = "4500";
+             panel<ManuelTartiPresenter>()->seceBasildi();
+         },
+         [this] { return panel<IkinciTartimPresenter>() != nullptr && t2adim->fisNo == "2"; }},
+    };
+    DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
+    for (const auto& a : acilislar) {
+        SCOPED_TRACE(a.ad);
+        const auto bas = std::chrono::steady_clock::now();
+        a.ac();
+        EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::milliseconds(500)) << "it waited for the file";
+        EXPECT_TRUE(a.acik());
+        EXPECT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+        vintesa->closeTartiMenu();
+        EXPECT_FALSE(vintesa->showingMenu);
+    }
+}
+
+// The second-weighing step of a new weighing shows the number read off the
+// GUI thread, and after the save the number stored, while another station
+// issues numbers every 20 ms.
+TEST_F(IkinciTartimTest, ANewWeighingsStepEndsOnTheNumberStored)
+{
+    rawQuery(Database::PATH(), "UPDATE database_bilgi SET siradaki_fis_no = 700");
+    SurekliYazan ikinciIstasyon(Database::PATH());
+    vintesa->showManuelTarti();
+    mt->plakaMetni = "34abc12";
+    mt->agirlikMetni = "4500";
+    panel<ManuelTartiPresenter>()->seceBasildi();
+    ASSERT_NE(panel<IkinciTartimPresenter>(), nullptr);
+    EXPECT_EQ(t2adim->fisNo, "1") << "at once, the number the station holds";
+    ASSERT_TRUE(pompala([&] { return t2adim->fisNo != "1"; }));
+    EXPECT_GE(std::stoi(t2adim->fisNo), 700);
+    ASSERT_TRUE(pompala([&] { return ikinciIstasyon.yazilan() > 1; }));
+    indikator->agirlik = kg(16000);
+    panel<IkinciTartimPresenter>()->fisliTartiYap();
+    ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+    const std::string saklanan = raw("SELECT fis_no FROM cift_tarti");
+    EXPECT_EQ(t2adim->fisNo, saklanan) << "the label ends on the number stored";
+    EXPECT_NE(baski->find(saklanan), std::string::npos) << "the ticket carries it";
 }
 
 struct DaraCase {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/database.h"
@@ -22,6 +24,8 @@
 #include "model/indikator.h"
 #include "model/printer.h"
 #include "model/secenekler.h"
+#include "presenter/arkaplan.h"
+#include "presenter/gui.h"
 #include "presenter/yazdir_presenter.h"
 #include "testenv.h"
 #include "vintesa/presenter/ikincitartim_presenter.h"
@@ -62,14 +66,31 @@ public:
     bool showYesNo(const std::string& m) override { return d_.sor(m); }
     std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
     bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string&, std::function<void()>) override {}
+    // Records the please-wait dialog; it "closes" at once.
+    void showWait(const std::string& m, std::function<void()>) override
+    {
+        std::lock_guard l(beklemeMutex);
+        beklemeler.push_back(m);
+    }
     void hideWait() override {}
+    std::vector<std::string> bekletmeler()
+    {
+        std::lock_guard l(beklemeMutex);
+        return beklemeler;
+    }
+    void beklemeleriSil()
+    {
+        std::lock_guard l(beklemeMutex);
+        beklemeler.clear();
+    }
     wxWindow* window() override { return nullptr; }
     int baslatma = 0;
     int durdurma = 0;
 
 protected:
     Diyaloglar& d_;
+    std::mutex beklemeMutex;
+    std::vector<std::string> beklemeler;
 };
 
 class FakeMainView : public FakeView<IVintesaView> {
@@ -323,6 +344,27 @@ protected:
             p->setComm(std::make_unique<YakalayanPort>(baski));
         YaziciSecenekleri::setInstance(yazicilar);
         kurFabrikalar();
+        // The test's thread plays the GUI thread: posted calls queue until
+        // pompala runs them, and a save's wait runs them meanwhile.
+        gui::installPoster(
+            [this](gui::Call c) {
+                std::lock_guard l(postaMutex);
+                postalar.push_back(std::move(c));
+            },
+            [this] { return std::this_thread::get_id() == guiThread; });
+        gui::installBekleyici([this](const std::function<bool()>& bitti, std::chrono::milliseconds gecikme,
+                                     const std::function<void()>& goster) {
+            const auto bas = std::chrono::steady_clock::now();
+            bool gosterildi = false;
+            while (!bitti()) {
+                if (!gosterildi && std::chrono::steady_clock::now() - bas >= gecikme) {
+                    gosterildi = true;
+                    goster();
+                }
+                if (!postaIsle())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
         anaView = std::make_unique<FakeMainView>(dialog);
         yeniPresenter(false);
     }
@@ -330,6 +372,8 @@ protected:
     void TearDown() override
     {
         vintesa.reset();
+        gui::installBekleyici(nullptr);
+        gui::removePoster();
         Database::resetInstance();
         KOperator::setInstance(std::nullopt);
         util::setTaksimat(std::nullopt);
@@ -387,6 +431,38 @@ protected:
         return r;
     }
 
+    // Runs one posted call; false when none is queued.
+    bool postaIsle()
+    {
+        gui::Call c;
+        {
+            std::lock_guard l(postaMutex);
+            if (postalar.empty())
+                return false;
+            c = std::move(postalar.front());
+            postalar.pop_front();
+        }
+        c();
+        return true;
+    }
+    // Runs posted calls until `kosul` holds; false when it did not within `sure`.
+    bool pompala(const std::function<bool()>& kosul, std::chrono::milliseconds sure = std::chrono::seconds(15))
+    {
+        const auto son = std::chrono::steady_clock::now() + sure;
+        while (!kosul()) {
+            if (std::chrono::steady_clock::now() > son)
+                return false;
+            if (!postaIsle())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // The open panel's fresh reads have come back (it shows `fisNo`).
+    void tazeFisNo(const std::string& fisNo)
+    {
+        ASSERT_TRUE(pompala([&] { return t1 && t1->fisNo == fisNo; })) << "shown: " << (t1 ? t1->fisNo : "");
+    }
+
     std::shared_ptr<MenuPresenter> menu() const { return vintesa->menu; }
     template <class P>
     P* panel() const
@@ -412,6 +488,9 @@ protected:
     }
 
     TempDir root;
+    std::thread::id guiThread = std::this_thread::get_id();
+    std::mutex postaMutex;
+    std::deque<gui::Call> postalar;
     Diyaloglar dialog;
     std::shared_ptr<std::string> baski = std::make_shared<std::string>();
     std::atomic<int> baskiSayisi{0};

@@ -81,8 +81,9 @@ TEST_F(SabitDaraliTest, SelectMakesAConstantTareWeighingWithTheNextNumberAndEmpt
     ASSERT_NE(adim, nullptr);
     const CiftTarti& c = adim->tarti();
     EXPECT_EQ(c.flag(), CiftTarti::FLAG_SABIT_DARALI);
+    EXPECT_EQ(t2adim->fisNo, "1") << "at once, the number the station holds";
+    ASSERT_TRUE(pompala([&] { return t2adim->fisNo == "321"; })) << "then the database's: " << t2adim->fisNo;
     EXPECT_EQ(c.fisNo(), 321);
-    EXPECT_EQ(t2adim->fisNo, "321");
     ASSERT_EQ(c.kodlar()->size(), 2u);
     EXPECT_TRUE(c.kodlar()->at(0).bos());
     EXPECT_EQ(c.tekTarti1()->agirlik(), kg(6000));

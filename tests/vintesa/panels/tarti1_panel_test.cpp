@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "panel_fixture.h"
 
@@ -181,7 +182,8 @@ TEST_F(Tarti1Test, TicketNumbersComeFromTheDatabaseAndWrapAfter99999)
 {
     rawQuery(Database::PATH(), "UPDATE database_bilgi SET siradaki_fis_no = 99999");
     vintesa->showTarti1();
-    EXPECT_EQ(t1->fisNo, "99999") << "the number the database holds when F1 opens";
+    EXPECT_EQ(t1->fisNo, "1") << "at once, the number the station holds";
+    tazeFisNo("99999");  // then the one the database holds
     t1->plakaMetni = "34 A 1";
     panel<Tarti1Presenter>()->fissizTartiYap();
     EXPECT_EQ(raw("SELECT fis_no FROM cift_tarti WHERE id = 1"), "99999");
@@ -197,6 +199,7 @@ TEST_F(Tarti1Test, TicketNumbersComeFromTheDatabaseAndWrapAfter99999)
     EXPECT_EQ(raw("SELECT fis_no FROM cift_tarti WHERE id = 2"), "500");
     EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "501");
     EXPECT_EQ(vintesa->enSonTarti->fisNo(), 500);
+    EXPECT_EQ(t1->fisNo, "500") << "the label ends on the number stored";
 }
 
 TEST_F(Tarti1Test, TwoStationsOnOneFileNeverShareANumber)
@@ -224,6 +227,118 @@ TEST_F(Tarti1Test, TwoStationsOnOneFileNeverShareANumber)
     dynamic_cast<Tarti1Presenter*>(ikinci.menu.get())->fissizTartiYap();
     EXPECT_EQ(raw("SELECT group_concat(fis_no, ',') FROM (SELECT fis_no FROM cift_tarti ORDER BY id)"), "1,2");
     EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "3");
+}
+
+// Another program holds the file while a second station issues a number
+// every 20 ms: F1 opens at once on what the station holds, takes the fresh
+// number once the file is free, and the ticket carries the number shown.
+TEST_F(Tarti1Test, F1OpensAtOnceWhileTheFileIsHeldAndPrintsTheNumberShown)
+{
+    rawQuery(Database::PATH(), "UPDATE database_bilgi SET siradaki_fis_no = 4000");
+    auto ozel = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
+    SurekliYazan ikinciIstasyon(Database::PATH());
+    const auto bas = std::chrono::steady_clock::now();
+    vintesa->showTarti1();
+    const auto sure = std::chrono::steady_clock::now() - bas;
+    ASSERT_NE(panel<Tarti1Presenter>(), nullptr);
+    EXPECT_LT(sure, std::chrono::milliseconds(500)) << "F1 waited for the file";
+    EXPECT_EQ(t1->fisNo, "1") << "the number the station holds";
+    ozel.reset();
+    ASSERT_TRUE(pompala([&] { return t1->fisNo != "1"; }));
+    EXPECT_GE(std::stoi(t1->fisNo), 4000) << "the number read off the GUI thread";
+
+    t1->plakaMetni = "34 ABC 12";
+    ASSERT_TRUE(pompala([&] { return ikinciIstasyon.yazilan() > 0; }));
+    panel<Tarti1Presenter>()->fisliTartiYap();
+    ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+    const std::string saklanan = raw("SELECT fis_no FROM cift_tarti");
+    EXPECT_GT(std::stoi(saklanan), 4000);
+    EXPECT_EQ(t1->fisNo, saklanan) << "the label ends on the number stored";
+    EXPECT_EQ(vintesa->enSonTarti->fisNo(), std::stoi(saklanan));
+    EXPECT_NE(baski->find(saklanan), std::string::npos) << "the ticket carries it";
+}
+
+// A save that needs the file while another program holds it runs off the GUI
+// thread: posted calls (the live display) keep running, the please-wait dialog
+// shows, and the save ends with the file freed within the busy wait or with
+// the in-use message and nothing stored.
+TEST_F(Tarti1Test, ASaveWhileTheFileIsHeldRunsOffTheGuiThread)
+{
+    struct Durum {
+        const char* ad;
+        std::optional<std::chrono::milliseconds> birakma;  // none: held past the busy wait
+    };
+    const std::vector<Durum> durumlar = {{"freed within the busy wait", std::chrono::milliseconds(1500)},
+                                         {"held past the busy wait", std::nullopt}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        rawQuery(Database::PATH(), "DELETE FROM bekleyen; DELETE FROM cift_tarti_kod; DELETE FROM cift_tarti");
+        yeniPresenter(false);
+        dialog.hatalar.clear();
+        vintesa->showTarti1();
+        t1->plakaMetni = "34 ABC 12";
+        t1->kodlar["Firma"] = "ACME";
+        ASSERT_TRUE(pompala([&] { return postalar.empty(); }));
+        const std::string oncekiNo = raw("SELECT siradaki_fis_no FROM database_bilgi");
+        std::thread::id kaydeden;
+        indikator->kaydederken = [&] { kaydeden = std::this_thread::get_id(); };
+
+        // Once the panel's own fresh read has let the file go.
+        std::unique_ptr<DosyaKilidi> ozel;
+        ASSERT_TRUE(pompala([&] {
+            try {
+                ozel = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
+            } catch (const std::runtime_error&) {
+            }
+            return ozel != nullptr;
+        }));
+        // The indicator's readings, posted to the GUI thread while the save waits.
+        std::atomic<int> okunan{0};
+        std::jthread gosterge([&](std::stop_token st) {
+            while (!st.stop_requested()) {
+                gui::post([&] { ++okunan; });
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        std::jthread birakan;
+        if (d.birakma)
+            birakan = std::jthread([&, ms = *d.birakma] {
+                std::this_thread::sleep_for(ms);
+                ozel->birak();
+            });
+        const auto bas = std::chrono::steady_clock::now();
+        panel<Tarti1Presenter>()->fissizTartiYap();
+        const auto sure = std::chrono::steady_clock::now() - bas;
+        gosterge.request_stop();
+        gosterge.join();
+        if (birakan.joinable())
+            birakan.join();
+
+        EXPECT_NE(kaydeden, guiThread) << "the database action ran on the GUI thread";
+        EXPECT_GE(okunan.load(), 20) << "the GUI thread ran no posted call while the save waited";
+        EXPECT_EQ(anaView->bekletmeler(), std::vector<std::string>{"Saving. Please wait..."});
+        if (d.birakma) {
+            EXPECT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+            EXPECT_FALSE(vintesa->showingMenu);
+            EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "1");
+            EXPECT_EQ(raw("SELECT count(*) FROM bekleyen"), "1");
+        } else {
+            EXPECT_GE(sure, std::chrono::milliseconds(4500)) << "the busy wait";
+            EXPECT_LT(sure, std::chrono::milliseconds(8000)) << "one busy wait, not one more for the panel's own read";
+            EXPECT_EQ(dialog.hatalar,
+                      std::vector<std::string>{"The database is being used by another program. Please try again later."});
+            EXPECT_TRUE(vintesa->showingMenu) << "the panel stays open";
+            ozel.reset();
+            EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
+            EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti_kod"), "0");
+            EXPECT_EQ(raw("SELECT count(*) FROM bekleyen"), "0");
+            EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), oncekiNo);
+            EXPECT_TRUE(vintesa->bekleyenler.empty());
+            EXPECT_EQ(t1->plakaMetni, "34 ABC 12");
+        }
+        vintesa->closeTartiMenu();
+        anaView->beklemeleriSil();
+    }
 }
 
 constexpr const char* IKINCI_ISTASYON = "ZOZERE_TEST_IKINCI_ISTASYON";

@@ -3,7 +3,9 @@
 // printer on another, keys through xdotool, then the rows and the printed bytes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -308,6 +310,98 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
     EXPECT_EQ(sorgu("SELECT count(*) FROM tarti_kacirma"), "0");
     EXPECT_EQ(sorgu("SELECT siradaki_fis_no FROM database_bilgi"), "43");
     EXPECT_TRUE(yazici.bytes().empty()) << "no ticket was asked for";
+}
+
+// The file held by another program (an exclusive lock of this test's own
+// connection), taken as soon as nobody else has it.
+std::unique_ptr<DosyaKilidi> tut(const fs::path& db)
+{
+    const auto son = std::chrono::steady_clock::now() + scaled(10s);
+    for (;;) {
+        try {
+            return std::make_unique<DosyaKilidi>(db, DosyaKilidi::OzelKilit);
+        } catch (const std::runtime_error&) {
+            if (std::chrono::steady_clock::now() > son)
+                throw;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+// Another program holds the file while a second station issues a ticket number
+// every 20 ms. F1 opens at once on the number the station holds and then shows
+// the one read off the GUI thread; a save waits behind the please-wait dialog
+// while the display goes on, and completes once the file is free, the ticket
+// carrying the number the panel shows; held past the busy wait, the save says
+// the file is in use and stores nothing.
+TEST_F(Yol, PanelsAndSavesWhileAnotherProgramHoldsTheFile)
+{
+    const fs::path db = kok.path() / "data/veritabani.dat";
+    // No suspicion records: only the panels use the file here.
+    rawQuery(db, "UPDATE tarti_kacirma_kontrol SET aktif = 0");
+    auto s = baslat();
+    rawQuery(db, "UPDATE database_bilgi SET siradaki_fis_no = 600");
+    SurekliYazan ikinciIstasyon(db);
+    sim.set(gosterge(12340));
+    s->trace().waitFor({{"ev", "display"}, {"value", "  12340"}});
+
+    auto ozel = tut(db);
+    Mark once = s->trace().mark();
+    keys::send({"F1"});
+    // At once, though the file stays held for longer than the busy wait.
+    s->trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}, {"fisNo", "41"}},
+                           {{"ev", "focus"}, {"window", "FEXA Vintesa 1.3"}, {"control", "License Plate:"}}},
+                          once, scaled(2s));
+    keys::type("34abc12");
+    sim.set(gosterge(12350));
+    s->trace().waitFor({{"ev", "display"}, {"value", "  12350"}}, once, scaled(2s));
+    EXPECT_TRUE(s->trace().all({{"ev", "ticketNumber"}}).empty()) << "read while the file is held";
+    ozel.reset();
+    const Event taze = s->trace().waitFor({{"ev", "ticketNumber"}, {"name", "Tarti1Presenter"}}, once);
+    EXPECT_GE(std::stoi(taze.str("fisNo")), 600) << "the number read off the GUI thread";
+
+    // A save while the file is held, freed within the busy wait.
+    s->trace().waitFor({{"ev", "buttons"}, {"withTicket", "true"}}, once);
+    ozel = tut(db);
+    once = s->trace().mark();
+    keys::send({"alt+w"});
+    EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}}, once).str("text"), "Saving. Please wait...");
+    sim.set(gosterge(12360));
+    s->trace().waitFor({{"ev", "display"}, {"value", "  12360"}});
+    ozel.reset();
+    s->trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, once);
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, once);
+    const std::string saklanan = sorgu("SELECT fis_no FROM cift_tarti");
+    const auto numaralar = s->trace().all({{"ev", "ticketNumber"}, {"name", "Tarti1Presenter"}});
+    ASSERT_FALSE(numaralar.empty());
+    EXPECT_EQ(numaralar.back().str("fisNo"), saklanan) << "the label ends on the number stored";
+    ASSERT_TRUE(yazici.waitFor([](const std::string& b) { return b.find("34 ABC 12") != std::string::npos; }));
+    EXPECT_NE(yazici.bytes().find(saklanan), std::string::npos) << "the ticket carries the number shown";
+    sim.set(gosterge(0));
+    s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+
+    // Held past the busy wait: the message of a file in use, nothing stored.
+    sim.set(gosterge(9000));
+    ac(*s, {"F1"}, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}});
+    keys::type("06 xy 1234");
+    tartilabilir(*s);
+    ozel = tut(db);
+    once = s->trace().mark();
+    keys::send({"alt+o"});
+    s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}}, once);
+    sim.set(gosterge(9010));
+    s->trace().waitFor({{"ev", "display"}, {"value", "   9010"}});
+    EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, once, 20s).str("text"),
+              "The database is being used by another program. Please try again later.");
+    ozel.reset();
+    s->waitForFocus("Error");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    EXPECT_EQ(sorgu("SELECT count(*) FROM cift_tarti"), "1");
+    EXPECT_EQ(sorgu("SELECT count(*) FROM bekleyen"), "1");
+    EXPECT_EQ(sorgu("SELECT count(*) FROM plaka WHERE ad = '06 XY 1234'"), "0");
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
 }
 
 }  // namespace
