@@ -373,7 +373,7 @@ gboolean onFocusIn(GSignalInvocationHint*, guint count, const GValue* params, gp
     wxWindow* holder = holderOf(widget);
     if (!holder)
         return TRUE;
-    if (!holder->IsTopLevel() || holder->m_widget == widget) {
+    if (!holder->IsTopLevel() || holder->m_widget == widget || holder->m_wxwindow == widget) {
         onFocus(holder);
         return TRUE;
     }
