@@ -308,8 +308,9 @@ TEST(FocusTrace, EachKeyPressWritesOneEventForEveryKind)
     name->SetFocus();
     ASSERT_TRUE(test::runUntil([&] {
         const auto focus = capture.events({{"ev", "focus"}});
-        return !focus.empty() && focus.back().str("control") == "Name:";
+        return !focus.empty() && focus.back().str("kind") == "text";
     }));
+    EXPECT_EQ(capture.events({{"ev", "focus"}}).back().str("control"), "Name:");
 
     using Move = std::pair<std::string, std::string>;
     std::vector<Move> expected = focusMoves(capture);
