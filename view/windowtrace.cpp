@@ -342,10 +342,11 @@ void writeNativeFocus(const wxWindow* holder, GtkWidget* widget)
     if (text.empty())
         if (AtkObject* a = gtk_widget_get_accessible(widget))
             text = gtkText(atk_object_get_name(a));
-    if (text.empty() && GTK_IS_BUTTON(widget))
+    if (text.empty() && GTK_IS_BUTTON(widget)) {
         text = gtkText(gtk_button_get_label(GTK_BUTTON(widget)));
-    if (text.empty() && GTK_IS_BUTTON(widget))
-        text = labelInside(widget);
+        if (text.empty())
+            text = labelInside(widget);
+    }
     if (text.empty()) {
         gchar* tip = gtk_widget_get_tooltip_text(widget);
         text = gtkText(tip);
