@@ -175,27 +175,42 @@ TEST_F(FocusWalk, AdministrationProgramDialogs)
     }
 }
 
+// What the report program shows in one language, and its mnemonics.
+struct Report {
+    const char* lang;
+    std::string main, quick, plateReport, parameters, thisYear, give, summary, details, detail, plate;
+};
+
+const Report REPORT[] = {
+    {"en", "FEXA Truck Scale Report ", "Quick Reports", "alt+l", "Select Parameters", "alt+y", "alt+g",
+     "Report Summary", "alt+s", "Report Detail", "License Plate:"},
+    {"tr", "FEXA Kantar Rapor ", "Çabuk Raporlar", "alt+p", "Parametre Seçiniz", "alt+y", "alt+r", "Rapor Özeti",
+     "alt+d", "Rapor Detayı", "Plaka:"},
+};
+
 TEST_F(FocusWalk, ReportProgramDetailWithItsValueSelector)
 {
-    Session s = start("Quenbar", "en");
-    const std::string main = "FEXA Truck Scale Report ";
-    s.trace().waitFor({{"ev", "window"}, {"title", main}, {"shown", "true"}});
-    s.trace().waitFor({{"ev", "ready"}});
-    s.waitForFocus(main);
-    keys::send({"Down"});
-    s.trace().waitFor({{"ev", "page"}, {"title", "Quick Reports"}});
-    keys::send({"alt+l"});
-    s.trace().waitFor({{"ev", "window"}, {"title", "Select Parameters"}, {"shown", "true"}});
-    s.waitForFocus("Select Parameters");
-    keys::send({"alt+y", "alt+g"});
-    s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "true"}});
-    s.waitForFocus("Report Summary");
-    open(s, {"alt+s"}, "Report Detail", {"", "License Plate:", "combo"},
-         {{"Tab", "grid", "grid"},
-          {"shift+Tab", "License Plate:", "combo"},
-          {"Tab", "grid", "grid"},
-          {"shift+Tab", "License Plate:", "combo"}});
-    close(s, "Escape", "Report Detail", 5, main, {"", "treeCtrl", "tree"});
+    for (const Report& r : REPORT) {
+        SCOPED_TRACE(r.lang);
+        Session s = start("Quenbar", r.lang);
+        s.trace().waitFor({{"ev", "window"}, {"title", r.main}, {"shown", "true"}});
+        s.trace().waitFor({{"ev", "ready"}});
+        s.waitForFocus(r.main);
+        keys::send({"Down"});
+        s.trace().waitFor({{"ev", "page"}, {"title", r.quick}});
+        keys::send({r.plateReport});
+        s.trace().waitFor({{"ev", "window"}, {"title", r.parameters}, {"shown", "true"}});
+        s.waitForFocus(r.parameters);
+        keys::send({r.thisYear, r.give});
+        s.trace().waitFor({{"ev", "window"}, {"title", r.summary}, {"shown", "true"}});
+        s.waitForFocus(r.summary);
+        open(s, {r.details}, r.detail, {"", r.plate, "combo"},
+             {{"Tab", "grid", "grid"},
+              {"shift+Tab", r.plate, "combo"},
+              {"Tab", "grid", "grid"},
+              {"shift+Tab", r.plate, "combo"}});
+        close(s, "Escape", r.detail, 5, r.main, {"", "treeCtrl", "tree"});
+    }
 }
 
 TEST_F(FocusWalk, OperatorProgramLogin)
