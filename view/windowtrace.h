@@ -17,7 +17,10 @@ void onShow(wxWindow* window, bool shown);
 void onDestroy(const wxObject* window);
 // The keyboard focus arrived at `window` (a wxEVT_SET_FOCUS): written as the
 // trace's `focus` event, once per move, naming the control a user reads (an
-// inner part of a composite control counts as the composite).
+// inner part of a composite control counts as the composite). Under GTK the
+// focus reaching any widget is also watched once tracing is on, as the toolkit
+// sends no wxEVT_SET_FOCUS when an inner widget (a read-only combo box's
+// button, a native dialog's parts) takes it.
 void onFocus(wxWindow* window);
 
 // How the `focus` event names a control the toolkit cannot tell apart by its

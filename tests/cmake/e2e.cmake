@@ -38,3 +38,27 @@ if(TARGET ui)
   endif()
   set_tests_properties(e2e_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "${E2E_ENV}")
 endif()
+
+# focus_e2e_tests: the three programs on a demonstration installation, their
+# dialogs walked with Tab and Shift+Tab (one `focus` event per key press).
+# The programs' fragments come later in the folder: decided once all are read.
+function(focus_e2e_tests)
+if(TARGET e2e_harness AND TARGET Dalmora AND TARGET Quenbar AND TARGET Vintesa AND TARGET zozere_demo)
+  add_executable(focus_e2e_tests ${CMAKE_CURRENT_SOURCE_DIR}/e2e/focuswalk_e2e.cpp
+                 ${CMAKE_CURRENT_SOURCE_DIR}/support/main.cpp)
+  target_link_libraries(focus_e2e_tests PRIVATE e2e_harness test_support)
+  add_dependencies(focus_e2e_tests Dalmora Quenbar Vintesa zozere_demo catalogue dist_files)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME focus_e2e_tests COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:focus_e2e_tests>)
+  else()
+    add_test(NAME focus_e2e_tests COMMAND focus_e2e_tests)
+  endif()
+  set(FOCUS_E2E_ENV "ASAN_OPTIONS=detect_leaks=0")
+  if(ZOZERE_SANITIZE OR ZOZERE_TSAN)
+    list(APPEND FOCUS_E2E_ENV "E2E_TIME_SCALE=3")
+  endif()
+  set_tests_properties(focus_e2e_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "${FOCUS_E2E_ENV}")
+endif()
+endfunction()
+cmake_language(DEFER CALL focus_e2e_tests)

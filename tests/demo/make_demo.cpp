@@ -4,6 +4,7 @@
 //
 // Usage: zozere_demo ROOT [--weighings N] [--plates N] [--waiting N]
 //                         [--indicators N|LIST] [--division TEXT] [--printer-port NAME]
+// --help (-h) prints the usage; an option it does not know makes nothing.
 // --indicators: N Baykon indicators, or the families in order, comma-separated
 // (baykon, r310, q5, leon). --division: the installation's division ("0.1 kg";
 // default "1 kg"). The operator is DEMO with the password 1234.
@@ -142,6 +143,10 @@ void secenekler(const Ayarlar& a)
     cfg.kaydet();
 }
 
+const char* const USAGE =
+    "usage: %s ROOT [--weighings N] [--plates N] [--waiting N] [--indicators N|LIST] [--division TEXT] "
+    "[--printer-port NAME]\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -156,6 +161,10 @@ int main(int argc, char** argv)
             }
             return argv[++i];
         };
+        if (s == "--help" || s == "-h") {
+            std::printf(USAGE, argv[0]);
+            return 0;
+        }
         if (s == "--weighings")
             a.weighings = std::stol(sonraki());
         else if (s == "--plates")
@@ -183,15 +192,20 @@ int main(int argc, char** argv)
             a.division = sonraki();
         else if (s == "--printer-port")
             a.yaziciPortu = sonraki();
-        else if (a.kok.empty())
+        else if (s.size() > 1 && s[0] == '-') {
+            std::fprintf(stderr, "unknown option %s\n", s.c_str());
+            std::fprintf(stderr, USAGE, argv[0]);
+            return 2;
+        } else if (a.kok.empty())
             a.kok = s;
         else {
             std::fprintf(stderr, "unknown argument %s\n", s.c_str());
+            std::fprintf(stderr, USAGE, argv[0]);
             return 2;
         }
     }
     if (a.kok.empty()) {
-        std::fprintf(stderr, "usage: %s ROOT [--weighings N] [--plates N] [--waiting N]\n", argv[0]);
+        std::fprintf(stderr, USAGE, argv[0]);
         return 2;
     }
     try {

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/choice.h>
 #include <wx/datectrl.h>
+#include <wx/grid.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
 
 #include "e2e/harness.h"
 #include "view/dialogdriver.h"
+#include "view/keypress.h"
 #include "view/messageview.h"
 #include "view/windowview.h"
 
@@ -245,6 +249,90 @@ TEST(FocusTrace, NamesEachControlOncePerMove)
         EXPECT_EQ(focus.back().str("control"), step.control);
         EXPECT_EQ(focus.back().str("kind"), step.kind);
     }
+    frame->Destroy();
+    test::runUntil([] { return false; }, 50);
+}
+
+// The focus events' (control, kind) pairs so far.
+std::vector<std::pair<std::string, std::string>> focusMoves(TraceCapture& capture)
+{
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& e : capture.events({{"ev", "focus"}}))
+        moves.emplace_back(e.str("control"), e.str("kind"));
+    return moves;
+}
+
+// Tab and Shift+Tab pressed through one control of each kind: GTK gives the
+// focus to inner widgets of the read-only drop-down, the grid and the date
+// picker, and each key press still writes exactly one event, for the control.
+TEST(FocusTrace, EachKeyPressWritesOneEventForEveryKind)
+{
+    TraceCapture capture;
+    auto* frame = new TitledFrame("Kinds");
+    auto* panel = new wxPanel(frame);
+    // The labels are made after the fields: each names the field laid out beside it.
+    std::vector<std::pair<const char*, wxWindow*>> rows;
+    auto* name = new wxTextCtrl(panel, wxID_ANY);
+    rows.emplace_back("&Name:", name);
+    auto* choice = new wxChoice(panel, wxID_ANY);
+    choice->Append("Epson");
+    choice->Append("HTML");
+    choice->SetSelection(0);
+    rows.emplace_back("Ticket Printer:", choice);
+    rows.emplace_back("", new wxCheckBox(panel, wxID_ANY, "&Wide"));
+    auto* list = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(150, 60), wxLC_REPORT);
+    list->AppendColumn("Operator");
+    list->InsertItem(0, "DEMO");
+    rows.emplace_back("", list);
+    auto* tree = new wxTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(150, 60), wxTR_DEFAULT_STYLE,
+                                wxDefaultValidator, "pages");
+    tree->AddRoot("Database");
+    rows.emplace_back("", tree);
+    auto* grid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxSize(200, 80), wxWANTS_CHARS, "weighings");
+    // One cell: Tab and Shift+Tab leave it at once.
+    grid->CreateGrid(1, 1);
+    grid->SetTabBehaviour(wxGrid::Tab_Leave);
+    rows.emplace_back("", grid);
+    rows.emplace_back("", new wxButton(panel, wxID_ANY, "&Save"));
+    // Last: Tab inside it moves between its own parts, which is no move.
+    rows.emplace_back("Start:", new wxDatePickerCtrl(panel, wxID_ANY));
+    auto* sizer = new wxFlexGridSizer(2);
+    for (const auto& [label, w] : rows) {
+        sizer->Add(new wxStaticText(panel, wxID_ANY, label));
+        sizer->Add(w);
+    }
+    panel->SetSizer(sizer);
+    frame->SetClientSize(panel->GetBestSize());
+    frame->Show();
+    ASSERT_TRUE(test::runUntil([&] { return frame->IsActive() && capture.events({{"ev", "window"}}).size() == 1; }));
+    name->SetFocus();
+    ASSERT_TRUE(test::runUntil([&] {
+        const auto focus = capture.events({{"ev", "focus"}});
+        return !focus.empty() && focus.back().str("kind") == "text";
+    }));
+    EXPECT_EQ(capture.events({{"ev", "focus"}}).back().str("control"), "Name:");
+
+    using Move = std::pair<std::string, std::string>;
+    std::vector<Move> expected = focusMoves(capture);
+    auto press = [&](guint key, GdkModifierType state, Move move) {
+        SCOPED_TRACE(move.first);
+        test::pressKey(frame, key, state);
+        expected.push_back(move);
+        ASSERT_TRUE(test::runUntil([&] { return focusMoves(capture).size() >= expected.size(); }, 2000))
+            << "no focus event";
+        EXPECT_EQ(focusMoves(capture), expected);
+    };
+    const auto none = GdkModifierType(0);
+    const Move forward[] = {{"Ticket Printer:", "combo"}, {"Wide", "check"},
+                            {"Operator", "list"},         {"pages", "tree"},        {"weighings", "grid"},
+                            {"Save", "button"},           {"Start:", "date"}};
+    for (const Move& m : forward)
+        press(GDK_KEY_Tab, none, m);
+    const Move back[] = {{"Save", "button"}, {"weighings", "grid"}, {"pages", "tree"}};
+    for (const Move& m : back)
+        press(GDK_KEY_Tab, GDK_SHIFT_MASK, m);
+    test::runUntil([] { return false; }, 50);
+    EXPECT_EQ(focusMoves(capture), expected);
     frame->Destroy();
     test::runUntil([] { return false; }, 50);
 }

@@ -1,0 +1,239 @@
+// The three programs on a demonstration installation under Xvfb, walked with
+// Tab and Shift+Tab through their dialogs: each key press writes exactly one
+// `focus` event naming the control reached as the user reads it (in English and
+// in Turkish), and each dialog one `window` event when it is shown.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "testenv.h"
+
+namespace zozere::e2e {
+namespace {
+
+// One key and the control it brings the focus to. An empty key is the focus
+// the window takes when it opens; an empty control is a part of a native
+// dialog, whose texts are the toolkit's own: only its kind is known.
+struct Step {
+    std::string key;
+    std::string control;
+    std::string kind;
+};
+
+const std::set<std::string> KINDS = {"button", "check", "text", "combo", "list",
+                                     "tree",   "grid",  "date", "other"};
+
+class FocusWalk : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        root_ = new test::TempDir;
+        std::string out;
+        ASSERT_EQ(run({programPath("zozere_demo").string(), (root_->path() / "inst").string()}, &out), 0) << out;
+    }
+    static void TearDownTestSuite()
+    {
+        delete root_;
+        root_ = nullptr;
+    }
+
+    static Session start(const std::string& program, const std::string& lang)
+    {
+        return Session(programPath(program), {.root = root_->path() / "inst", .args = {"-l", lang}});
+    }
+
+    // The focus event after the trace's cursor, checked against `step`.
+    static void expectFocus(Session& s, const std::string& window, const Step& step, Mark* from = nullptr)
+    {
+        SCOPED_TRACE("focus after \"" + step.key + "\" in " + window);
+        const Event e = from ? s.trace().waitFor({{"ev", "focus"}, {"window", window}}, *from)
+                             : s.trace().waitFor({{"ev", "focus"}});
+        EXPECT_EQ(e.str("window"), window) << s.trace().dump();
+        if (!step.control.empty())
+            EXPECT_EQ(e.str("control"), step.control) << s.trace().dump();
+        else
+            EXPECT_FALSE(e.str("control").empty()) << e.line();
+        if (!step.kind.empty())
+            EXPECT_EQ(e.str("kind"), step.kind) << s.trace().dump();
+        else
+            EXPECT_TRUE(KINDS.count(e.str("kind"))) << e.line();
+    }
+
+    // `keys` open `window`, which takes the focus on `first`; the walk follows.
+    static void open(Session& s, const std::vector<std::string>& keys, const std::string& window, const Step& first,
+                     const std::vector<Step>& walk)
+    {
+        Mark before = s.trace().mark();
+        if (!keys.empty())
+            keys::send(keys);
+        s.trace().waitFor({{"ev", "window"}, {"title", window}, {"shown", "true"}}, before);
+        s.waitForFocus(window);
+        expectFocus(s, window, first, &before);
+        steps(s, window, walk);
+    }
+
+    static void steps(Session& s, const std::string& window, const std::vector<Step>& walk)
+    {
+        for (const Step& step : walk) {
+            keys::send({step.key});
+            expectFocus(s, window, step);
+        }
+    }
+
+    // `key` closes `window`, which wrote one `focus` event for each of its
+    // `moves` and was shown once; the focus comes back to `back` in `to`.
+    static void close(Session& s, const std::string& key, const std::string& window, std::size_t moves,
+                      const std::string& to, const Step& back)
+    {
+        keys::send({key});
+        s.trace().waitFor({{"ev", "window"}, {"title", window}, {"shown", "false"}});
+        expectFocus(s, to, back);
+        EXPECT_EQ(s.trace().all({{"ev", "focus"}, {"window", window}}).size(), moves) << s.trace().dump();
+        EXPECT_EQ(s.trace().all({{"ev", "window"}, {"title", window}, {"shown", "true"}}).size(), 1u)
+            << s.trace().dump();
+    }
+
+    static test::TempDir* root_;
+};
+
+test::TempDir* FocusWalk::root_ = nullptr;
+
+// What the administration program shows in one language.
+struct Admin {
+    const char* lang;
+    std::string login, password, ok, cancel, main, add, addOperator, name, choose, again, canDelete;
+    std::string ticketPrinter, reportPrinter, paper, importButton, import, file, browse, plates, exportDb;
+};
+
+const Admin ADMIN[] = {
+    {"en", "Admin Login", "Password:", "OK", "Cancel", "FEXA Truck Scale Admin", "alt+a", "Add Operator",
+     "Operator Name:", "Choose a password:", "Re-enter password:", "Can delete 1. weighing:", "Ticket Printer:",
+     "Report Printer:", "Paper Length (inch):", "Import Information From Another Database...",
+     "Import Information From Another Database", "Database File:", "Browse...", "License Plates",
+     "Export Database"},
+    {"tr", "Yönetici Girişi", "Şifre:", "Tamam", "İptal", "FEXA Kantar Yönetici", "alt+e", "Operatör Ekle",
+     "Operatör Adı:", "Bir şifre seçin:", "Şifreyi tekrar girin:", "1. tartıyı silebilir:", "Fiş Yazıcısı:",
+     "Rapor Yazıcısı:", "Kağıt Boyu (inç):", "Başka Bir Veritabanından Bilgi Al...",
+     "Başka Bir Veritabanından Bilgi Al", "Veritabanı Dosyası:", "Gözat...", "Plakalar", "Veritabanını Dışarı Aktar"},
+};
+
+TEST_F(FocusWalk, AdministrationProgramDialogs)
+{
+    for (const Admin& a : ADMIN) {
+        SCOPED_TRACE(a.lang);
+        Session s = start("Dalmora", a.lang);
+        const Step tree{"", "treeCtrl", "tree"};
+
+        open(s, {}, a.login, {"", a.password, "text"},
+             {{"Tab", a.ok, "button"}, {"Tab", a.cancel, "button"}, {"Tab", a.password, "text"}});
+        keys::type("admin");
+        close(s, "Return", a.login, 4, a.main, tree);
+        s.trace().waitFor({{"ev", "ready"}});
+        s.waitForFocus(a.main);
+
+        // The operators page: Add Operator, through its read-only drop-down.
+        keys::send({"Down"});
+        s.trace().waitFor({{"ev", "page"}, {"index", "1"}});
+        open(s, {a.add}, a.addOperator, {"", a.name, "text"},
+             {{"Tab", a.choose, "text"},
+              {"Tab", a.again, "text"},
+              {"Tab", a.canDelete, "combo"},
+              {"Tab", a.ok, "button"},
+              {"Tab", a.cancel, "button"},
+              {"shift+Tab", a.ok, "button"},
+              {"shift+Tab", a.canDelete, "combo"}});
+        close(s, "Escape", a.addOperator, 8, a.main, tree);
+
+        // The printer page's drop-downs, from the tree and back to it.
+        keys::send({"Down", "Down", "Down", "Down", "Down", "Down"});
+        s.trace().waitFor({{"ev", "page"}, {"index", "7"}});
+        steps(s, a.main,
+              {{"Tab", a.ticketPrinter, "combo"},
+               {"Tab", a.reportPrinter, "combo"},
+               {"Tab", a.paper, "combo"},
+               {"shift+Tab", a.reportPrinter, "combo"},
+               {"shift+Tab", a.ticketPrinter, "combo"},
+               {"shift+Tab", "treeCtrl", "tree"}});
+
+        // The import dialog, then the native file dialog of Export Database.
+        keys::send({"End"});
+        s.trace().waitFor({{"ev", "page"}, {"index", "13"}});
+        steps(s, a.main, {{"Tab", a.importButton, "button"}});
+        open(s, {"space"}, a.import, {"", a.file, "text"},
+             {{"Tab", a.browse, "button"},
+              {"Tab", a.ok, "button"},
+              {"Tab", a.cancel, "button"},
+              {"Tab", a.plates, "check"}});
+        close(s, "Escape", a.import, 5, a.main, {"", a.importButton, "button"});
+        steps(s, a.main, {{"Tab", "", "button"}, {"Tab", "", "button"}, {"Tab", "", "button"}});
+        open(s, {"space"}, a.exportDb, {"", "", "text"},
+             {{"shift+Tab", "", ""}, {"shift+Tab", "", ""}, {"Tab", "", ""}});
+        close(s, "Escape", a.exportDb, 4, a.main, {"", "", "button"});
+    }
+}
+
+// What the report program shows in one language, and its mnemonics.
+struct Report {
+    const char* lang;
+    std::string main, quick, plateReport, parameters, thisYear, give, summary, details, detail, plate;
+};
+
+const Report REPORT[] = {
+    {"en", "FEXA Truck Scale Report ", "Quick Reports", "alt+l", "Select Parameters", "alt+y", "alt+g",
+     "Report Summary", "alt+s", "Report Detail", "License Plate:"},
+    {"tr", "FEXA Kantar Rapor ", "Çabuk Raporlar", "alt+p", "Parametre Seçiniz", "alt+y", "alt+r", "Rapor Özeti",
+     "alt+d", "Rapor Detayı", "Plaka:"},
+};
+
+TEST_F(FocusWalk, ReportProgramDetailWithItsValueSelector)
+{
+    for (const Report& r : REPORT) {
+        SCOPED_TRACE(r.lang);
+        Session s = start("Quenbar", r.lang);
+        s.trace().waitFor({{"ev", "window"}, {"title", r.main}, {"shown", "true"}});
+        s.trace().waitFor({{"ev", "ready"}});
+        s.waitForFocus(r.main);
+        keys::send({"Down"});
+        s.trace().waitFor({{"ev", "page"}, {"title", r.quick}});
+        keys::send({r.plateReport});
+        s.trace().waitFor({{"ev", "window"}, {"title", r.parameters}, {"shown", "true"}});
+        s.waitForFocus(r.parameters);
+        keys::send({r.thisYear, r.give});
+        s.trace().waitFor({{"ev", "window"}, {"title", r.summary}, {"shown", "true"}});
+        s.waitForFocus(r.summary);
+        open(s, {r.details}, r.detail, {"", r.plate, "combo"},
+             {{"Tab", "grid", "grid"},
+              {"shift+Tab", r.plate, "combo"},
+              {"Tab", "grid", "grid"},
+              {"shift+Tab", r.plate, "combo"}});
+        close(s, "Escape", r.detail, 5, r.main, {"", "treeCtrl", "tree"});
+    }
+}
+
+TEST_F(FocusWalk, OperatorProgramLogin)
+{
+    for (const auto& [lang, title, op, password, ok, cancel] :
+         {std::tuple{"en", "Operator Login", "Operator:", "Password:", "OK", "Cancel"},
+          std::tuple{"tr", "Operatör Girişi", "Operatör:", "Şifre:", "Tamam", "İptal"}}) {
+        SCOPED_TRACE(lang);
+        Session s = start("Vintesa", lang);
+        open(s, {}, title, {"", op, "combo"},
+             {{"Tab", password, "text"},
+              {"Tab", ok, "button"},
+              {"Tab", cancel, "button"},
+              {"Tab", op, "combo"},
+              {"shift+Tab", cancel, "button"},
+              {"shift+Tab", ok, "button"}});
+        keys::send({"Escape"});
+        s.trace().waitFor({{"ev", "window"}, {"title", title}, {"shown", "false"}});
+        EXPECT_EQ(s.trace().all({{"ev", "focus"}, {"window", title}}).size(), 7u) << s.trace().dump();
+        EXPECT_EQ(s.trace().all({{"ev", "window"}, {"title", title}, {"shown", "true"}}).size(), 1u);
+        EXPECT_EQ(s.waitExit(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace zozere::e2e
