@@ -1,6 +1,5 @@
 #include "quenbar/presenter/uzun_is.h"
 
-#include <cstdlib>
 #include <exception>
 #include <future>
 #include <mutex>
@@ -9,17 +8,6 @@
 #include "model/database.h"
 
 namespace zozere::quenbar {
-
-std::chrono::milliseconds beklemeSuresi()
-{
-    if (const char* e = std::getenv("ZOZERE_WAIT_AFTER_MS")) {
-        char* son = nullptr;
-        long ms = std::strtol(e, &son, 10);
-        if (son != e && *son == '\0' && ms >= 0)
-            return std::chrono::milliseconds(ms);
-    }
-    return std::chrono::milliseconds(500);
-}
 
 bool uzunIs(IView& view, const std::string& mesaj, const std::function<void(std::stop_token)>& is)
 {

@@ -8,13 +8,13 @@
 #include <stop_token>
 #include <string>
 
+#include "presenter/arkaplan.h"
 #include "presenter/iview.h"
 
 namespace zozere::quenbar {
 
-// How long work runs before the please-wait dialog shows; ZOZERE_WAIT_AFTER_MS
-// overrides it (tests).
-std::chrono::milliseconds beklemeSuresi();
+// How long work runs before the please-wait dialog shows (shared by every program).
+using gui::beklemeSuresi;
 
 // Runs `is` on a worker thread and returns when it has ended; an exception of
 // the work is raised again here. False when the user cancelled: the work saw
