@@ -29,17 +29,8 @@ void IkinciTartimPresenter::start()
     }
     if (bekleyenMi() || closed())
         return;
-    // A new weighing takes the next number: another station may have issued
-    // numbers since the station loaded its own.
-    arkadaOku([this](Database& db) -> std::function<void()> {
-        std::optional<int> no = db.get_DatabaseBilgi().siradakiFisNo();
-        if (!no)
-            return {};
-        return [this, n = *no] {
-            vintesa().databaseBilgi.setSiradakiFisNo(n);
-            fisNoGoster(n);
-        };
-    });
+    // A new weighing takes the next number.
+    siradakiFisNoyuOku();
 }
 
 void IkinciTartimPresenter::fisNoGoster(int no)

@@ -75,6 +75,19 @@ bool TartiPresenter::closing() const
     return closing_;
 }
 
+void TartiPresenter::siradakiFisNoyuOku()
+{
+    arkadaOku([this](Database& db) -> std::function<void()> {
+        std::optional<int> no = db.get_DatabaseBilgi().siradakiFisNo();
+        if (!no)
+            return {};
+        return [this, n = *no] {
+            vintesa().databaseBilgi.setSiradakiFisNo(n);
+            fisNoGoster(n);
+        };
+    });
+}
+
 void TartiPresenter::closeOthers()
 {
     {

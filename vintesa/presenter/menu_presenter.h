@@ -143,6 +143,10 @@ protected:
     void initView() override;
     void closeOthers() override;
     ITartiView* tartiView() const noexcept { return static_cast<ITartiView*>(view()); }
+    // Reads the next ticket number off the GUI thread (another station may have
+    // issued numbers since the station loaded its own) and shows it.
+    void siradakiFisNoyuOku();
+    virtual void fisNoGoster(int) {}
     // Runs `f` with the view while the panel is open and not closing; the view
     // cannot go while `f` runs (indicator threads).
     template <typename F>

@@ -22,16 +22,7 @@ void Tarti1Presenter::start()
     TartiPresenter::start();
     if (!view() || closed())
         return;
-    // Another station may have issued numbers since the station loaded its own.
-    arkadaOku([this](Database& db) -> std::function<void()> {
-        std::optional<int> no = db.get_DatabaseBilgi().siradakiFisNo();
-        if (!no)
-            return {};
-        return [this, n = *no] {
-            vintesa().databaseBilgi.setSiradakiFisNo(n);
-            fisNoGoster(n);
-        };
-    });
+    siradakiFisNoyuOku();
 }
 
 void Tarti1Presenter::fisNoGoster(int no)

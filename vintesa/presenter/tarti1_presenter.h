@@ -50,7 +50,7 @@ protected:
 
 private:
     ITarti1View* v() const { return static_cast<ITarti1View*>(view()); }
-    void fisNoGoster(int no);
+    void fisNoGoster(int no) override;
 
     std::optional<KOperator> kOperator_;
     int fisNo_ = 1;
