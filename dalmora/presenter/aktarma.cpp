@@ -5,9 +5,7 @@
 #include <iterator>
 #include <set>
 
-#include "dalmora/presenter/aktarma_birlestir.h"
 #include "dalmora/presenter/aktarma_presenter.h"
-#include "dalmora/presenter/arkaplan.h"
 #include "dalmora/presenter/dalmora_presenter.h"
 #include "model/database.h"
 #include "model/fisformat.h"
@@ -89,41 +87,26 @@ void DalmoraPresenter::importFisFormat()
 
 void DalmoraPresenter::importDb()
 {
-    DbImportPresenter d(*this, kodAlanlar, sabitDaralar);
+    // The dialog reads the source and works out what is new to the pending
+    // plates and codes behind one please-wait dialog; the working copies change
+    // only once it has closed with all of it known, and not at all after Cancel.
+    DbImportPresenter d(*this, kodAlanlar, sabitDaralar, importedPlakalar, importedKodlar);
     if (!d.result())
         return;
-    // What is new to the pending plates and codes is worked out behind the
-    // please-wait dialog; the working copies change only once all of it is
-    // known, and not at all after Cancel.
-    aktarma::Eklenecekler yeni;
-    try {
-        const ArkaPlanSonu son =
-            arkaPlanda(*view_, _("Importing information. Please wait..."), [&](std::stop_token st) {
-                yeni = aktarma::eklenecekler(importedPlakalar, importedKodlar, std::move(d.plakalar),
-                                             std::move(d.kodlar), st);
-            });
-        if (son == ArkaPlanSonu::Iptal) {
-            logInfo("Veritabanından bilgi alma iptal edildi");
-            return;
-        }
-    } catch (const std::exception& e) {
-        reportError(*view_, e);
-        return;
-    }
-    dbImportBirlestir(d, std::move(yeni));
+    dbImportBirlestir(d);
     view_->showInfo(_("Information has been imported successfully."));
 }
 
-void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d, aktarma::Eklenecekler yeni)
+void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d)
 {
-    if (yeni.plakalar) {
+    if (d.plakalar) {
         if (!importedPlakalar)
             importedPlakalar.emplace();
         if (importedPlakalar->empty())
-            *importedPlakalar = std::move(*yeni.plakalar);
+            *importedPlakalar = std::move(*d.plakalar);
         else
-            importedPlakalar->insert(importedPlakalar->end(), std::make_move_iterator(yeni.plakalar->begin()),
-                                     std::make_move_iterator(yeni.plakalar->end()));
+            importedPlakalar->insert(importedPlakalar->end(), std::make_move_iterator(d.plakalar->begin()),
+                                     std::make_move_iterator(d.plakalar->end()));
     }
 
     // A name of the source that is deleted here comes back with this
@@ -156,14 +139,14 @@ void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d, aktarma::Eklenece
             kOperatorlerDegisti = true;
     }
 
-    if (yeni.kodlar) {
+    if (d.kodlar) {
         if (!importedKodlar) {
-            importedKodlar = std::move(*yeni.kodlar);
+            importedKodlar = std::move(*d.kodlar);
         } else {
-            importedKodlar->resize(std::max(importedKodlar->size(), yeni.kodlar->size()));
-            for (std::size_t i = 0; i < yeni.kodlar->size(); ++i) {
+            importedKodlar->resize(std::max(importedKodlar->size(), d.kodlar->size()));
+            for (std::size_t i = 0; i < d.kodlar->size(); ++i) {
                 std::vector<Kod>& bekleyen = (*importedKodlar)[i];
-                std::vector<Kod>& gelen = (*yeni.kodlar)[i];
+                std::vector<Kod>& gelen = (*d.kodlar)[i];
                 bekleyen.insert(bekleyen.end(), std::make_move_iterator(gelen.begin()),
                                 std::make_move_iterator(gelen.end()));
             }

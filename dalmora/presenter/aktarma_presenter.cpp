@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "dalmora/presenter/aktarma_birlestir.h"
 #include "dalmora/presenter/arkaplan.h"
 #include "dalmora/presenter/kayit_denetimi.h"
 #include "dalmora/presenter/kur_dosya.h"
@@ -137,11 +138,28 @@ void FisFormatImportPresenter::tamamSecildi()
 // Another database
 
 DbImportPresenter::DbImportPresenter(Presenter& parent, const std::vector<KodAlan>& kodAlanlar,
-                                     const std::map<std::string, SabitDara>& sabitDaralar)
-    : DialogPresenter(&parent), kodAlanlar_(kodAlanlar), sabitDaralar_(sabitDaralar)
+                                     const std::map<std::string, SabitDara>& sabitDaralar,
+                                     const std::optional<std::vector<Plaka>>& bekleyenPlakalar,
+                                     const std::optional<std::vector<std::vector<Kod>>>& bekleyenKodlar)
+    : DialogPresenter(&parent),
+      kodAlanlar_(kodAlanlar),
+      sabitDaralar_(sabitDaralar),
+      bekleyenPlakalar_(bekleyenPlakalar),
+      bekleyenKodlar_(bekleyenKodlar)
 {
     view_ = ViewFactory<IDbImportView, DbImportPresenter&>::make(*this);
     goster();
+}
+
+namespace {
+const std::optional<std::vector<Plaka>> HIC_PLAKA;
+const std::optional<std::vector<std::vector<Kod>>> HIC_KOD;
+}  // namespace
+
+DbImportPresenter::DbImportPresenter(Presenter& parent, const std::vector<KodAlan>& kodAlanlar,
+                                     const std::map<std::string, SabitDara>& sabitDaralar)
+    : DbImportPresenter(parent, kodAlanlar, sabitDaralar, HIC_PLAKA, HIC_KOD)
+{
 }
 
 void DbImportPresenter::temizle()
@@ -303,7 +321,14 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
     } catch (const ZozereException& e) {
         logError("Alınacak kayıt geçersiz: " + e.message());
         sonuc.hata = denetim::reddi(yol, e.message());
+        return sonuc;
     }
+
+    // Only what does not wait for the save yet goes back.
+    aktarma::Eklenecekler yeni =
+        aktarma::eklenecekler(bekleyenPlakalar_, bekleyenKodlar_, std::move(plakalar), std::move(kodlar), st);
+    plakalar = std::move(yeni.plakalar);
+    kodlar = std::move(yeni.kodlar);
     return sonuc;
 }
 

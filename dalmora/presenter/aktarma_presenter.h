@@ -73,16 +73,26 @@ public:
 };
 
 // On OK reads the ticked parts of another database; each item stays empty when
-// its box was not ticked. The chosen file is never changed.
+// its box was not ticked. The chosen file is never changed. The plates and
+// codes that wait for the save (`bekleyenPlakalar`, `bekleyenKodlar`) are only
+// read: what the source adds to them is worked out behind the same please-wait
+// dialog as the reading.
 class DbImportPresenter : public DialogPresenter<IDbImportView> {
 public:
+    DbImportPresenter(Presenter& parent, const std::vector<KodAlan>& kodAlanlar,
+                      const std::map<std::string, SabitDara>& sabitDaralar,
+                      const std::optional<std::vector<Plaka>>& bekleyenPlakalar,
+                      const std::optional<std::vector<std::vector<Kod>>>& bekleyenKodlar);
+    // Nothing waits for the save.
     DbImportPresenter(Presenter& parent, const std::vector<KodAlan>& kodAlanlar,
                       const std::map<std::string, SabitDara>& sabitDaralar);
     void tamamSecildi();
 
+    // The source's plates that do not wait yet, once each, in its order.
     std::optional<std::vector<Plaka>> plakalar;
     std::optional<std::vector<KOperator>> operatorler;
-    // One list per code field of this installation, in its order.
+    // One list per code field of this installation, in its order: the codes
+    // that do not wait yet in that field.
     std::optional<std::vector<std::vector<Kod>>> kodlar;
     std::optional<std::string> yoneticiSifresi;
     std::optional<FisBaslik> baslik;
@@ -116,6 +126,8 @@ private:
 
     const std::vector<KodAlan>& kodAlanlar_;
     const std::map<std::string, SabitDara>& sabitDaralar_;
+    const std::optional<std::vector<Plaka>>& bekleyenPlakalar_;
+    const std::optional<std::vector<std::vector<Kod>>>& bekleyenKodlar_;
 };
 
 }  // namespace zozere

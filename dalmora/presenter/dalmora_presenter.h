@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "dalmora/presenter/aktarma_birlestir.h"
 #include "dalmora/presenter/idalmora_view.h"
 #include "model/cifttarti.h"
 #include "model/databasebilgi.h"
@@ -172,7 +171,7 @@ private:
     static std::string yaziciEtiketi(const Printer* p);
     void varsayilanFormat(bool cikis, bool a5);
     void denemeFisiYazdir(bool cikis);
-    void dbImportBirlestir(DbImportPresenter& d, aktarma::Eklenecekler yeni);
+    void dbImportBirlestir(DbImportPresenter& d);
     // The save dialog's answer with the extension appended; empty to stop, also
     // after refusing a path that is one of `korunan` under any spelling.
     std::string exportYolu(std::string yol, const std::string& ext,

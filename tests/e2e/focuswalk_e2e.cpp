@@ -4,6 +4,7 @@
 // in Turkish), and each dialog one `window` event when it is shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,6 +173,48 @@ TEST_F(FocusWalk, AdministrationProgramDialogs)
         open(s, {"space"}, a.exportDb, {"", "", "text"},
              {{"shift+Tab", "", ""}, {"shift+Tab", "", ""}, {"Tab", "", ""}});
         close(s, "Escape", a.exportDb, 4, a.main, {"", "", "button"});
+    }
+}
+
+// One import from another database, typed in and confirmed: the reading and
+// the merge run behind a single please-wait dialog, each dialog is shown once,
+// and the focus comes back to the button that opened the import.
+TEST_F(FocusWalk, AdministrationProgramImportWaitsOnce)
+{
+    for (const auto& [a, wait, info, done] :
+         {std::tuple{&ADMIN[0], "Please wait...", "Info", "Information has been imported successfully."},
+          std::tuple{&ADMIN[1], "Lütfen bekleyiniz...", "Bilgi", "Bilgiler başarıyla alındı."}}) {
+        SCOPED_TRACE(a->lang);
+        const std::filesystem::path source = root_->path() / (std::string("source_") + a->lang + ".dat");
+        std::filesystem::copy_file(root_->path() / "inst" / "data" / "veritabani.dat", source,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Session s = start("Dalmora", a->lang);
+        s.trace().waitFor({{"ev", "window"}, {"title", a->login}, {"shown", "true"}});
+        s.waitForFocus(a->login);
+        keys::type("admin");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "ready"}});
+        s.waitForFocus(a->main);
+        keys::send({"End"});
+        s.trace().waitFor({{"ev", "page"}, {"index", "13"}});
+        steps(s, a->main, {{"Tab", a->importButton, "button"}});
+        open(s, {"space"}, a->import, {"", a->file, "text"}, {});
+
+        keys::type(source.string());
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "dialog"}, {"kind", "info"}, {"text", done}});
+        s.waitForFocus(info);
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "window"}, {"title", info}, {"shown", "false"}});
+        expectFocus(s, a->main, {"", a->importButton, "button"});
+        for (const std::string& title : {std::string(wait), a->import, std::string(info)}) {
+            SCOPED_TRACE(title);
+            EXPECT_EQ(s.trace().all({{"ev", "window"}, {"title", title}, {"shown", "true"}}).size(), 1u)
+                << s.trace().dump();
+            EXPECT_EQ(s.trace().all({{"ev", "window"}, {"title", title}, {"shown", "false"}}).size(), 1u)
+                << s.trace().dump();
+        }
+        EXPECT_EQ(s.trace().all({{"ev", "dialog"}, {"kind", "waiting"}}).size(), 1u) << s.trace().dump();
     }
 }
 

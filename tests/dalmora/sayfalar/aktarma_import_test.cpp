@@ -296,11 +296,11 @@ TEST_F(AktarmaImportTest, TheSameDatabaseTwiceAddsNothingTwice)
     EXPECT_EQ(sql("SELECT COUNT(*) FROM sabit_dara"), "2");
 }
 
-// The reading runs behind the import dialog's please-wait dialog, the merge
-// behind the main window's; Cancel in either keeps nothing of the import.
-TEST_F(AktarmaImportTest, TheImportRunsBehindThePleaseWaitDialogAndCancelKeepsNothing)
+// One import runs behind one please-wait dialog, the import dialog's: the
+// reading and what is new to the pending lists. Cancel keeps nothing of it.
+TEST_F(AktarmaImportTest, TheImportRunsBehindOnePleaseWaitDialogAndCancelKeepsNothing)
 {
-    enum Iptal { YOK, OKURKEN, BIRLESTIRIRKEN };
+    enum Iptal { YOK, OKURKEN };
     struct Durum {
         const char* ad;
         Iptal iptal;
@@ -308,7 +308,6 @@ TEST_F(AktarmaImportTest, TheImportRunsBehindThePleaseWaitDialogAndCancelKeepsNo
     const Durum durumlar[] = {
         {"no cancel", YOK},
         {"cancel while the file is read", OKURKEN},
-        {"cancel while the lists are merged", BIRLESTIRIRKEN},
     };
     const std::string bekle = "Importing information. Please wait...";
     for (const Durum& c : durumlar) {
@@ -321,8 +320,8 @@ TEST_F(AktarmaImportTest, TheImportRunsBehindThePleaseWaitDialogAndCancelKeepsNo
         ekran() = Ekran{};
         const auto operatorlerOnce = p->kOperatorler;
         auto iptalEt = [](const std::function<void()>& cancel) { cancel(); };
-        if (c.iptal == BIRLESTIRIRKEN)
-            view->beklerken = iptalEt;
+        // The main window's own please-wait dialog would cancel the merge.
+        view->beklerken = iptalEt;
         bool kapandi = false;
         DbImportDialog::betik = [&](FakeDbImport& v, DbImportPresenter& d) {
             v.yol = kaynak.string();
@@ -338,7 +337,7 @@ TEST_F(AktarmaImportTest, TheImportRunsBehindThePleaseWaitDialogAndCancelKeepsNo
         const std::vector<std::string> beklemeler = mesajlar("waiting");
         ASSERT_FALSE(beklemeler.empty());
         EXPECT_EQ(beklemeler[0], bekle);
-        EXPECT_EQ(beklemeler.size(), c.iptal == OKURKEN ? 1u : 2u);
+        EXPECT_EQ(beklemeler.size(), 1u);
         EXPECT_TRUE(ekran().hatalar().empty()) << ekran().son();
         EXPECT_EQ(kapandi, c.iptal != OKURKEN);  // Cancel while reading leaves the dialog open
         if (c.iptal == YOK) {
