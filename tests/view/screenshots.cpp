@@ -7,6 +7,7 @@
 
 #include <wx/modalhook.h>
 
+#include "model/translation.h"
 #include "model/zozereapp.h"
 #include "presenter/hakkinda_presenter.h"
 #include "view/image/image.h"
@@ -73,8 +74,9 @@ int main(int argc, char** argv)
 {
     outDir = argc > 1 ? argv[1] : "screenshots";
     fs::create_directories(outDir);
-    const char* args[] = {argv[0], "-l", "tr"};
-    ZozereApp::getInstance().initialize(argc > 2 && std::string(argv[2]) == "en" ? 1 : 3, args);
+    // The language code after the folder, Turkish by default.
+    const char* args[] = {argv[0], "-l", argc > 2 ? argv[2] : "tr"};
+    ZozereApp::getInstance().initialize(3, args);
     {
         view::GuiSession gui;
         Camera camera;
@@ -105,6 +107,21 @@ int main(int argc, char** argv)
         WaitingView w(nullptr, text, image::frames("printing", 8), [] {});
         waiting = &w;
         w.start();
+        // The operator program's save waiting for the database file.
+        camera.name = "saving";
+        WaitingView saving(nullptr, _("Saving. Please wait..."), image::frames("printing", 8), [] {});
+        waiting = &saving;
+        saving.start();
+        // The report program refusing a date or a time that is none.
+        std::string alan = _("F&rom Date-Time:");
+        std::erase(alan, '&');
+        if (!alan.empty() && alan.back() == ':')
+            alan.pop_back();
+        camera.name = "date_invalid";
+        camera.finish = click(wxID_OK);
+        ErrorView(nullptr, format(_("The date you entered in \"%s\" is not valid."), alan));
+        camera.name = "time_invalid";
+        ErrorView(nullptr, format(_("The time you entered in \"%s\" is not valid."), alan));
         camera.name = "hakkinda";
         camera.finish = [](wxDialog& d) { d.Close(); };
         HakkindaPresenter about(nullptr);
