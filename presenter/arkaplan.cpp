@@ -1,6 +1,5 @@
 #include "presenter/arkaplan.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -33,6 +32,60 @@ void installBekleyici(Bekleyici bekleyici)
     kurulu = std::move(bekleyici);
 }
 
+ArkaIs::ArkaIs(IView& view, std::string mesaj, std::function<void(std::stop_token)> is)
+    : view_(view), mesaj_(std::move(mesaj))
+{
+    isci_ = std::jthread([this, is = std::move(is)](std::stop_token st) {
+        try {
+            BeklemeKapsami bekleme(st);
+            is(st);
+        } catch (...) {
+            hata_ = std::current_exception();
+        }
+        bool gizle = false;
+        {
+            std::lock_guard kilit(m_);
+            bitmis_ = true;
+            gizle = gosterildi_;
+        }
+        if (gizle)
+            view_.hideWait();
+        cv_.notify_all();
+    });
+}
+
+ArkaIs::~ArkaIs() { bekle(); }
+
+bool ArkaIs::bitti(std::chrono::milliseconds sure)
+{
+    std::unique_lock kilit(m_);
+    return cv_.wait_for(kilit, sure, [this] { return bitmis_; });
+}
+
+void ArkaIs::goster()
+{
+    {
+        std::lock_guard kilit(m_);
+        if (bitmis_)
+            return;
+        gosterildi_ = true;
+    }
+    view_.showWait(mesaj_, [this] { isci_.request_stop(); });
+}
+
+bool ArkaIs::bekle()
+{
+    if (isci_.joinable())
+        isci_.join();
+    return isci_.get_stop_token().stop_requested();
+}
+
+void ArkaIs::sonucuVer()
+{
+    if (hata_)
+        std::rethrow_exception(hata_);
+}
+
 void arkaPlanda(IView& view, const std::string& mesaj, const std::function<void(std::stop_token)>& is)
 {
     Bekleyici bekleyici;
@@ -40,43 +93,11 @@ void arkaPlanda(IView& view, const std::string& mesaj, const std::function<void(
         std::lock_guard l(bekleyiciMutex);
         bekleyici = kurulu;
     }
-    std::exception_ptr hata;
-    std::atomic<bool> bitti{false};
-    // Whether the dialog was asked for and whether the work has ended: the
-    // worker hides the dialog only when it was asked for.
-    std::mutex m;
-    bool gosterildi = false, bitmis = false;
-    std::jthread isci([&](std::stop_token st) {
-        try {
-            BeklemeKapsami bekleme(st);
-            is(st);
-        } catch (...) {
-            hata = std::current_exception();
-        }
-        bool gizle = false;
-        {
-            std::lock_guard kilit(m);
-            bitmis = true;
-            gizle = gosterildi;
-        }
-        if (gizle)
-            view.hideWait();
-        bitti = true;
-    });
-    if (bekleyici) {
-        bekleyici([&] { return bitti.load(); }, beklemeSuresi(), [&] {
-            {
-                std::lock_guard kilit(m);
-                if (bitmis)
-                    return;
-                gosterildi = true;
-            }
-            view.showWait(mesaj, [&isci] { isci.request_stop(); });
-        });
-    }
-    isci.join();
-    if (hata)
-        std::rethrow_exception(hata);
+    ArkaIs arka(view, mesaj, is);
+    if (bekleyici)
+        bekleyici([&] { return arka.bitti(); }, beklemeSuresi(), [&] { arka.goster(); });
+    arka.bekle();
+    arka.sonucuVer();
 }
 
 }  // namespace zozere::gui

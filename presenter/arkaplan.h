@@ -7,9 +7,13 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <stop_token>
 #include <string>
+#include <thread>
 
 #include "presenter/iview.h"
 
@@ -26,6 +30,37 @@ using Bekleyici = std::function<void(const std::function<bool()>& bitti, std::ch
                                      const std::function<void()>& goster)>;
 // Installs the waiter (the view layer at start-up, tests); none removes it.
 void installBekleyici(Bekleyici bekleyici);
+
+// Work on a worker thread and the view's please-wait dialog that may show
+// while it runs: the dialog is hidden by the worker when the work ends, and
+// only when it was asked for. The destructor waits for the work to end.
+class ArkaIs {
+public:
+    // Starts `is` at once; its waits for a lock end when it is cancelled.
+    ArkaIs(IView& view, std::string mesaj, std::function<void(std::stop_token)> is);
+    ~ArkaIs();
+    ArkaIs(const ArkaIs&) = delete;
+    ArkaIs& operator=(const ArkaIs&) = delete;
+
+    // True once the work has ended, waiting up to `sure` for it.
+    bool bitti(std::chrono::milliseconds sure = std::chrono::milliseconds(0));
+    // Shows the please-wait dialog unless the work has ended; returns when the
+    // dialog has closed. Its Cancel sets the work's stop token.
+    void goster();
+    // Waits for the work to end; true when it was cancelled.
+    bool bekle();
+    // Raises again what the work raised, if anything (after bekle).
+    void sonucuVer();
+
+private:
+    IView& view_;
+    std::string mesaj_;
+    std::exception_ptr hata_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool gosterildi_ = false, bitmis_ = false;
+    std::jthread isci_;
+};
 
 // Runs `is` on a worker thread and returns once it has ended; an exception of
 // the work is raised again here. The please-wait dialog of `view` shows `mesaj`;
