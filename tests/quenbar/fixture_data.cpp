@@ -83,6 +83,24 @@ Toplam topla(const KurulumVerisi& v, const std::function<bool(const TartiVerisi&
 
 bool sonra(const TartiVerisi& t, const std::string& bas) { return t.ikinci && t.ikinci->tarih >= bas; }
 
+KurulumVerisi cokTarti(int n, int firmalar)
+{
+    KurulumVerisi veri;
+    veri.plakalar = {"34 ABC 12"};
+    for (int i = 0; i < n; ++i) {
+        TartiVerisi t;
+        t.plaka = "34 ABC 12";
+        if (firmalar > 0)
+            t.kodlar = {{"Firma", "F" + std::to_string(i % firmalar)}};
+        char tarih[32];
+        std::snprintf(tarih, sizeof tarih, "2026-%02d-%02d 10:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
+        t.birinci = {10000 + i, tarih};
+        t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
+        veri.tartilar.push_back(t);
+    }
+    return veri;
+}
+
 }  // namespace zozere::test::quenbar
 
 namespace zozere::test::quenbar {

@@ -13,6 +13,11 @@ namespace zozere::test::quenbar {
 // ended weighings over two years, two waiting ones and a cancelled one.
 KurulumVerisi ornekVeri();
 
+// n ended weighings of one plate, in id order: row i of a report of all shows
+// memory number i + 1. With `firmalar` > 0 weighing i has the Firma code
+// "F<i % firmalar>"; otherwise it has no codes.
+KurulumVerisi cokTarti(int n, int firmalar = 0);
+
 // Count and net total of the ended weighings of `v` that pass `f`, summed here.
 struct Toplam {
     long long say = 0;

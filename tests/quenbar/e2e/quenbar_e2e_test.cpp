@@ -112,6 +112,31 @@ Match odak(const std::string& kontrol, const std::string& tur)
     return {{"ev", "focus"}, {"window", ANA}, {"control", kontrol}, {"kind", tur}};
 }
 
+// From the main window's start to the Expert page, its From box ticked and
+// its date field holding the focus.
+void expertTarihi(Session& s)
+{
+    goster(s, ANA);
+    s.trace().waitFor({{"ev", "ready"}});
+    keys::send({"Down", "Down"});
+    s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
+    const Mark once = s.trace().mark();
+    keys::send({"alt+r", "Tab"});
+    s.trace().waitFor(odak("From Date-Time:", "date"), once);
+}
+
+// `tarih` typed over the focused From date and the report given: its summary
+// shown, the report's trace event.
+Event expertRaporu(Session& s, const std::string& tarih)
+{
+    keys::send({"ctrl+a"});
+    keys::type(tarih);
+    const Mark once = s.trace().mark();
+    keys::send({"alt+g"});
+    goster(s, "Report Summary");
+    return s.trace().waitFor({{"ev", "report"}}, once);
+}
+
 // Tab from the tree gives each page's first control the focus; on the Expert
 // page Tab then walks every row, the code fields' too.
 TEST(QuenbarE2E, TabFromTheTreeReachesEveryPage)
@@ -173,20 +198,9 @@ TEST(QuenbarE2E, ExpertReportFromTheKeyboard)
     const KurulumVerisi veri = ornekVeri();
     kurulumYap(root.path(), veri);
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
-    goster(s, ANA);
-    s.trace().waitFor({{"ev", "ready"}});
-    keys::send({"Down", "Down"});
-    s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
-    const Mark once = s.trace().mark();
-    keys::send({"alt+r", "Tab"});
-    s.trace().waitFor(odak("From Date-Time:", "date"), once);
-    keys::send({"ctrl+a"});
-    keys::type("01/01/2026");
-    const Mark raporOnce = s.trace().mark();
-    keys::send({"alt+g"});
-    goster(s, "Report Summary");
+    expertTarihi(s);
+    const Event rapor = expertRaporu(s, "01/01/2026");
     const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
-    const Event rapor = s.trace().waitFor({{"ev", "report"}}, raporOnce);
     EXPECT_EQ(rapor.str("title"), "Expert Report");
     EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
     EXPECT_EQ(rapor.str("net"), std::to_string(yil.net) + " kg");
@@ -205,18 +219,12 @@ TEST(QuenbarE2E, AnExpertDateThatIsNoDateIsRefusedAndTheFocusGoesBack)
     const KurulumVerisi veri = ornekVeri();
     kurulumYap(root.path(), veri);
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
-    goster(s, ANA);
-    s.trace().waitFor({{"ev", "ready"}});
-    keys::send({"Down", "Down"});
-    s.trace().waitFor({{"ev", "page"}, {"title", "Expert Report"}});
-    Mark once = s.trace().mark();
-    keys::send({"alt+r", "Tab"});
-    s.trace().waitFor(odak("From Date-Time:", "date"), once);
+    expertTarihi(s);
     for (const char* bozuk : {"31/02/2025", "45/13/2025", "abc"}) {
         SCOPED_TRACE(bozuk);
         keys::send({"ctrl+a"});
         keys::type(bozuk);
-        once = s.trace().mark();
+        const Mark once = s.trace().mark();
         keys::send({"alt+g"});
         const Event hata = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, once);
         EXPECT_EQ(hata.str("text"), "The date you entered in \"From Date-Time\" is not valid.");
@@ -226,13 +234,8 @@ TEST(QuenbarE2E, AnExpertDateThatIsNoDateIsRefusedAndTheFocusGoesBack)
         s.trace().waitFor(odak("From Date-Time:", "date"));
     }
     EXPECT_TRUE(s.trace().all({{"ev", "report"}}).empty());
-    keys::send({"ctrl+a"});
-    keys::type("1/1/26");
-    once = s.trace().mark();
-    keys::send({"alt+g"});
-    goster(s, "Report Summary");
+    const Event rapor = expertRaporu(s, "1/1/26");
     const Toplam yil = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-01-01"); });
-    const Event rapor = s.trace().waitFor({{"ev", "report"}}, once);
     EXPECT_EQ(rapor.num("count"), static_cast<double>(yil.say));
     EXPECT_EQ(s.trace().all({{"ev", "report"}}).size(), 1u);
     keys::send({"Escape"});
@@ -274,28 +277,13 @@ TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
     EXPECT_EQ(s.waitExit(), 0);
 }
 
-// n ended weighings of one plate; row i of a report of all shows memory number i + 1.
-KurulumVerisi cokTarti(int n)
-{
-    KurulumVerisi veri;
-    veri.plakalar = {"34 ABC 12"};
-    for (int i = 0; i < n; ++i) {
-        TartiVerisi t;
-        t.plaka = "34 ABC 12";
-        t.kodlar = {{"Firma", "F" + std::to_string(i % 7)}};
-        char tarih[32];
-        std::snprintf(tarih, sizeof tarih, "2026-%02d-%02d 10:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
-        t.birinci = {10000 + i, tarih};
-        t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
-        veri.tartilar.push_back(t);
-    }
-    return veri;
-}
+// Seven Firma codes over the weighings of one plate.
+constexpr int FIRMALAR = 7;
 
 TEST(QuenbarE2E, AGeneralReportOfManyWeighingsScrollsToItsEndAndCopiesEveryRow)
 {
     zozere::test::TempDir root;
-    const KurulumVerisi veri = cokTarti(320);
+    const KurulumVerisi veri = cokTarti(320, FIRMALAR);
     kurulumYap(root.path(), veri);
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
     goster(s, ANA);
@@ -508,7 +496,7 @@ TEST(QuenbarE2E, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDia
     for (Son son : {Birakilir, Iptal, Tutulur}) {
         SCOPED_TRACE(son);
         zozere::test::TempDir root;
-        kurulumYap(root.path(), cokTarti(320));
+        kurulumYap(root.path(), cokTarti(320, FIRMALAR));
         Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
         detayAc(s);
         std::optional<DosyaKilidi> ozel(std::in_place, root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
@@ -558,7 +546,7 @@ TEST(QuenbarE2E, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDia
 TEST(QuenbarE2E, JumpsBesideAStationWritingEvery20MillisecondsShowTheirRows)
 {
     zozere::test::TempDir root;
-    kurulumYap(root.path(), cokTarti(320));
+    kurulumYap(root.path(), cokTarti(320, FIRMALAR));
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
     detayAc(s);
     {

@@ -1,7 +1,5 @@
 #include "quenbar/presenter/detayli_presenter.h"
 
-#include <cstdio>
-
 #include "fixture.h"
 #include "model/agirlik.h"
 #include "model/database.h"
@@ -25,21 +23,19 @@ public:
     int okumalar = 0;
 };
 
-// n ended weighings of one plate, in id order: row i shows memory number i + 1.
-KurulumVerisi cokTarti(int n)
+// How another program's lock ends once the please-wait dialog shows: let go in
+// time, cancelled by the user, or held past the busy wait.
+enum Son { Birakilir, Iptal, Tutulur };
+
+// At the please-wait dialog `birak` lets the lock go or Cancel is pressed, as `son` says.
+void beklerken(FakeDetayliView& v, Son son, std::function<void()> birak)
 {
-    KurulumVerisi veri;
-    veri.plakalar = {"34 ABC 12"};
-    for (int i = 0; i < n; ++i) {
-        TartiVerisi t;
-        t.plaka = "34 ABC 12";
-        char tarih[32];
-        std::snprintf(tarih, sizeof tarih, "2026-%02d-%02d 10:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
-        t.birinci = {10000 + i, tarih};
-        t.ikinci = TekTartiVerisi{2000, tarih, "ALI", i};
-        veri.tartilar.push_back(t);
-    }
-    return veri;
+    v.onWait = [son, birak = std::move(birak)](const std::function<void()>& cancel) {
+        if (son == Birakilir)
+            birak();
+        else if (son == Iptal)
+            cancel();
+    };
 }
 
 class Detayli : public QuenbarTest {
@@ -84,6 +80,14 @@ protected:
         }
         r.setRaporSonuclari(std::move(sonuclar));
         return r;
+    }
+    // The grid's first row shown, another program takes the file; the
+    // please-wait dialog then ends as `son` says.
+    void ilkSatirlardanSonraKilitle(FakeDetayliView& v, Son son, std::optional<DosyaKilidi>& ozel)
+    {
+        EXPECT_EQ(v.boyanan(0, 0), "1");
+        ozel.emplace(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+        beklerken(v, son, [&ozel] { ozel.reset(); });
     }
     // Every cell of the shown rows, as painted.
     static std::vector<std::vector<std::string>> hucreler(const FakeDetayliView& v)
@@ -379,19 +383,13 @@ TEST_F(Detayli, TicketReprintsAreCopiesInTheGridsOrder)
 // error; a lock held past the busy wait gives the one error box.
 TEST_F(Detayli, RowsOfABusyDatabaseAreReadBehindThePleaseWaitDialog)
 {
-    enum Son { Birakilir, Iptal, Tutulur };
     for (Son son : {Birakilir, Iptal, Tutulur}) {
         SCOPED_TRACE(son);
         postalar.clear();
         const Rapor r = bitmisRapor();
         DosyaKilidi ozel(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
         detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
-            v.onWait = [&](const std::function<void()>& cancel) {
-                if (son == Birakilir)
-                    ozel.birak();
-                else if (son == Iptal)
-                    cancel();
-            };
+            beklerken(v, son, [&] { ozel.birak(); });
             EXPECT_EQ(v.boyanan(0, 0), "");
             EXPECT_EQ(v.boyanan(1, 2), "");
             EXPECT_FALSE(p.error());
@@ -424,21 +422,13 @@ TEST_F(Detayli, RowsOfABusyDatabaseAreReadBehindThePleaseWaitDialog)
 TEST_F(Detayli, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDialog)
 {
     kur(cokTarti(300));
-    enum Son { Birakilir, Iptal, Tutulur };
     for (Son son : {Birakilir, Iptal, Tutulur}) {
         SCOPED_TRACE(son);
         postalar.clear();
         const Rapor r = bitmisRapor();
         std::optional<DosyaKilidi> ozel;
         detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
-            EXPECT_EQ(v.boyanan(0, 0), "1");
-            ozel.emplace(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
-            v.onWait = [&](const std::function<void()>& cancel) {
-                if (son == Birakilir)
-                    ozel.reset();
-                else if (son == Iptal)
-                    cancel();
-            };
+            ilkSatirlardanSonraKilitle(v, son, ozel);
             EXPECT_EQ(v.boyanan(299, 0), "");
             EXPECT_TRUE(v.waits.empty());  // painting never waits
             postalananlariCalistir();
@@ -495,21 +485,13 @@ TEST_F(Detayli, TicketReprintsReadTheirRowsBehindThePleaseWaitDialog)
 {
     kur(cokTarti(300));
     yaziciTak();
-    enum Son { Birakilir, Iptal, Tutulur };
     for (Son son : {Birakilir, Iptal, Tutulur}) {
         SCOPED_TRACE(son);
         yazici->fisler.clear();
         const Rapor r = bitmisRapor();
         std::optional<DosyaKilidi> ozel;
         detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
-            EXPECT_EQ(v.boyanan(0, 0), "1");
-            ozel.emplace(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
-            v.onWait = [&](const std::function<void()>& cancel) {
-                if (son == Birakilir)
-                    ozel.reset();
-                else if (son == Iptal)
-                    cancel();
-            };
+            ilkSatirlardanSonraKilitle(v, son, ozel);
             v.secili = {250, 10};
             p.tekrarFisYazdir();
             EXPECT_EQ(v.waits, (std::vector<std::string>{"Please wait..."}));
