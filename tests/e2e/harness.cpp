@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -328,6 +330,45 @@ std::string describe(const Match& m)
 
 Trace::Trace(std::filesystem::path file) : path_(std::move(file)) {}
 
+Trace::~Trace()
+{
+    if (notify_ >= 0)
+        ::close(notify_);
+}
+
+bool Trace::awaitGrowth(std::chrono::steady_clock::time_point end)
+{
+    // A missed notice (the file written before the watch was set) costs at most one slice.
+    constexpr auto slice = 100ms;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end)
+        return false;
+    if (notify_ == -1) {
+        // The folder, not the file: the file may not be there yet.
+        const std::filesystem::path dir = path_.has_parent_path() ? path_.parent_path() : ".";
+        notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (notify_ >= 0 && ::inotify_add_watch(notify_, dir.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO) < 0) {
+            ::close(notify_);
+            notify_ = -2;
+        }
+        if (notify_ < 0)
+            notify_ = -2;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+    const int ms = static_cast<int>(std::min<std::chrono::milliseconds>(left, notify_ >= 0 ? slice : 10ms).count());
+    if (notify_ < 0) {
+        ::poll(nullptr, 0, ms);
+        return true;
+    }
+    pollfd p{notify_, POLLIN, 0};
+    if (::poll(&p, 1, ms) > 0) {
+        char buf[4096];
+        while (::read(notify_, buf, sizeof buf) > 0) {
+        }
+    }
+    return true;
+}
+
 const std::vector<Event>& Trace::events()
 {
     const std::string all = readAll(path_);
@@ -356,9 +397,8 @@ std::optional<Event> Trace::poll(const Match& m, Millis timeout)
                 return ev[i];
             }
         }
-        if (std::chrono::steady_clock::now() >= end)
+        if (!awaitGrowth(end))
             return std::nullopt;
-        std::this_thread::sleep_for(10ms);
     }
 }
 
@@ -410,9 +450,8 @@ Event Trace::waitFrom(const std::function<bool(const Event&)>& pred, const std::
                 return ev[i];
             }
         }
-        if (std::chrono::steady_clock::now() >= end)
+        if (!awaitGrowth(end))
             break;
-        std::this_thread::sleep_for(10ms);
     }
     timedOut(what, from);
 }
@@ -442,9 +481,8 @@ std::vector<Event> Trace::waitAllFrom(const std::vector<Match>& ms, std::size_t 
             cursor_ = std::max(cursor_, last);
             return out;
         }
-        if (std::chrono::steady_clock::now() >= end)
+        if (!awaitGrowth(end))
             break;
-        std::this_thread::sleep_for(10ms);
     }
     std::string what;
     for (std::size_t k = 0; k < ms.size(); ++k)
@@ -589,12 +627,15 @@ Program::Program(Launch launch)
         pid_ = -1;
         throw std::runtime_error("cannot start " + launch.binary.string() + ": " + std::strerror(rc));
     }
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
 }
 
 Program::~Program()
 {
     if (pid_ > 0 && !status_)
         kill(1s);
+    if (pidfd_ >= 0)
+        ::close(pidfd_);
     std::error_code ec;
     std::filesystem::remove_all(outFile_.parent_path(), ec);
 }
@@ -628,13 +669,26 @@ std::optional<int> Program::exitStatus()
     return status_;
 }
 
+void Program::awaitExit(std::chrono::steady_clock::duration timeout)
+{
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(timeout);
+    if (pidfd_ < 0) {
+        // No pidfd (an old kernel): look again shortly.
+        ::poll(nullptr, 0, static_cast<int>(std::min<std::chrono::milliseconds>(ms, 10ms).count()));
+        return;
+    }
+    pollfd p{pidfd_, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(std::min<std::chrono::milliseconds>(ms, 60s).count()));
+}
+
 int Program::wait(Millis timeout)
 {
     const auto end = std::chrono::steady_clock::now() + scaled(timeout);
     while (running()) {
-        if (std::chrono::steady_clock::now() >= end)
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
             throw WaitTimeout("program " + std::to_string(pid_) + " still running; output:\n" + output());
-        std::this_thread::sleep_for(10ms);
+        awaitExit(end - now);
     }
     return *status_;
 }
@@ -645,8 +699,8 @@ void Program::kill(Millis grace)
         return;
     ::kill(-pid_, SIGTERM);
     const auto end = std::chrono::steady_clock::now() + grace;
-    while (running() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(10ms);
+    for (auto now = std::chrono::steady_clock::now(); running() && now < end; now = std::chrono::steady_clock::now())
+        awaitExit(end - now);
     if (running()) {
         ::kill(-pid_, SIGKILL);
         reap(true);
@@ -798,12 +852,15 @@ void PtyPrinter::readLoop()
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n <= 0)
             continue;
-        std::lock_guard lock(m_);
-        bytes_.append(buf, static_cast<std::size_t>(n));
-        if (!capture_.empty()) {
-            std::ofstream out(capture_, std::ios::binary | std::ios::app);
-            out.write(buf, n);
+        {
+            std::lock_guard lock(m_);
+            bytes_.append(buf, static_cast<std::size_t>(n));
+            if (!capture_.empty()) {
+                std::ofstream out(capture_, std::ios::binary | std::ios::app);
+                out.write(buf, n);
+            }
         }
+        grown_.notify_all();
     }
 }
 
@@ -822,13 +879,8 @@ void PtyPrinter::clear()
 bool PtyPrinter::waitFor(const std::function<bool(const std::string&)>& pred, Millis timeout) const
 {
     const auto end = std::chrono::steady_clock::now() + scaled(timeout);
-    for (;;) {
-        if (pred(bytes()))
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
+    std::unique_lock lock(m_);
+    return grown_.wait_until(lock, end, [&] { return pred(bytes_); });
 }
 
 bool PtyPrinter::waitForSize(std::size_t n, Millis timeout) const
@@ -841,8 +893,11 @@ void PtyPrinter::reply(const std::string& bytes)
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            std::this_thread::sleep_for(1ms);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{master_, POLLOUT, 0};
+            ::poll(&p, 1, 1000);
             continue;
         }
         if (n <= 0)
@@ -907,15 +962,35 @@ Session::~Session()
 
 void Session::waitForFocus(const std::string& title, Millis timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + scaled(timeout);
+    // GTK hands a control the focus only once its window has the keyboard, so
+    // the newest focus event names the window that has it. A window with no
+    // control to focus writes none: for that one only, X is asked, and only
+    // after a while, so that a focus event on its way is not overtaken.
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + scaled(timeout);
+    const auto askX = start + scaled(2s);
     std::string now;
     for (;;) {
-        now = keys::focusedTitle();
-        if (now == title)
+        const auto& ev = trace_.events();
+        const Event* newest = nullptr;
+        bool named = false;  // some focus event names the window
+        for (auto it = ev.rbegin(); it != ev.rend() && !named; ++it) {
+            if (it->str("ev") != "focus")
+                continue;
+            if (!newest)
+                newest = &*it;
+            named = it->str("window") == title;
+        }
+        now = newest ? newest->str("window") : std::string();
+        if (newest && now == title)
             return;
-        if (std::chrono::steady_clock::now() >= end)
+        if (!named && std::chrono::steady_clock::now() >= askX) {
+            now = keys::focusedTitle();
+            if (now == title)
+                return;
+        }
+        if (!trace_.awaitGrowth(end))
             break;
-        std::this_thread::sleep_for(20ms);
     }
     throw WaitTimeout("window \"" + title + "\" has no keyboard focus (\"" + now + "\" has it); trace:\n" +
                       trace_.dump() + "\nprogram output:\n" + program_->output());

@@ -60,6 +60,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -133,6 +134,9 @@ struct Mark {
 class Trace {
 public:
     explicit Trace(std::filesystem::path file);
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
     // Reads what was appended since the last call; returns every event so far.
@@ -166,6 +170,9 @@ public:
     std::string dump();
     // Called with the text of a timeout, to add (for example) the program's output.
     void onTimeout(std::function<std::string()> extra) { extra_ = std::move(extra); }
+    // Blocks until the trace file may have grown or `end` has passed; false
+    // once `end` has passed.
+    bool awaitGrowth(std::chrono::steady_clock::time_point end);
 
 private:
     Event waitFrom(const std::function<bool(const Event&)>& pred, const std::string& what, std::size_t from,
@@ -179,6 +186,7 @@ private:
     std::vector<Event> events_;
     std::size_t cursor_ = 0;
     std::function<std::string()> extra_;
+    int notify_ = -1;  // inotify on the trace's folder, made on the first wait
 };
 
 // In this process: ZOZERE_UI_TRACE on a fresh file and the trace started for
@@ -234,7 +242,10 @@ public:
 
 private:
     void reap(bool block);
+    // Blocks until the child has ended or `timeout` has passed.
+    void awaitExit(std::chrono::steady_clock::duration timeout);
     pid_t pid_ = -1;
+    int pidfd_ = -1;
     std::optional<int> status_;
     std::filesystem::path outFile_;
 };
@@ -290,6 +301,7 @@ private:
     std::string path_;
     std::filesystem::path capture_;
     mutable std::mutex m_;
+    mutable std::condition_variable grown_;
     std::string bytes_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -172,6 +172,22 @@ TEST(Program, KilledWhenItDoesNotEnd)
     EXPECT_THROW(Program({"/nonexistent/program", {}, {}, {}}), std::runtime_error);
 }
 
+// The newest focus event names the window with the keyboard, however long ago
+// it was written; waiting on it leaves the cursor where it was.
+TEST(Session, WaitsForTheNewestFocusEvent)
+{
+    const std::string first = R"({"ev":"focus","window":"A","control":"Name","kind":"text"})" "\n"
+                              R"({"ev":"window","title":"B","shown":true})" "\n";
+    const std::string later = R"({"ev":"focus","window":"B","control":"OK","kind":"button"})" "\n";
+    Session s("/bin/sh", {.args = {"-c", "printf '%s' \"$FIRST\" >>\"$ZOZERE_UI_TRACE\"; sleep 0.2; "
+                                         "printf '%s' \"$LATER\" >>\"$ZOZERE_UI_TRACE\"; exec sleep 30"},
+                          .env = {{"FIRST", first}, {"LATER", later}}});
+    s.waitForFocus("A", 5s);
+    s.waitForFocus("B", 5s);
+    EXPECT_THROW(s.waitForFocus("A", 300ms), WaitTimeout) << "A had the focus once, B has it now";
+    EXPECT_EQ(s.trace().waitFor({{"ev", "focus"}}).str("window"), "A") << "the cursor has not moved";
+}
+
 TEST(PtyPrinter, CapturesWhatIsWrittenToItsDevice)
 {
     test::TempDir dir;
