@@ -181,8 +181,12 @@ public:
     void update_TartiKacirmaKontrol(const TartiKacirmaKontrol& k);
 
     std::vector<TartiKacirma> getAll_TartiKacirma();
-    void insert_TartiKacirma(const TartiKacirma& t);
-    // False when no stored record matched (nothing changed); a failure raises.
+    // Sets the record's id; a record whose id names its own row already is not
+    // stored again.
+    void insert_TartiKacirma(TartiKacirma& t);
+    void insert_TartiKacirma(TartiKacirma&& t) { insert_TartiKacirma(t); }
+    // By the record's id when it has one, else by operator and time. False when
+    // no stored record matched (nothing changed); a failure raises.
     bool update_TartiKacirma(const TartiKacirma& t);
     bool delete_TartiKacirma(const TartiKacirma& t);
     void deleteAll_TartiKacirma();

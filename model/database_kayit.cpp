@@ -158,6 +158,14 @@ std::optional<long long> tartiKacirmaId(Baglanti& b, const TartiKacirma& t)
     auto op = operatorId(b, t.kOperator());
     if (!op)
         return std::nullopt;
+    // A record with an id is its own row: another station's record of the same
+    // operator and second is another row. Operator and time must still match,
+    // so that a row id given again after a deletion never names another record.
+    if (t.id())
+        return tekId(b.sorgu("SELECT id FROM tarti_kacirma WHERE id = :id AND k_operator_id = :o "
+                             "AND substr(tarih, 1, 19) IS :t",
+                             {{":id", *t.id()}, {":o", *op}, {":t", tarihDegeri(t.tarih())}}),
+                     "tartı kaçırma");
     return tekId(b.sorgu("SELECT id FROM tarti_kacirma WHERE k_operator_id = :o "
                          "AND substr(tarih, 1, 19) IS :t",
                          {{":o", *op}, {":t", tarihDegeri(t.tarih())}}),
@@ -844,26 +852,29 @@ std::vector<TartiKacirma> Database::getAll_TartiKacirma()
     return islem("getAll_TartiKacirma", [&] {
         auto& b = okuma();
         std::vector<TartiKacirma> out;
-        for (const auto& r : b.sorgu("SELECT k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik "
+        for (const auto& r : b.sorgu("SELECT id, k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik "
                                      "FROM tarti_kacirma ORDER BY id")) {
             std::optional<Plaka> plaka;
-            if (!r.isNull(3))
-                plaka = db::plakaGetir(b, r.i64(3));
-            std::optional<Agirlik> max;
             if (!r.isNull(4))
-                max = Agirlik(r.i64(4));
-            out.emplace_back(db::operatorGetir(b, r.i64(0)), db::tarihOku(r.optText(1)),
-                             static_cast<int>(r.i64(2)), plaka, max);
+                plaka = db::plakaGetir(b, r.i64(4));
+            std::optional<Agirlik> max;
+            if (!r.isNull(5))
+                max = Agirlik(r.i64(5));
+            out.emplace_back(db::operatorGetir(b, r.i64(1)), db::tarihOku(r.optText(2)),
+                             static_cast<int>(r.i64(3)), plaka, max);
+            out.back().setId(r.i64(0));
         }
         return out;
     });
 }
 
-void Database::insert_TartiKacirma(const TartiKacirma& t)
+void Database::insert_TartiKacirma(TartiKacirma& t)
 {
     islem("insert_TartiKacirma", [&] {
         auto& b = yazma();
-        if (db::tartiKacirmaId(b, t))
+        // Only a record's own row makes it stored already; a record without an
+        // id is new, whatever else shares its operator and second.
+        if (t.id() && db::tartiKacirmaId(b, t))
             return;
         long long op = db::operatorKaydet(b, t.kOperator());
         Deger plaka;
@@ -877,6 +888,7 @@ void Database::insert_TartiKacirma(const TartiKacirma& t)
                     {":p", plaka},
                     {":m", t.gozlenenMaxAgirlik() ? Deger(static_cast<long long>(t.gozlenenMaxAgirlik()->deger()))
                                                   : Deger()}});
+        t.setId(b.sonId());
     });
 }
 

@@ -66,6 +66,12 @@ public:
     const std::optional<Agirlik>& gozlenenMaxAgirlik() const noexcept { return gozlenenMaxAgirlik_; }
     void setGozlenenMaxAgirlik(std::optional<Agirlik> a) { gozlenenMaxAgirlik_ = std::move(a); }
 
+    // The row this record was stored as or read from, in the file at hand;
+    // none until it is stored. Two records of one operator and one second
+    // (two stations) are told apart by it.
+    std::optional<long long> id() const noexcept { return id_; }
+    void setId(std::optional<long long> id) { id_ = id; }
+
     // Takes the constant tare's plate, state 2.
     void sabitDaraKaydet(const SabitDara& sabitDara);
     // State 3; the plate stays.
@@ -81,6 +87,7 @@ private:
     int durum_ = DURUM_TARTI_KAYDEDILMEMIS;
     std::optional<Plaka> plaka_;
     std::optional<Agirlik> gozlenenMaxAgirlik_;
+    std::optional<long long> id_;
 };
 
 }  // namespace zozere

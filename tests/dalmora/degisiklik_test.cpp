@@ -143,6 +143,56 @@ TEST_F(DegisiklikTest, OptionsOnlySaveKeepsLanguageHiddenPortAndForeignSections)
     EXPECT_FALSE(p->degistimi());
 }
 
+// Two stations with one operator stored two records in one second, and a third
+// comes after the load: the save stores back what changed here, by each
+// record's own row, and leaves the others as they are.
+TEST_F(DegisiklikTest, SaveTellsApartRecordsOfOneOperatorInOneSecond)
+{
+    const auto ekle = [](DalmoraPresenter& p, long long agirlik) {
+        p.tartiKacirmalar.push_back(TartiKacirma(KOperator("VELI"), DateTime::parse("2024-02-01 10:00:00"),
+                                                 TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, std::nullopt,
+                                                 Agirlik(agirlik)));
+        p.tartiKacirmalarDegisti = true;
+    };
+    struct Durum {
+        const char* ad;
+        std::vector<std::function<void(DalmoraPresenter&)>> kayitlar;  // each followed by a save
+        const char* kalan;
+    };
+    const Durum durumlar[] = {
+        {"emptied", {[](DalmoraPresenter& p) { p.tumSupheliDurumlariSil(); }}, "1000"},
+        {"one more of that second", {[&](DalmoraPresenter& p) { ekle(p, 1200); }}, "900,950,1000,1200"},
+        {"one more, then emptied",
+         {[&](DalmoraPresenter& p) { ekle(p, 1200); }, [](DalmoraPresenter& p) { p.tumSupheliDurumlariSil(); }},
+         "1000"},
+        {"emptied, then one more",
+         {[](DalmoraPresenter& p) { p.tumSupheliDurumlariSil(); }, [&](DalmoraPresenter& p) { ekle(p, 1200); }},
+         "1000,1200"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sqlCalistir("DELETE FROM tarti_kacirma");
+        sqlCalistir("INSERT INTO tarti_kacirma (k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik) "
+                    "VALUES (1, '2024-02-01 10:00:00', 1, NULL, 900), (1, '2024-02-01 10:00:00', 1, NULL, 950)");
+        baslat();
+        ASSERT_EQ(p->tartiKacirmalar.size(), 2u);
+        // The operator program stores one more of that operator and second.
+        sqlCalistir("INSERT INTO tarti_kacirma (k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik) "
+                    "VALUES (1, '2024-02-01 10:00:00', 1, NULL, 1000)");
+        for (const auto& kayit : d.kayitlar) {
+            kayit(*p);
+            p->ayarlariKaydet();
+            ASSERT_TRUE(ekran().hatalar().empty()) << ekran().son();
+        }
+        EXPECT_EQ(sql("SELECT group_concat(gozlenen_max_agirlik) FROM "
+                      "(SELECT gozlenen_max_agirlik FROM tarti_kacirma ORDER BY gozlenen_max_agirlik)"),
+                  d.kalan);
+        EXPECT_EQ(sql("SELECT count(*) FROM tarti_kacirma WHERE tarih != '2024-02-01 10:00:00' OR k_operator_id != 1"),
+                  "0");
+        p.reset();
+    }
+}
+
 TEST_F(DegisiklikTest, SaveKeepsWhatTheOperatorProgramStoredSinceTheLoad)
 {
     sqlCalistir("INSERT INTO tarti_kacirma (k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik) "

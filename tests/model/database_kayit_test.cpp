@@ -407,5 +407,57 @@ TEST_F(Mapping, MissedWeighingRecordsAreFoundByOperatorAndTime)
     EXPECT_EQ(say("tarti_kacirma"), 0);
 }
 
+// Two stations with one operator see two trucks in one second: each record is
+// a row of its own, found again by its id, so that changing or deleting one
+// never touches the other; a row id given again after a deletion is no match.
+TEST_F(Mapping, MissedWeighingRecordsOfOneOperatorInOneSecondAreRowsOfTheirOwn)
+{
+    const auto yeni = [](long long agirlik, const char* tarih = "2024-01-02 08:00:00") {
+        return TartiKacirma(op("AYSE"), DateTime::parse(tarih), TartiKacirma::DURUM_TARTI_KAYDEDILMEMIS, std::nullopt,
+                            Agirlik(agirlik));
+    };
+    const auto satirlar = [&] {
+        return rawQuery(db.path(), "SELECT id, tarih, gozlenen_max_agirlik FROM tarti_kacirma ORDER BY id");
+    };
+    TartiKacirma a = yeni(5000);
+    TartiKacirma b = yeni(6000);
+    db.insert_TartiKacirma(a);
+    db.insert_TartiKacirma(b);
+    ASSERT_TRUE(a.id() && b.id());
+    const std::string ia = std::to_string(*a.id()), ib = std::to_string(*b.id());
+    EXPECT_EQ(satirlar(), (std::vector<std::vector<std::string>>{{ia, "2024-01-02 08:00:00", "5000"},
+                                                                 {ib, "2024-01-02 08:00:00", "6000"}}));
+    auto okunan = db.getAll_TartiKacirma();
+    ASSERT_EQ(okunan.size(), 2u);
+    EXPECT_EQ(okunan[0], a);
+    EXPECT_EQ(okunan[1], b);
+
+    b.setGozlenenMaxAgirlik(Agirlik(7000));
+    EXPECT_TRUE(db.update_TartiKacirma(b));
+    EXPECT_EQ(satirlar(), (std::vector<std::vector<std::string>>{{ia, "2024-01-02 08:00:00", "5000"},
+                                                                 {ib, "2024-01-02 08:00:00", "7000"}}));
+    EXPECT_TRUE(db.delete_TartiKacirma(a));
+    EXPECT_FALSE(db.delete_TartiKacirma(a)) << "its row is gone; the other one is not its row";
+    EXPECT_FALSE(db.update_TartiKacirma(a));
+    EXPECT_EQ(satirlar(), (std::vector<std::vector<std::string>>{{ib, "2024-01-02 08:00:00", "7000"}}));
+
+    // In an empty table the next record stored gets the first row id again.
+    EXPECT_TRUE(db.delete_TartiKacirma(b));
+    TartiKacirma c = yeni(8000, "2024-01-02 09:00:00");
+    db.insert_TartiKacirma(c);
+    ASSERT_EQ(c.id(), a.id());
+    EXPECT_FALSE(db.update_TartiKacirma(a));
+    EXPECT_FALSE(db.delete_TartiKacirma(a));
+    EXPECT_EQ(satirlar(), (std::vector<std::vector<std::string>>{{ia, "2024-01-02 09:00:00", "8000"}}));
+
+    // Without an id the operator and the second find the row, while only one matches.
+    EXPECT_TRUE(db.update_TartiKacirma(yeni(8500, "2024-01-02 09:00:00")));
+    EXPECT_EQ(raw("SELECT gozlenen_max_agirlik FROM tarti_kacirma"), "8500");
+    TartiKacirma d = yeni(9000, "2024-01-02 09:00:00");
+    db.insert_TartiKacirma(d);
+    EXPECT_EQ(say("tarti_kacirma"), 2) << "a record without an id is a new one";
+    EXPECT_THROW(db.update_TartiKacirma(yeni(1, "2024-01-02 09:00:00")), DatabaseException);
+}
+
 }  // namespace
 }  // namespace zozere::test

@@ -111,17 +111,21 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::strin
         // The copies are taken inside the action: a save that deleted a record
         // meanwhile (state 0) or gave it a constant tare's plate is respected,
         // and the highest weight is the one of the last reading before it.
-        std::vector<TartiKacirma> kopyalar;
+        std::vector<std::pair<Kayit, TartiKacirma>> kopyalar;
         {
             std::lock_guard lock(mutex_);
             yazilanlar = saklanacaklar_;
             for (const auto& k : yazilanlar)
                 if (k->durum() != TartiKacirma::DURUM_TARTI_KAYDEDILMIS)
-                    kopyalar.push_back(*k);
+                    kopyalar.emplace_back(k, *k);
         }
-        for (const auto& t : kopyalar)
+        for (auto& [k, t] : kopyalar)
             oturum->insert_TartiKacirma(t);
         islem.commit();
+        // Still inside the action: a save finds the record by its own row.
+        std::lock_guard lock(mutex_);
+        for (const auto& [k, t] : kopyalar)
+            k->setId(t.id());
     } catch (const BusyDatabaseException& e) {
         util::logException(e, "Tartı kaçırma kaydı bekletiliyor");
         std::lock_guard lock(mutex_);
@@ -172,14 +176,17 @@ TartiKacirma TartiKacirmaDenetimi::kopya(const Kayit& k) const
     return *k;
 }
 
+// A record without an id is not stored yet: there is no row of it to change,
+// and its store takes its state in memory. Operator and time alone could name
+// another station's record.
 bool TartiKacirmaDenetimi::sil(Database& db, const TartiKacirma& t)
 {
-    return db.delete_TartiKacirma(t);
+    return t.id() && db.delete_TartiKacirma(t);
 }
 
 bool TartiKacirmaDenetimi::guncelle(Database& db, const TartiKacirma& t)
 {
-    return db.update_TartiKacirma(t);
+    return t.id() && db.update_TartiKacirma(t);
 }
 
 void TartiKacirmaDenetimi::listedenCikar(std::vector<Kayit>& liste, const Kayit& k)
@@ -212,11 +219,10 @@ void TartiKacirmaDenetimi::saklandi(const Kayit& k, const TartiKacirma& yazilan)
 
 namespace {
 
-// A stored record is found by its operator and its start time.
+// A stored record is found by its own row.
 bool ayniKayit(const TartiKacirma& a, const TartiKacirma& b)
 {
-    return a.tarih() == b.tarih() && a.kOperator().has_value() == b.kOperator().has_value() &&
-           (!a.kOperator() || a.kOperator()->ad() == b.kOperator()->ad());
+    return a.id() && a.id() == b.id();
 }
 
 }  // namespace

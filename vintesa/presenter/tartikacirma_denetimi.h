@@ -80,8 +80,9 @@ public:
     // A consistent copy of a record's fields.
     TartiKacirma kopya(const Kayit& k) const;
 
-    // Inside a save's transaction: delete or store a record; a row that is no
-    // longer there (the administration program rewrote the list) is no error.
+    // Inside a save's transaction: delete or store a record by its own row; a
+    // record not stored yet, or whose row is no longer there (the
+    // administration program rewrote the list), changes nothing and is no error.
     static bool sil(Database& db, const TartiKacirma& t);
     static bool guncelle(Database& db, const TartiKacirma& t);
 
@@ -93,8 +94,8 @@ public:
     void saklandi(const Kayit& k, const TartiKacirma& yazilan);
     // After the commit of a save that changed stored records other than through
     // `saklandi` (a constant tare deleted or replaced): the records in memory
-    // with the same operator and start time take their state and plate, so that
-    // no batch writes the old state back.
+    // of the same rows take their state and plate, so that no batch writes the
+    // old state back.
     void degisti(const std::vector<TartiKacirma>& saklananlar);
 
     // Queues a changed record for the batched write.

@@ -264,6 +264,38 @@ TEST_F(TartiKacirmaTest, ARecordRemovedByAnotherConnectionIsNoError)
     EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "1");
 }
 
+// Two stations on one file with one operator: trucks reach the determinative
+// weight at both in one second. Each station's record is a row of its own; a
+// raise at one station and a weighing saved at the other change only their own.
+TEST_F(TartiKacirmaTest, TwoStationsOfOneOperatorKeepTheirOwnRecordsOfOneSecond)
+{
+    TartiKacirmaDenetimi b(1, TartiKacirmaKontrol(true, kg(400)));
+    const auto satirlar = [&] {
+        return raw("SELECT group_concat(s) FROM (SELECT durum || '/' || gozlenen_max_agirlik AS s "
+                   "FROM tarti_kacirma ORDER BY gozlenen_max_agirlik)");
+    };
+    // Both readings at the start of one second.
+    const DateTime bas = DateTime::now();
+    ASSERT_TRUE(kosulBekle([&] { return DateTime::now() != bas; }, 2000ms));
+    oku(800);
+    b.adim(0, okuma(kg(900)));
+    ASSERT_TRUE(saklandi());
+    ASSERT_TRUE(kosulBekle([&] { return b.saklanacakSayisi() == 0; }));
+    ASSERT_EQ(raw("SELECT count(DISTINCT tarih) || '/' || count(DISTINCT k_operator_id) FROM tarti_kacirma"), "1/1")
+        << "one second, one operator";
+    EXPECT_EQ(satirlar(), "1/800,1/900");
+
+    b.adim(0, okuma(kg(1500)));
+    ASSERT_TRUE(kosulBekle([&] { return b.yazilanBatchSayisi() == 1; }));
+    EXPECT_EQ(satirlar(), "1/800,1/1500") << "the raise at B leaves A's record";
+
+    birinciTarti("34 ABC 12", 800);
+    EXPECT_EQ(satirlar(), "1/1500") << "the weighing at A deletes only A's record";
+    b.adim(0, okuma(kg(100)));  // B's truck leaves unweighed
+    b.durdur();
+    EXPECT_EQ(satirlar(), "1/1500");
+}
+
 // The batch thread stores the record; a failure that is not a busy file still
 // closes the program, told once, however many readings follow.
 TEST_F(TartiKacirmaTest, TheFatalPathWhenANewRecordCannotBeStored)
