@@ -191,26 +191,16 @@ std::optional<std::string> MenuPresenter::eylem(const std::function<std::optiona
 void MenuPresenter::arkadaOku(std::function<std::function<void()>(Database&)> oku)
 {
     std::weak_ptr<MenuPresenter> ben = weak_from_this();
-    parent_.arkadaCalistir([oku = std::move(oku), ben, durdur = okumalar_](std::stop_token st) mutable {
-        std::function<void()> sonra;
-        try {
-            // Shut-down, a save or the close ends a wait for a file another
-            // program holds.
-            std::stop_callback kapanis(st, [&durdur] { durdur.request_stop(); });
-            BeklemeKapsami bekleme(durdur.get_token());
-            DatabaseOturumu oturum;
-            sonra = oku(*oturum);
-        } catch (const std::exception& e) {
-            util::logException(e, "Panel verisi okunamadı");
-            return;
-        }
-        if (!sonra || durdur.stop_requested())
-            return;
-        gui::post([ben, sonra = std::move(sonra)] {
+    // A save or the close ends a wait for a file another program holds.
+    parent_.arkadaOku(okumalar_, [oku = std::move(oku), ben](Database& db) -> std::function<void()> {
+        auto sonra = oku(db);
+        if (!sonra)
+            return {};
+        return [ben, sonra = std::move(sonra)] {
             auto p = ben.lock();
             if (p && !p->closed_ && !p->mesgul_ && p->view_)
                 sonra();
-        });
+        };
     });
 }
 

@@ -1,5 +1,6 @@
 // The main presenter's operations on the weighing panels: opening, replacing
 // and closing them, and printing tickets.
+#include "model/database.h"
 #include "model/log.h"
 #include "model/printer.h"
 #include "model/secenekler.h"
@@ -37,7 +38,34 @@ void panelAc(VintesaPresenter& p)
 }  // namespace
 
 void VintesaPresenter::showTarti1() { panelAc<Tarti1Presenter>(*this); }
-void VintesaPresenter::showTarti2() { panelAc<Tarti2Presenter>(*this); }
+void VintesaPresenter::showTarti2()
+{
+    if (!bekleyenler.empty()) {
+        panelAc<Tarti2Presenter>(*this);
+        return;
+    }
+    // The station holds no waiting weighing, but another station may have
+    // stored some: the list is read off the GUI thread before the panel is
+    // refused.
+    if (showingMenu || bekleyenlerOkunuyor_)
+        return;
+    bekleyenlerOkunuyor_ = true;
+    arkadaOku(
+        std::stop_source(),
+        [this](Database& db) -> std::function<void()> {
+            return [this, liste = db.bekleyenCiftTartilariGetir()] {
+                bekleyenlerOkunuyor_ = false;
+                // A weighing this station saved meanwhile is in its own list.
+                if (bekleyenler.empty())
+                    bekleyenler = liste;
+                panelAc<Tarti2Presenter>(*this);
+            };
+        },
+        [this](const std::string& mesaj) {
+            bekleyenlerOkunuyor_ = false;
+            view().showError(mesaj);
+        });
+}
 void VintesaPresenter::showSabitDaraliTarti() { panelAc<SabitDaraliTartiPresenter>(*this); }
 void VintesaPresenter::showManuelTarti() { panelAc<ManuelTartiPresenter>(*this); }
 

@@ -292,6 +292,36 @@ void VintesaPresenter::threadCalistir(std::function<void(std::stop_token)> is)
                                 bitti});
 }
 
+void VintesaPresenter::arkadaOku(std::stop_source durdur, std::function<std::function<void()>(Database&)> oku,
+                                 std::function<void(const std::string&)> hata)
+{
+    std::weak_ptr<const bool> canli = canli_;
+    threadCalistir([oku = std::move(oku), hata = std::move(hata), durdur, canli](std::stop_token st) mutable {
+        auto gonder = [&](std::function<void()> f) {
+            if (durdur.stop_requested())
+                return;
+            gui::post([canli, f = std::move(f)] {
+                if (canli.lock())
+                    f();
+            });
+        };
+        std::function<void()> sonra;
+        try {
+            std::stop_callback kapanis(st, [&durdur] { durdur.request_stop(); });
+            BeklemeKapsami bekleme(durdur.get_token());
+            DatabaseOturumu oturum;
+            sonra = oku(*oturum);
+        } catch (const std::exception& e) {
+            util::logException(e, "Veri okunamadı");
+            if (hata)
+                gonder([hata, mesaj = std::string(e.what())] { hata(mesaj); });
+            return;
+        }
+        if (sonra)
+            gonder(std::move(sonra));
+    });
+}
+
 void VintesaPresenter::zamanla(std::chrono::milliseconds gecikme, std::function<void()> is)
 {
     if (kapaniyor)

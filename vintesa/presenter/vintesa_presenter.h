@@ -31,6 +31,7 @@
 
 namespace zozere {
 
+class Database;
 class MenuPresenter;  // panels: the base of the weighing panels
 
 // Display mode of one indicator's record in the main window.
@@ -191,6 +192,14 @@ public:
     // Runs `is` at once on a thread of its own, joined at shut-down, which sets
     // its stop token first.
     void arkadaCalistir(std::function<void(std::stop_token)> is) { threadCalistir(std::move(is)); }
+    // Reads the database for the GUI thread: `oku` runs in a database action on
+    // a thread of its own and returns what to do with its result, which is
+    // posted to the GUI thread while this presenter lives. The shut-down or
+    // `durdur` ends a wait for a file another program holds, and then nothing
+    // is posted. A failed read is logged; `hata`, when given, gets its text on
+    // the GUI thread.
+    void arkadaOku(std::stop_source durdur, std::function<std::function<void()>(Database&)> oku,
+                   std::function<void(const std::string&)> hata = {});
     void komutTimerBaslat();
     void enableKomutVerilebilir() noexcept { komutVerilebilir = true; }
 
@@ -252,6 +261,11 @@ private:
     mutable std::mutex listenerMutex_;
     std::shared_ptr<TartiDinleyici> aktifIndikatorListener_;
     std::optional<Agirlik> birinciAgirlik_;
+
+    // Calls posted to the GUI thread run only while it lives.
+    std::shared_ptr<const bool> canli_ = std::make_shared<const bool>(true);
+    // F2 with nothing held waits for the read of the waiting list.
+    bool bekleyenlerOkunuyor_ = false;
 
     std::mutex threadMutex_;
     std::vector<Thread> threadler_;  // the search and the one-shot timers

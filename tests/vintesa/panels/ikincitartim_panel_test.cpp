@@ -30,10 +30,42 @@ protected:
 TEST_F(IkinciTartimTest, F2WithNothingWaitingRefuses)
 {
     vintesa->showTarti2();
+    ASSERT_TRUE(pompala([&] { return !dialog.hatalar.empty(); })) << "refused once the file was read";
     EXPECT_FALSE(vintesa->showingMenu);
     ASSERT_EQ(dialog.hatalar.size(), 1u);
     EXPECT_EQ(dialog.hatalar[0], "There is not any waiting vehicle.");
     EXPECT_EQ(anaView->butonlar, "hepsi");
+}
+
+// Station B holds no waiting weighing, station A stored one in the file: F2 at
+// B reads the file off the GUI thread (the main window goes on while another
+// program holds it) and opens the list with A's truck.
+TEST_F(IkinciTartimTest, F2WithNothingHeldOpensOnTheWaitingWeighingOfAnotherStation)
+{
+    ASSERT_TRUE(vintesa->bekleyenler.empty());
+    {
+        DatabaseOturumu o;
+        DatabaseIslemi t(*o);
+        CiftTarti c = bekleyen(7, "34 ZZ 1", 800, "2026-03-05 09:15:00");
+        o->insert_CiftTarti(c);
+        o->bekleyenEkle(c);
+        t.commit();
+    }
+    DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
+    vintesa->showTarti2();
+    EXPECT_FALSE(vintesa->showingMenu);
+    EXPECT_TRUE(dialog.hatalar.empty()) << "not refused before the file was read";
+    ozel.birak();
+    ASSERT_TRUE(pompala([&] { return panel<Tarti2Presenter>() != nullptr || !dialog.hatalar.empty(); }));
+    ASSERT_NE(panel<Tarti2Presenter>(), nullptr) << dialog.hatalar.front();
+    EXPECT_EQ(t2->plakalar, std::vector<std::string>{"34 ZZ 1"});
+    EXPECT_EQ(t2->plakaMetni, "34 ZZ 1");
+    EXPECT_EQ(t2->fisNo, "7");
+    EXPECT_EQ(t2->agirlik, "800 kg");
+    EXPECT_EQ(vintesa->bekleyenler.size(), 1u);
+    panel<Tarti2Presenter>()->seceBasildi();
+    ASSERT_NE(panel<IkinciTartimPresenter>(), nullptr);
+    EXPECT_EQ(t2adim->plaka, "34 ZZ 1");
 }
 
 TEST_F(IkinciTartimTest, TheWaitingListIsInCharacterOrderAndShowsTheSelectedVehicle)
@@ -128,6 +160,7 @@ TEST_F(IkinciTartimTest, TheSecondStepCompletesTheWaitingWeighing)
     EXPECT_NE(baski->find("300"), std::string::npos);
 
     vintesa->showTarti2();
+    ASSERT_TRUE(pompala([&] { return !dialog.hatalar.empty(); }));
     EXPECT_EQ(dialog.hatalar.back(), "There is not any waiting vehicle.");
 }
 

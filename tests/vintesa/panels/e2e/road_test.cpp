@@ -328,6 +328,40 @@ std::unique_ptr<DosyaKilidi> tut(const fs::path& db)
     }
 }
 
+// A station that holds no waiting weighing (it started with none) finds on F2
+// the truck whose first weighing another station stored since, and weighs it out.
+TEST_F(Yol, F2FindsTheTruckAnotherStationWeighedIn)
+{
+    auto s = baslat();
+    {
+        // The other station, on the same file.
+        Database& db = Database::getInstance();
+        DatabaseOturumu o(db);
+        DatabaseIslemi t(db);
+        CiftTarti c(std::nullopt, 77, Plaka("34 ZZ 1"),
+                    std::vector<Kod>{Kod(KodAlan(1, "Material"), "SAND"), Kod(KodAlan(2, "Customer"), "")},
+                    tek(12340, "2026-03-05 09:15:00", "OPR"), std::nullopt, std::nullopt, CiftTarti::FLAG_BEKLIYOR);
+        db.insert_CiftTarti(c);
+        db.bekleyenEkle(c);
+        t.commit();
+    }
+    Database::resetInstance();
+    sim.set(gosterge(4560));
+    ac(*s, {"F2"}, {{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}});
+    EXPECT_TRUE(s->trace().all({{"ev", "dialog"}, {"kind", "error"}}).empty());
+    const Mark acik =
+        ac(*s, {"alt+s"}, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "77"}},
+           "Material:");
+    s->trace().waitFor({{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}}, acik);
+    tartilabilir(*s);
+    keys::send({"alt+o"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}}, acik);
+    EXPECT_EQ(sorgu("SELECT count(*) FROM bekleyen"), "0");
+    EXPECT_EQ(sorgu("SELECT fis_no || '/' || flag || '/' || net FROM cift_tarti"), "77/2/7780");
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
 // Another program holds the file while a second station issues a ticket number
 // every 20 ms. F1 opens at once on the number the station holds and then shows
 // the one read off the GUI thread; a save waits behind the please-wait dialog
