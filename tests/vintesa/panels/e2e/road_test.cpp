@@ -352,8 +352,9 @@ TEST_F(Yol, F2FindsTheTruckAnotherStationWeighedIn)
     const Mark acik =
         ac(*s, {"alt+s"}, {{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", "77"}},
            "Material:");
-    s->trace().waitFor({{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}}, acik);
-    tartilabilir(*s);
+    s->trace().waitForAll({{{"ev", "buttons"}, {"withoutTicket", "true"}},
+                           {{"ev", "figures"}, {"gross", "12340 kg"}, {"tare", "4560 kg"}, {"net", "7780 kg"}}},
+                          acik);
     keys::send({"alt+o"});
     s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "false"}}, acik);
     EXPECT_EQ(sorgu("SELECT count(*) FROM bekleyen"), "0");
