@@ -68,6 +68,22 @@ TEST_F(IkinciTartimTest, F2WithNothingHeldOpensOnTheWaitingWeighingOfAnotherStat
     EXPECT_EQ(t2adim->plaka, "34 ZZ 1");
 }
 
+// F2 with nothing held while another program holds the file past the busy
+// wait: one F2 at a time reads, and the operator is told that the file is in use.
+TEST_F(IkinciTartimTest, F2WithNothingHeldOnAFileHeldPastTheBusyWaitSaysItIsInUse)
+{
+    DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
+    vintesa->showTarti2();
+    vintesa->showTarti2();
+    ASSERT_TRUE(pompala([&] { return !dialog.hatalar.empty(); }));
+    ozel.birak();
+    EXPECT_EQ(dialog.hatalar, std::vector<std::string>{BusyDatabaseException().message()});
+    EXPECT_FALSE(vintesa->showingMenu);
+    vintesa->showTarti2();
+    ASSERT_TRUE(pompala([&] { return dialog.hatalar.size() == 2; }));
+    EXPECT_EQ(dialog.hatalar.back(), "There is not any waiting vehicle.");
+}
+
 TEST_F(IkinciTartimTest, TheWaitingListIsInCharacterOrderAndShowsTheSelectedVehicle)
 {
     birinciTarti("34 ZZ 1", 800);
