@@ -161,14 +161,9 @@ std::optional<long long> tartiKacirmaId(Baglanti& b, const TartiKacirma& t)
     // A record with an id is its own row: another station's record of the same
     // operator and second is another row. Operator and time must still match,
     // so that a row id given again after a deletion never names another record.
-    if (t.id())
-        return tekId(b.sorgu("SELECT id FROM tarti_kacirma WHERE id = :id AND k_operator_id = :o "
-                             "AND substr(tarih, 1, 19) IS :t",
-                             {{":id", *t.id()}, {":o", *op}, {":t", tarihDegeri(t.tarih())}}),
-                     "tartı kaçırma");
     return tekId(b.sorgu("SELECT id FROM tarti_kacirma WHERE k_operator_id = :o "
-                         "AND substr(tarih, 1, 19) IS :t",
-                         {{":o", *op}, {":t", tarihDegeri(t.tarih())}}),
+                         "AND substr(tarih, 1, 19) IS :t AND (:id IS NULL OR id = :id)",
+                         {{":o", *op}, {":t", tarihDegeri(t.tarih())}, {":id", t.id() ? Deger(*t.id()) : Deger()}}),
                  "tartı kaçırma");
 }
 
