@@ -67,30 +67,62 @@ std::string labelInside(GtkWidget* widget)
 }
 
 // A widget of GTK's own, named as the user reads it.
-// A widget of GTK's own, named as the user reads it.
-void writeNativeFocus(const wxWindow* holder, GtkWidget* widget)
+// The drop-down whose inner part (its button) `widget` is, if any.
+GtkComboBox* comboAround(GtkWidget* widget)
 {
-    std::string kind = "other";
-    if (GTK_IS_CHECK_BUTTON(widget))
-        kind = "check";
-    else if (GTK_IS_BUTTON(widget))
-        kind = "button";
-    else if (GTK_IS_COMBO_BOX(widget))
-        kind = "combo";
-    else if (GTK_IS_ENTRY(widget) || GTK_IS_TEXT_VIEW(widget) || GTK_IS_SPIN_BUTTON(widget))
-        kind = "text";
-    else if (GTK_IS_TREE_VIEW(widget) || GTK_IS_LIST_BOX(widget) || GTK_IS_LIST_BOX_ROW(widget) ||
-             GTK_IS_FLOW_BOX(widget) || GTK_IS_ICON_VIEW(widget))
-        kind = "list";
+    for (GtkWidget* w = widget; w && !GTK_IS_WINDOW(w); w = gtk_widget_get_parent(w))
+        if (GTK_IS_COMBO_BOX(w))
+            return GTK_COMBO_BOX(w);
+    return nullptr;
+}
+
+std::string mnemonicLabel(GtkWidget* widget)
+{
     std::string text;
     if (GList* labels = gtk_widget_list_mnemonic_labels(widget)) {
         if (GTK_IS_LABEL(labels->data))
             text = gtkText(gtk_label_get_text(GTK_LABEL(labels->data)));
         g_list_free(labels);
     }
+    return text;
+}
+
+// The text a drop-down shows: its chosen item.
+std::string comboText(GtkComboBox* combo)
+{
+    if (GTK_IS_COMBO_BOX_TEXT(combo)) {
+        gchar* active = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(combo));
+        std::string text = gtkText(active);
+        g_free(active);
+        return text;
+    }
+    return labelInside(GTK_WIDGET(combo));
+}
+
+// A widget of GTK's own, named as the user reads it, else by its kind.
+void writeNativeFocus(const wxWindow* holder, GtkWidget* widget)
+{
+    GtkComboBox* combo = comboAround(widget);
+    if (combo)
+        widget = GTK_WIDGET(combo);
+    std::string kind = "other";
+    if (GTK_IS_CHECK_BUTTON(widget))
+        kind = "check";
+    else if (GTK_IS_BUTTON(widget))
+        kind = "button";
+    else if (combo)
+        kind = "combo";
+    else if (GTK_IS_ENTRY(widget) || GTK_IS_TEXT_VIEW(widget) || GTK_IS_SPIN_BUTTON(widget))
+        kind = "text";
+    else if (GTK_IS_TREE_VIEW(widget) || GTK_IS_LIST_BOX(widget) || GTK_IS_LIST_BOX_ROW(widget) ||
+             GTK_IS_FLOW_BOX(widget) || GTK_IS_ICON_VIEW(widget))
+        kind = "list";
+    std::string text = mnemonicLabel(widget);
     if (text.empty())
         if (AtkObject* a = gtk_widget_get_accessible(widget))
             text = gtkText(atk_object_get_name(a));
+    if (text.empty() && combo)
+        text = comboText(combo);
     if (text.empty() && GTK_IS_BUTTON(widget)) {
         text = gtkText(gtk_button_get_label(GTK_BUTTON(widget)));
         if (text.empty())
@@ -101,8 +133,10 @@ void writeNativeFocus(const wxWindow* holder, GtkWidget* widget)
         text = gtkText(tip);
         g_free(tip);
     }
+    if (text.empty() && GTK_IS_ENTRY(widget))
+        text = gtkText(gtk_entry_get_placeholder_text(GTK_ENTRY(widget)));
     if (text.empty())
-        text = gtkText(gtk_widget_get_name(widget));
+        text = kind;
     writeFocus(holder, text, kind);
 }
 

@@ -228,26 +228,41 @@ std::string boxAround(const wxWindow* w)
     return {};
 }
 
+// The heading of a list in report view or of a grid: its first column's label.
+std::string headingOf(const wxWindow* w)
+{
+    if (auto* list = dynamic_cast<const wxListCtrl*>(w); list && list->InReportView() && list->GetColumnCount() > 0) {
+        wxListItem col;
+        col.SetMask(wxLIST_MASK_TEXT);
+        if (list->GetColumn(0, col))
+            return trimmed(col.GetText());
+    }
+    if (auto* grid = dynamic_cast<const wxGrid*>(w); grid && grid->GetNumberCols() > 0 && grid->GetColLabelSize() > 0)
+        return trimmed(grid->GetColLabelValue(0));
+    return {};
+}
+
+// What the user reads on or beside the control; its kind when nothing.
 std::string textOf(const wxWindow* w, const std::string& kind)
 {
     if (auto it = described.find(w); it != described.end() && !it->second.text.empty())
         return it->second.text;
     if (kind == "button" || kind == "check")
         return trimmed(w->GetLabel());
-    std::string t = labelBeside(w);
+    // A heading names its list before any text laid out near it, which may be
+    // a value shown beside the list (a total under a table).
+    std::string t = headingOf(w);
+    if (t.empty())
+        t = labelBeside(w);
     if (t.empty())
         t = labelBefore(w);
-    if (t.empty() && kind == "list")
-        if (auto* list = dynamic_cast<const wxListCtrl*>(w); list && list->InReportView() && list->GetColumnCount() > 0) {
-            wxListItem col;
-            col.SetMask(wxLIST_MASK_TEXT);
-            if (list->GetColumn(0, col))
-                t = trimmed(col.GetText());
-        }
+    // A control that shows its own text (a link).
+    if (t.empty() && kind == "other" && is<wxControl>(w))
+        t = trimmed(w->GetLabel());
     if (t.empty())
         t = boxAround(w);
     if (t.empty())
-        t = utf8(w->GetName());
+        t = kind;
     return t;
 }
 

@@ -9,8 +9,10 @@
 #include <gtk/gtk.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
-#include <wx/grid.h>
 #include <wx/filedlg.h>
+#include <wx/hyperlink.h>
+#include <wx/generic/hyperlink.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
 
@@ -221,6 +223,18 @@ TEST(FocusTrace, NamesEachControlOncePerMove)
     add(date);
     wxWindow* custom = add(new wxPanel(panel, wxID_ANY));
     view::windowtrace::describeFocus(custom, "date", "Time");
+    // A total laid out just before a table is a value, not the table's name.
+    add(new wxStaticText(panel, wxID_ANY, "14090 kg"));
+    auto* grid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxSize(200, 80), wxWANTS_CHARS, "grid");
+    grid->CreateGrid(1, 2);
+    grid->SetColLabelValue(0, wxString::FromUTF8("Plaka"));
+    add(grid);
+    // Widgets named for the code: the link by its text, the panel by its kind.
+    wxWindow* link = add(new wxGenericHyperlinkCtrl(panel, wxID_ANY, "www.fexa.com.tr", "https://www.fexa.com.tr",
+                                                    wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE, "web_link"));
+    auto* bare = new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxSize(20, 20), wxTAB_TRAVERSAL, "main_panel");
+    bare->SetCanFocus(true);
+    add(bare);
     panel->SetSizer(sizer);
     frame->Show();
     ASSERT_TRUE(test::runUntil([&] { return capture.events({{"ev", "window"}}).size() == 1; }));
@@ -232,8 +246,9 @@ TEST(FocusTrace, NamesEachControlOncePerMove)
     };
     const Step steps[] = {
         {plate, "Plate :", "text"},   {save, "Save", "button"},  {check, "Wide", "check"},
-        {combo, "Code", "combo"},     {list, "Operator", "list"}, {tree, "pages", "tree"},
-        {date, "Start", "date"},      {custom, "Time", "date"},   {plate, "Plate :", "text"},
+        {combo, "Code", "combo"},     {list, "Operator", "list"}, {tree, "tree", "tree"},
+        {date, "Start", "date"},      {custom, "Time", "date"},   {grid, "Plaka", "grid"},
+        {link, "www.fexa.com.tr", "other"}, {bare, "other", "other"}, {plate, "Plate :", "text"},
     };
     std::size_t expected = 0;
     for (const Step& step : steps) {
@@ -324,11 +339,11 @@ TEST(FocusTrace, EachKeyPressWritesOneEventForEveryKind)
     };
     const auto none = GdkModifierType(0);
     const Move forward[] = {{"Ticket Printer:", "combo"}, {"Wide", "check"},
-                            {"Operator", "list"},         {"pages", "tree"},        {"weighings", "grid"},
+                            {"Operator", "list"},         {"tree", "tree"},         {"A", "grid"},
                             {"Save", "button"},           {"Start:", "date"}};
     for (const Move& m : forward)
         press(GDK_KEY_Tab, none, m);
-    const Move back[] = {{"Save", "button"}, {"weighings", "grid"}, {"pages", "tree"}};
+    const Move back[] = {{"Save", "button"}, {"A", "grid"}, {"tree", "tree"}};
     for (const Move& m : back)
         press(GDK_KEY_Tab, GDK_SHIFT_MASK, m);
     test::runUntil([] { return false; }, 50);
