@@ -134,6 +134,37 @@ TEST(WindowTrace, AFileDialogIsReportedWithTheTitleItShows)
     }
 }
 
+// Tab through GTK's own open-file dialog: its parts are named by what they
+// show (the filter drop-down by the chosen filter) or by their kind, never by
+// a class name of the toolkit.
+TEST(FocusTrace, TheFileDialogsPartsAreNamedAsShown)
+{
+    TraceCapture capture;
+    DialogDriver driver;
+    driver.then([&](wxDialog& d) {
+        view::windowtrace::whenOnScreen(&d, [&] {
+            for (int i = 0; i < 16; ++i) {
+                const std::size_t before = capture.events({{"ev", "focus"}}).size();
+                test::pressKey(&d, GDK_KEY_Tab);
+                test::runUntil([&] { return capture.events({{"ev", "focus"}}).size() > before; }, 500);
+            }
+            d.EndModal(wxID_CANCEL);
+        });
+    });
+    wxFileDialog dlg(nullptr, "Choose a database file", wxEmptyString, wxEmptyString,
+                     wxString::FromUTF8("Veritabanı dosyaları (*dat)|*dat|All files (*.*)|*.*"), wxFD_OPEN);
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+    const auto focus = capture.events({{"ev", "focus"}, {"window", "Choose a database file"}});
+    ASSERT_FALSE(focus.empty());
+    bool filter = false;
+    for (const auto& e : focus) {
+        EXPECT_NE(e.str("control").rfind("Gtk", 0), 0u) << e.line();
+        EXPECT_FALSE(e.str("control").empty()) << e.line();
+        filter = filter || (e.str("kind") == "combo" && e.str("control") == "Veritabanı dosyaları (*dat)");
+    }
+    EXPECT_TRUE(filter) << capture.trace().dump();
+}
+
 TEST(WaitingTrace, ReportsTheWaitingDialog)
 {
     TraceCapture capture;
