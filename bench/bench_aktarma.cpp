@@ -140,6 +140,9 @@ struct BenchDbImport : test::FakeView<IDbImportView> {
     bool siradakiFisNo() const override { return true; }
     bool sabitDaralar() const override { return true; }
     bool tartiKacirma() const override { return true; }
+    void dosyaOdakla() override {}
+    void sabitDaralarOdakla() override {}
+    void tartiKacirmaOdakla() override {}
 };
 
 class Ana : public Presenter {

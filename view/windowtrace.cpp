@@ -22,10 +22,10 @@
 
 #include "presenter/uitrace.h"
 #include "view/bitmaptextbutton.h"
+#include "view/focuswatch.h"
 
 #if defined(__WXGTK__)
 #include <X11/Xlib.h>
-#include <gtk/gtk.h>
 #endif
 
 namespace zozere::view::windowtrace {
@@ -171,13 +171,6 @@ std::string kindOf(const wxWindow* w)
     return "other";
 }
 
-std::string trimmed(const wxString& s)
-{
-    wxString t = s;
-    t.Trim(true).Trim(false);
-    return uitrace::withoutMnemonics(utf8(t));
-}
-
 // The static text placed just before `w` among its siblings, up to the
 // previous control that takes the focus.
 std::string labelBefore(const wxWindow* w)
@@ -235,27 +228,51 @@ std::string boxAround(const wxWindow* w)
     return {};
 }
 
+// The heading of a list in report view or of a grid: its first column's label.
+std::string headingOf(const wxWindow* w)
+{
+    if (auto* list = dynamic_cast<const wxListCtrl*>(w); list && list->InReportView() && list->GetColumnCount() > 0) {
+        wxListItem col;
+        col.SetMask(wxLIST_MASK_TEXT);
+        if (list->GetColumn(0, col))
+            return trimmed(col.GetText());
+    }
+    if (auto* grid = dynamic_cast<const wxGrid*>(w); grid && grid->GetNumberCols() > 0 && grid->GetColLabelSize() > 0)
+        return trimmed(grid->GetColLabelValue(0));
+    return {};
+}
+
+// What the user reads on or beside the control; its kind when nothing.
 std::string textOf(const wxWindow* w, const std::string& kind)
 {
     if (auto it = described.find(w); it != described.end() && !it->second.text.empty())
         return it->second.text;
     if (kind == "button" || kind == "check")
         return trimmed(w->GetLabel());
-    std::string t = labelBeside(w);
+    // A heading names its list before any text laid out near it, which may be
+    // a value shown beside the list (a total under a table).
+    std::string t = headingOf(w);
+    if (t.empty())
+        t = labelBeside(w);
     if (t.empty())
         t = labelBefore(w);
-    if (t.empty() && kind == "list")
-        if (auto* list = dynamic_cast<const wxListCtrl*>(w); list && list->InReportView() && list->GetColumnCount() > 0) {
-            wxListItem col;
-            col.SetMask(wxLIST_MASK_TEXT);
-            if (list->GetColumn(0, col))
-                t = trimmed(col.GetText());
-        }
+    // A control that shows its own text (a link).
+    if (t.empty() && kind == "other" && is<wxControl>(w))
+        t = trimmed(w->GetLabel());
     if (t.empty())
         t = boxAround(w);
     if (t.empty())
-        t = utf8(w->GetName());
+        t = kind;
     return t;
+}
+
+}  // namespace
+
+std::string trimmed(const wxString& s)
+{
+    wxString t = s;
+    t.Trim(true).Trim(false);
+    return uitrace::withoutMnemonics(utf8(t));
 }
 
 void writeFocus(const wxWindow* holder, const std::string& control, const std::string& kind)
@@ -265,146 +282,28 @@ void writeFocus(const wxWindow* holder, const std::string& control, const std::s
     uitrace::write("focus", {{"window", title}, {"control", control}, {"kind", kind}});
 }
 
-#if defined(__WXGTK__)
-// GTK hands the focus to inner widgets the toolkit knows nothing of (the button
-// of a read-only combo box, the entry of a date picker, the parts of the file
-// chooser), and then no wxEVT_SET_FOCUS comes. Every focus-in of every widget
-// is seen here instead and named after the window that holds it.
-
-// The deepest window of the toolkit whose widget is `widget` or holds it.
-wxWindow* holderOf(GtkWidget* widget)
+std::vector<wxWindow*> shownWindows()
 {
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    wxWindow* holder = nullptr;
-    for (wxWindow* t : wxTopLevelWindows)
-        if (t->m_widget == top)
-            holder = t;
-    // A native dialog (the file dialog) is not in that list, but it is shown.
+    std::vector<wxWindow*> shown;
     for (const auto& [key, state] : windows)
-        if (auto* t = static_cast<wxWindow*>(const_cast<wxObject*>(key)); !holder && state.shown && t->m_widget == top)
-            holder = t;
-    for (bool deeper = holder != nullptr; deeper;) {
-        deeper = false;
-        for (wxWindow* c : holder->GetChildren()) {
-            if (c->IsTopLevel() || !c->m_widget)
-                continue;
-            if (c->m_widget == widget || gtk_widget_is_ancestor(widget, c->m_widget)) {
-                holder = c;
-                deeper = true;
-                break;
-            }
-        }
-    }
-    return holder;
+        if (state.shown)
+            shown.push_back(static_cast<wxWindow*>(const_cast<wxObject*>(key)));
+    return shown;
 }
 
-std::string gtkText(const char* s)
+bool focusMoved(const void* control)
 {
-    return s ? trimmed(wxString::FromUTF8(s)) : std::string();
+    if (control == lastFocus)
+        return false;
+    lastFocus = control;
+    return true;
 }
 
-// The first label shown inside `widget` (a button's text beside its picture).
-std::string labelInside(GtkWidget* widget)
+void forgetFocus(const void* control)
 {
-    if (GTK_IS_LABEL(widget))
-        return gtk_widget_get_visible(widget) ? gtkText(gtk_label_get_text(GTK_LABEL(widget))) : std::string();
-    if (!GTK_IS_CONTAINER(widget))
-        return {};
-    std::string found;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    for (GList* c = children; c && found.empty(); c = c->next)
-        found = labelInside(GTK_WIDGET(c->data));
-    g_list_free(children);
-    return found;
-}
-
-// A widget of GTK's own, named as the user reads it.
-void writeNativeFocus(const wxWindow* holder, GtkWidget* widget)
-{
-    std::string kind = "other";
-    if (GTK_IS_CHECK_BUTTON(widget))
-        kind = "check";
-    else if (GTK_IS_BUTTON(widget))
-        kind = "button";
-    else if (GTK_IS_COMBO_BOX(widget))
-        kind = "combo";
-    else if (GTK_IS_ENTRY(widget) || GTK_IS_TEXT_VIEW(widget) || GTK_IS_SPIN_BUTTON(widget))
-        kind = "text";
-    else if (GTK_IS_TREE_VIEW(widget) || GTK_IS_LIST_BOX(widget) || GTK_IS_LIST_BOX_ROW(widget) ||
-             GTK_IS_FLOW_BOX(widget) || GTK_IS_ICON_VIEW(widget))
-        kind = "list";
-    std::string text;
-    if (GList* labels = gtk_widget_list_mnemonic_labels(widget)) {
-        if (GTK_IS_LABEL(labels->data))
-            text = gtkText(gtk_label_get_text(GTK_LABEL(labels->data)));
-        g_list_free(labels);
-    }
-    if (text.empty())
-        if (AtkObject* a = gtk_widget_get_accessible(widget))
-            text = gtkText(atk_object_get_name(a));
-    if (text.empty() && GTK_IS_BUTTON(widget)) {
-        text = gtkText(gtk_button_get_label(GTK_BUTTON(widget)));
-        if (text.empty())
-            text = labelInside(widget);
-    }
-    if (text.empty()) {
-        gchar* tip = gtk_widget_get_tooltip_text(widget);
-        text = gtkText(tip);
-        g_free(tip);
-    }
-    if (text.empty())
-        text = gtkText(gtk_widget_get_name(widget));
-    writeFocus(holder, text, kind);
-}
-
-void forgetWidget(GtkWidget* widget, gpointer)
-{
-    if (lastFocus == widget)
+    if (lastFocus == control)
         lastFocus = nullptr;
 }
-
-gboolean onFocusIn(GSignalInvocationHint*, guint count, const GValue* params, gpointer)
-{
-    if (count == 0 || !uitrace::enabled())
-        return TRUE;
-    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
-    // A top-level window's own focus-in only passes the focus on to its child.
-    if (!widget || GTK_IS_WINDOW(widget))
-        return TRUE;
-    wxWindow* holder = holderOf(widget);
-    if (!holder)
-        return TRUE;
-    if (!holder->IsTopLevel() || holder->m_widget == widget || holder->m_wxwindow == widget) {
-        onFocus(holder);
-        return TRUE;
-    }
-    // Inside a top-level window but in no window of its: a native dialog's part.
-    if (lastFocus == widget)
-        return TRUE;
-    lastFocus = widget;
-    if (!g_object_get_data(G_OBJECT(widget), "zozere-focus-watch")) {
-        g_object_set_data(G_OBJECT(widget), "zozere-focus-watch", widget);
-        g_signal_connect(widget, "destroy", G_CALLBACK(forgetWidget), nullptr);
-    }
-    writeNativeFocus(holder, widget);
-    return TRUE;
-}
-
-void watchFocus()
-{
-    static bool watching = false;
-    if (watching || !uitrace::enabled())
-        return;
-    watching = true;
-    g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
-    g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, onFocusIn, nullptr,
-                               nullptr);
-}
-#else
-void watchFocus() {}
-#endif
-
-}  // namespace
 
 FocusInfo focusInfo(wxWindow* w)
 {
@@ -427,9 +326,8 @@ void onFocus(wxWindow* w)
     if (!w || !uitrace::enabled())
         return;
     FocusInfo info = focusInfo(w);
-    if (info.control == lastFocus)
+    if (!focusMoved(info.control))
         return;
-    lastFocus = info.control;
     writeFocus(info.control, info.text, info.kind);
 }
 
@@ -459,8 +357,7 @@ void onShow(wxWindow* w, bool shown)
 void onDestroy(const wxObject* object)
 {
     described.erase(object);
-    if (lastFocus == object)
-        lastFocus = nullptr;
+    forgetFocus(object);
     // Only the pointer is used: the object is already half destroyed.
     auto it = windows.find(object);
     if (it != windows.end())

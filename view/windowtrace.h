@@ -20,7 +20,7 @@ void onDestroy(const wxObject* window);
 // inner part of a composite control counts as the composite). Under GTK the
 // focus reaching any widget is also watched once tracing is on, as the toolkit
 // sends no wxEVT_SET_FOCUS when an inner widget (a read-only combo box's
-// button, a native dialog's parts) takes it.
+// button, a native dialog's parts) takes it (view/focuswatch.cpp).
 void onFocus(wxWindow* window);
 
 // How the `focus` event names a control the toolkit cannot tell apart by its

@@ -32,6 +32,12 @@ std::optional<std::string> yolHatasi(const std::string& yol, const char* bosMesa
     return std::nullopt;
 }
 
+void dosyaReddi(IImportView& view, const std::string& mesaj)
+{
+    view.showError(mesaj);
+    view.dosyaOdakla();
+}
+
 }  // namespace aktarma
 
 // ---------------------------------------------------------------------------
@@ -49,7 +55,7 @@ void CfgImportPresenter::tamamSecildi()
         return;
     const std::string yol = view_->dosya();
     if (auto hata = aktarma::yolHatasi(yol, N_("Please select a program options file."))) {
-        view_->showError(*hata);
+        aktarma::dosyaReddi(*view_, *hata);
         return;
     }
     const bool yazici = view_->yaziciSecenekleri();
@@ -74,7 +80,7 @@ void CfgImportPresenter::tamamSecildi()
         yaz = YaziciSecenekleri::cfgDenGetir(cfg);
     } catch (const std::exception& e) {
         util::logException(e, "Seçenekler dosyası alınamadı");
-        view_->showError(gecersiz);
+        aktarma::dosyaReddi(*view_, gecersiz);
         return;
     }
     if (indikator)
@@ -99,7 +105,7 @@ void FisFormatImportPresenter::tamamSecildi()
         return;
     const std::string yol = view_->dosya();
     if (auto hata = aktarma::yolHatasi(yol, N_("Please select a ticket format file."))) {
-        view_->showError(*hata);
+        aktarma::dosyaReddi(*view_, *hata);
         return;
     }
     const bool giris = view_->girisFisiFormati();
@@ -114,11 +120,11 @@ void FisFormatImportPresenter::tamamSecildi()
         okunan = FisFormat::dosyadanGetir(yol);
     } catch (const FisFormatException& e) {
         util::logException(e, "Fiş format hatası");
-        view_->showError(e.what());
+        aktarma::dosyaReddi(*view_, e.what());
         return;
     } catch (const std::exception& e) {
         util::logException(e, "Fiş format hatası");
-        view_->showError(_("Ticket format file is not valid."));
+        aktarma::dosyaReddi(*view_, _("Ticket format file is not valid."));
         return;
     }
     std::shared_ptr<FisFormat> f = FisFormat::getInstance();
@@ -184,7 +190,7 @@ void DbImportPresenter::tamamSecildi()
         return;
     const std::string yol = view_->dosya();
     if (auto hata = aktarma::yolHatasi(yol, N_("Please select a database file."))) {
-        view_->showError(*hata);
+        aktarma::dosyaReddi(*view_, *hata);
         return;
     }
     temizle();
@@ -355,10 +361,11 @@ bool DbImportPresenter::oku(const std::string& yol)
         }
     } catch (const std::exception& e) {
         reportError(*view_, e);
+        view_->dosyaOdakla();
         return false;
     }
     if (okunan.hata) {
-        view_->showError(*okunan.hata);
+        aktarma::dosyaReddi(*view_, *okunan.hata);
         return false;
     }
     const bool daraSec = secim.sabitDaralar;
@@ -369,11 +376,13 @@ bool DbImportPresenter::oku(const std::string& yol)
     if (daraUyumsuz) {
         view_->showError(_("The database you import is not compatible with your database. So you cannot import "
                            "constant tares."));
+        view_->sabitDaralarOdakla();
         return false;
     }
     if (kacirmaUyumsuz) {
         view_->showError(_("The database you import is not compatible with your database. So you cannot import "
                            "unsaved weighings settings."));
+        view_->tartiKacirmaOdakla();
         return false;
     }
     if (daraSec) {

@@ -20,16 +20,22 @@
 
 namespace zozere {
 
-class ICfgImportView : public IView {
+// What the three import dialogs share: the path field, and the focus a
+// refusal sends back to the field that needs the change.
+class IImportView : public IView {
 public:
     virtual std::string dosya() const = 0;
+    virtual void dosyaOdakla() = 0;
+};
+
+class ICfgImportView : public IImportView {
+public:
     virtual bool yaziciSecenekleri() const = 0;
     virtual bool indikatorSecenekleri() const = 0;
 };
 
-class IDbImportView : public IView {
+class IDbImportView : public IImportView {
 public:
-    virtual std::string dosya() const = 0;
     virtual bool plakalar() const = 0;
     virtual bool operatorler() const = 0;
     virtual bool kodAlanDegerleri() const = 0;
@@ -38,11 +44,12 @@ public:
     virtual bool siradakiFisNo() const = 0;
     virtual bool sabitDaralar() const = 0;
     virtual bool tartiKacirma() const = 0;
+    virtual void sabitDaralarOdakla() = 0;
+    virtual void tartiKacirmaOdakla() = 0;
 };
 
-class IFisFormatImportView : public IView {
+class IFisFormatImportView : public IImportView {
 public:
-    virtual std::string dosya() const = 0;
     virtual bool girisFisiFormati() const = 0;
     virtual bool cikisFisiFormati() const = 0;
     virtual bool degiskenler() const = 0;
@@ -55,6 +62,8 @@ inline constexpr std::uintmax_t MAX_SECENEK_DOSYASI = 1024 * 1024;
 
 // The error text for an empty or missing path, or nothing when the file exists.
 std::optional<std::string> yolHatasi(const std::string& yol, const char* bosMesaj);
+// Shows the refusal `mesaj` and sends the focus back to the path field.
+void dosyaReddi(IImportView& view, const std::string& mesaj);
 
 }  // namespace aktarma
 

@@ -53,6 +53,20 @@ std::string ImportView<I>::dosya() const
 }
 
 template <class I>
+void ImportView<I>::dosyaOdakla()
+{
+    if (wxWindow* t = this->FindWindow(aktarma_wdr::ID_DOSYA))
+        t->SetFocus();
+}
+
+template <class I>
+void ImportView<I>::kutuOdakla(int n)
+{
+    if (wxWindow* c = this->FindWindow(aktarma_wdr::ID_KUTU + n))
+        c->SetFocus();
+}
+
+template <class I>
 bool ImportView<I>::kutu(int n) const
 {
     auto* c = dynamic_cast<wxCheckBox*>(this->FindWindow(aktarma_wdr::ID_KUTU + n));

@@ -24,11 +24,13 @@ public:
     ImportView(wxWindow* parent, const ImportTanimi& tanim);
 
     std::string dosya() const override;
+    void dosyaOdakla() override;
     // "&Browse...": an open-file dialog; its choice goes into the path field.
     void gozat();
 
 protected:
     bool kutu(int n) const;
+    void kutuOdakla(int n);
 
 private:
     ImportTanimi tanim_;
@@ -54,6 +56,8 @@ public:
     bool siradakiFisNo() const override { return kutu(5); }
     bool sabitDaralar() const override { return kutu(6); }
     bool tartiKacirma() const override { return kutu(7); }
+    void sabitDaralarOdakla() override { kutuOdakla(6); }
+    void tartiKacirmaOdakla() override { kutuOdakla(7); }
 };
 
 class FisFormatImportView : public ImportView<IFisFormatImportView> {

@@ -55,8 +55,9 @@ protected:
         EXPECT_EQ(e.str("window"), window) << s.trace().dump();
         if (!step.control.empty())
             EXPECT_EQ(e.str("control"), step.control) << s.trace().dump();
-        else
-            EXPECT_FALSE(e.str("control").empty()) << e.line();
+        else  // a text of the toolkit's own, never a class name of it
+            EXPECT_TRUE(!e.str("control").empty() && e.str("control").rfind("Gtk", 0) == std::string::npos)
+                << e.line();
         if (!step.kind.empty())
             EXPECT_EQ(e.str("kind"), step.kind) << s.trace().dump();
         else
@@ -126,7 +127,7 @@ TEST_F(FocusWalk, AdministrationProgramDialogs)
     for (const Admin& a : ADMIN) {
         SCOPED_TRACE(a.lang);
         Session s = start("Dalmora", a.lang);
-        const Step tree{"", "treeCtrl", "tree"};
+        const Step tree{"", "tree", "tree"};
 
         open(s, {}, a.login, {"", a.password, "text"},
              {{"Tab", a.ok, "button"}, {"Tab", a.cancel, "button"}, {"Tab", a.password, "text"}});
@@ -157,7 +158,7 @@ TEST_F(FocusWalk, AdministrationProgramDialogs)
                {"Tab", a.paper, "combo"},
                {"shift+Tab", a.reportPrinter, "combo"},
                {"shift+Tab", a.ticketPrinter, "combo"},
-               {"shift+Tab", "treeCtrl", "tree"}});
+               {"shift+Tab", "tree", "tree"}});
 
         // The import dialog, then the native file dialog of Export Database.
         keys::send({"End"});
@@ -218,17 +219,69 @@ TEST_F(FocusWalk, AdministrationProgramImportWaitsOnce)
     }
 }
 
+// A refusal of the import dialog's OK, however OK was given, sends the focus
+// back to the Database File field once its message box has closed.
+TEST_F(FocusWalk, AdministrationProgramImportRefusalsGoBackToTheFile)
+{
+    const std::string yok = (root_->path() / "yok.dat").string();
+    for (const auto& [a, error, empty, missing] :
+         {std::tuple{&ADMIN[0], "Error", "Please select a database file.", "File does not exist: " + yok + "."},
+          std::tuple{&ADMIN[1], "Hata", "Lütfen bir veritabanı dosyası seçiniz.", "Dosya bulunamadı: " + yok + "."}}) {
+        SCOPED_TRACE(a->lang);
+        Session s = start("Dalmora", a->lang);
+        s.trace().waitFor({{"ev", "window"}, {"title", a->login}, {"shown", "true"}});
+        s.waitForFocus(a->login);
+        keys::type("admin");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "ready"}});
+        s.waitForFocus(a->main);
+        keys::send({"End"});
+        s.trace().waitFor({{"ev", "page"}, {"index", "13"}});
+        steps(s, a->main, {{"Tab", a->importButton, "button"}});
+        open(s, {"space"}, a->import, {"", a->file, "text"}, {});
+
+        struct Case {
+            const char* how;
+            std::string path;             // typed into the empty field first
+            std::vector<std::string> ok;  // the keys that give OK from the field
+            std::string message;
+        };
+        const Case cases[] = {
+            {"the OK button, no file", "", {"Tab", "Tab", "space"}, empty},
+            {"the OK button, a missing file", yok, {"Tab", "Tab", "space"}, missing},
+            {"Return in the field, a missing file", yok, {"Return"}, missing},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.how);
+            if (!c.path.empty())
+                keys::type(c.path);
+            Mark before = s.trace().mark();
+            keys::send(c.ok);
+            s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}, {"text", c.message}}, before);
+            s.waitForFocus(error);
+            before = s.trace().mark();
+            keys::send({"Return"});
+            s.trace().waitFor({{"ev", "window"}, {"title", error}, {"shown", "false"}}, before);
+            expectFocus(s, a->import, {"", a->file, "text"}, &before);
+            keys::send({"ctrl+a", "BackSpace"});
+        }
+        // The field, then Browse, OK and the field twice, then the field.
+        close(s, "Escape", a->import, 1 + 3 + 3 + 1, a->main, {"", a->importButton, "button"});
+    }
+}
+
 // What the report program shows in one language, and its mnemonics.
 struct Report {
     const char* lang;
     std::string main, quick, plateReport, parameters, thisYear, give, summary, details, detail, plate;
+    std::string print, plateColumn, firstColumn;
 };
 
 const Report REPORT[] = {
     {"en", "FEXA Truck Scale Report ", "Quick Reports", "alt+l", "Select Parameters", "alt+y", "alt+g",
-     "Report Summary", "alt+s", "Report Detail", "License Plate:"},
+     "Report Summary", "alt+s", "Report Detail", "License Plate:", "Print", "License Plate", "Memory Number"},
     {"tr", "FEXA Kantar Rapor ", "Çabuk Raporlar", "alt+p", "Parametre Seçiniz", "alt+y", "alt+r", "Rapor Özeti",
-     "alt+d", "Rapor Detayı", "Plaka:"},
+     "alt+d", "Rapor Detayı", "Plaka:", "Yazdır", "Plaka", "Hafıza No"},
 };
 
 TEST_F(FocusWalk, ReportProgramDetailWithItsValueSelector)
@@ -247,12 +300,15 @@ TEST_F(FocusWalk, ReportProgramDetailWithItsValueSelector)
         keys::send({r.thisYear, r.give});
         s.trace().waitFor({{"ev", "window"}, {"title", r.summary}, {"shown", "true"}});
         s.waitForFocus(r.summary);
+        // The per-value table is named by its heading, not by the total beside it.
+        expectFocus(s, r.summary, {"", r.print, "button"});
+        steps(s, r.summary, {{"shift+Tab", r.plateColumn, "grid"}, {"Tab", r.print, "button"}});
         open(s, {r.details}, r.detail, {"", r.plate, "combo"},
-             {{"Tab", "grid", "grid"},
+             {{"Tab", r.firstColumn, "grid"},
               {"shift+Tab", r.plate, "combo"},
-              {"Tab", "grid", "grid"},
+              {"Tab", r.firstColumn, "grid"},
               {"shift+Tab", r.plate, "combo"}});
-        close(s, "Escape", r.detail, 5, r.main, {"", "treeCtrl", "tree"});
+        close(s, "Escape", r.detail, 5, r.main, {"", "tree", "tree"});
     }
 }
 

@@ -9,8 +9,10 @@
 #include <gtk/gtk.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
-#include <wx/grid.h>
 #include <wx/filedlg.h>
+#include <wx/hyperlink.h>
+#include <wx/generic/hyperlink.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
 
@@ -132,6 +134,37 @@ TEST(WindowTrace, AFileDialogIsReportedWithTheTitleItShows)
     }
 }
 
+// Tab through GTK's own open-file dialog: its parts are named by what they
+// show (the filter drop-down by the chosen filter) or by their kind, never by
+// a class name of the toolkit.
+TEST(FocusTrace, TheFileDialogsPartsAreNamedAsShown)
+{
+    TraceCapture capture;
+    DialogDriver driver;
+    driver.then([&](wxDialog& d) {
+        view::windowtrace::whenOnScreen(&d, [&] {
+            for (int i = 0; i < 16; ++i) {
+                const std::size_t before = capture.events({{"ev", "focus"}}).size();
+                test::pressKey(&d, GDK_KEY_Tab);
+                test::runUntil([&] { return capture.events({{"ev", "focus"}}).size() > before; }, 500);
+            }
+            d.EndModal(wxID_CANCEL);
+        });
+    });
+    wxFileDialog dlg(nullptr, "Choose a database file", wxEmptyString, wxEmptyString,
+                     wxString::FromUTF8("Veritabanı dosyaları (*dat)|*dat|All files (*.*)|*.*"), wxFD_OPEN);
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+    const auto focus = capture.events({{"ev", "focus"}, {"window", "Choose a database file"}});
+    ASSERT_FALSE(focus.empty());
+    bool filter = false;
+    for (const auto& e : focus) {
+        EXPECT_NE(e.str("control").rfind("Gtk", 0), 0u) << e.line();
+        EXPECT_FALSE(e.str("control").empty()) << e.line();
+        filter = filter || (e.str("kind") == "combo" && e.str("control") == "Veritabanı dosyaları (*dat)");
+    }
+    EXPECT_TRUE(filter) << capture.trace().dump();
+}
+
 TEST(WaitingTrace, ReportsTheWaitingDialog)
 {
     TraceCapture capture;
@@ -221,6 +254,18 @@ TEST(FocusTrace, NamesEachControlOncePerMove)
     add(date);
     wxWindow* custom = add(new wxPanel(panel, wxID_ANY));
     view::windowtrace::describeFocus(custom, "date", "Time");
+    // A total laid out just before a table is a value, not the table's name.
+    add(new wxStaticText(panel, wxID_ANY, "14090 kg"));
+    auto* grid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxSize(200, 80), wxWANTS_CHARS, "grid");
+    grid->CreateGrid(1, 2);
+    grid->SetColLabelValue(0, wxString::FromUTF8("Plaka"));
+    add(grid);
+    // Widgets named for the code: the link by its text, the panel by its kind.
+    wxWindow* link = add(new wxGenericHyperlinkCtrl(panel, wxID_ANY, "www.fexa.com.tr", "https://www.fexa.com.tr",
+                                                    wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE, "web_link"));
+    auto* bare = new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxSize(20, 20), wxTAB_TRAVERSAL, "main_panel");
+    bare->SetCanFocus(true);
+    add(bare);
     panel->SetSizer(sizer);
     frame->Show();
     ASSERT_TRUE(test::runUntil([&] { return capture.events({{"ev", "window"}}).size() == 1; }));
@@ -232,8 +277,9 @@ TEST(FocusTrace, NamesEachControlOncePerMove)
     };
     const Step steps[] = {
         {plate, "Plate :", "text"},   {save, "Save", "button"},  {check, "Wide", "check"},
-        {combo, "Code", "combo"},     {list, "Operator", "list"}, {tree, "pages", "tree"},
-        {date, "Start", "date"},      {custom, "Time", "date"},   {plate, "Plate :", "text"},
+        {combo, "Code", "combo"},     {list, "Operator", "list"}, {tree, "tree", "tree"},
+        {date, "Start", "date"},      {custom, "Time", "date"},   {grid, "Plaka", "grid"},
+        {link, "www.fexa.com.tr", "other"}, {bare, "other", "other"}, {plate, "Plate :", "text"},
     };
     std::size_t expected = 0;
     for (const Step& step : steps) {
@@ -324,11 +370,11 @@ TEST(FocusTrace, EachKeyPressWritesOneEventForEveryKind)
     };
     const auto none = GdkModifierType(0);
     const Move forward[] = {{"Ticket Printer:", "combo"}, {"Wide", "check"},
-                            {"Operator", "list"},         {"pages", "tree"},        {"weighings", "grid"},
+                            {"Operator", "list"},         {"tree", "tree"},         {"A", "grid"},
                             {"Save", "button"},           {"Start:", "date"}};
     for (const Move& m : forward)
         press(GDK_KEY_Tab, none, m);
-    const Move back[] = {{"Save", "button"}, {"weighings", "grid"}, {"pages", "tree"}};
+    const Move back[] = {{"Save", "button"}, {"A", "grid"}, {"tree", "tree"}};
     for (const Move& m : back)
         press(GDK_KEY_Tab, GDK_SHIFT_MASK, m);
     test::runUntil([] { return false; }, 50);

@@ -55,19 +55,19 @@ protected:
         portlar["/dev/ttyUSB1"] = yazici.path();
     }
 
-    std::unique_ptr<Session> baslat()
+    std::unique_ptr<Session> baslat(std::vector<std::string> args = {})
     {
         return std::make_unique<Session>(programPath("Vintesa"),
-                                         SessionOptions{.root = root.path(), .args = {}, .ports = portlar});
+                                         SessionOptions{.root = root.path(), .args = std::move(args), .ports = portlar});
     }
 
     // Logs in as the demo operator and waits for the main window. The next
     // waits search from the login on: an indicator may be found before or after
     // the window is ready.
-    void girisYap(Session& s)
+    void girisYap(Session& s, const std::string& baslik = "Operator Login")
     {
-        s.trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
-        s.waitForFocus("Operator Login");
+        s.trace().waitFor({{"ev", "window"}, {"title", baslik}, {"shown", "true"}});
+        s.waitForFocus(baslik);
         keys::send({"Tab"});
         keys::type("1234");
         const Mark giris = s.trace().mark();
@@ -217,7 +217,7 @@ TEST_F(VintesaE2E, ReturnAndSpaceWithNoPanelOpenPressNothing)
                 once = s->trace().mark();
                 keys::send({"Escape"});
                 s->trace().waitForAll({{{"ev", "panel"}, {"name", h.panel}, {"open", "false"}},
-                                       {{"ev", "focus"}, {"window", pencere}, {"control", "main_panel"}}},
+                                       {{"ev", "focus"}, {"window", pencere}, {"control", "other"}}},
                                       once);
             }
             const Mark once = s->trace().mark();
@@ -231,7 +231,7 @@ TEST_F(VintesaE2E, ReturnAndSpaceWithNoPanelOpenPressNothing)
             const Mark kapat = s->trace().mark();
             keys::send({"Escape"});
             s->trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}},
-                                   {{"ev", "focus"}, {"window", pencere}, {"control", "main_panel"}}},
+                                   {{"ev", "focus"}, {"window", pencere}, {"control", "other"}}},
                                   kapat);
         }
         const Mark once = s->trace().mark();
@@ -246,6 +246,73 @@ TEST_F(VintesaE2E, ReturnAndSpaceWithNoPanelOpenPressNothing)
             EXPECT_FALSE(odak[i].str("window") == odak[i - 1].str("window") &&
                          odak[i].str("control") == odak[i - 1].str("control"))
                 << odak[i - 1].line() << "\n" << odak[i].line();
+    }
+}
+
+// A message box over the main window, closed with Return, gives the focus
+// back to the main panel itself: Return or Space after it presses nothing (the
+// indicator list does not pop up, so F1 right after opens its panel), in
+// English and Turkish, for the box of F12 and of Help > User Manual.
+TEST_F(VintesaE2E, ReturnAndSpaceAfterAMessageBoxPressNothing)
+{
+    const std::string pencere = "FEXA Vintesa 1.3";
+    struct Dil {
+        const char* kod;
+        std::string giris, hata, metin, yardim;
+    };
+    const Dil diller[] = {
+        {"en", "Operator Login", "Error", "User manual not found.", "Help"},
+        {"tr", "Operatör Girişi", "Hata", "Kullanım kılavuzu bulunamadı.", "Yardım"},
+    };
+    // The main panel is the one control of its kind in the window.
+    const std::pair<std::string, std::string> anaPanel = {"kind", "other"};
+    kur();
+    for (const Dil& d : diller) {
+        SCOPED_TRACE(d.kod);
+        auto s = baslat({"-l", d.kod});
+        girisYap(*s, d.giris);
+        for (const bool menuden : {false, true}) {
+            for (const std::string tus : {"Return", "space"}) {
+                SCOPED_TRACE(std::string(menuden ? "the Help menu" : "F12") + ", then " + tus);
+                Mark once = s->trace().mark();
+                if (menuden) {
+                    // F10 opens the menu bar on its first menu; Left wraps round
+                    // to Help, and Down reaches its first item, the manual.
+                    keys::send({"F10"});
+                    s->trace().waitFor({{"ev", "menu"}, {"open", "true"}}, once);
+                    const Mark acik = s->trace().mark();
+                    keys::send({"Left"});
+                    s->trace().waitFor({{"ev", "menu"}, {"name", d.yardim}, {"open", "true"}}, acik);
+                    keys::send({"Down", "Return"});
+                } else {
+                    keys::send({"F12"});
+                }
+                s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}, {"text", d.metin}}, once);
+                s->waitForFocus(d.hata);
+                once = s->trace().mark();
+                keys::send({"Return"});
+                s->trace().waitForAll({{{"ev", "window"}, {"title", d.hata}, {"shown", "false"}},
+                                       {{"ev", "focus"}, {"window", pencere}, anaPanel}},
+                                      once);
+                once = s->trace().mark();
+                keys::send({tus, "F1"});
+                s->trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}},
+                                       {{"ev", "focus"}, {"window", pencere}, {"kind", "combo"}}},
+                                      once);
+                const auto& olaylar = s->trace().events();
+                for (std::size_t i = once.index; i < olaylar.size(); ++i) {
+                    EXPECT_NE(olaylar[i].ev(), "menu") << olaylar[i].line();
+                    EXPECT_NE(olaylar[i].str("kind"), "button") << olaylar[i].line();
+                }
+                once = s->trace().mark();
+                keys::send({"Escape"});
+                s->trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}},
+                                       {{"ev", "focus"}, {"window", pencere}, anaPanel}},
+                                      once);
+            }
+        }
+        keys::send({"ctrl+q"});
+        EXPECT_EQ(s->waitExit(), 0);
     }
 }
 

@@ -97,6 +97,22 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
             uitrace::write("menu", {{"name", "indicators"}, {"open", true}});
         e.Skip();
     });
+    // A menu of the menu bar on screen, named by its title.
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+        if (wxMenuBar* bar = GetMenuBar())
+            for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+                if (bar->GetMenu(i) == e.GetMenu())
+                    uitrace::write("menu", {{"name", utf8(bar->GetMenuLabelText(i))}, {"open", true}});
+        e.Skip();
+    });
+    // The window coming back after a dialog or message box: GTK gives the
+    // focus to a control it remembers, a button of the main panel when no
+    // weighing panel is open. The main panel itself takes it back.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        e.Skip();
+        if (e.GetActive() && !menuView_ && wxWindow::FindFocus() != mainPanel_)
+            anaPaneliOdakla();
+    });
     indikatorSecimId_ = wxWindow::NewControlId();
     escapeId_ = wxWindow::NewControlId();
 

@@ -505,6 +505,90 @@ TEST_F(AktarmaImportTest, DamagedForeignAndMissingFilesAreRefusedAndLeftUnchange
 
 // Each source differs from a good one in one field; the import is refused with
 // the file's name and what is wrong, and nothing reaches the working copies.
+// Each refusal of OK shows its message and then sends the focus to the field
+// that needs the change: the path for the file, the box for a part the file
+// cannot give. An import that goes through moves the focus nowhere.
+TEST_F(AktarmaImportTest, EachRefusalSendsTheFocusToTheFieldToChange)
+{
+    baslat();
+    const fs::path iyi = kaynakYap("iyi.dat");
+    const fs::path ondalik = kaynakYap("ondalik.dat", "0.1 kg");
+    const fs::path metin = kaynaklar.path() / "metin.dat";
+    writeFile(metin, "not a database at all\n");
+    const fs::path uzun = kaynaklar.path() / "uzun.dat";
+    fs::copy_file(iyi, uzun);
+    sqlYap(uzun, "UPDATE plaka SET ad = 'ABCDEFGHIJKLMNOP' WHERE ad = '06 ABC 12';");
+    const fs::path ini = kaynaklar.path() / "bozuk.ini";
+    writeFile(ini, "[genel]\ndil = tr\n");
+    const fs::path fis = kaynaklar.path() / "bozuk_fis.dat";
+    writeFile(fis, "not a ticket format\n");
+    const fs::path yok = kaynaklar.path() / "yok.dat";
+
+    using Odaklar = std::vector<std::pair<std::string, std::size_t>>;
+    auto db = [&](const fs::path& yol, int kutu = -1) {
+        return [this, yol, kutu] {
+            return ice(yol, [kutu](FakeDbImport& v) {
+                       if (kutu >= 0)
+                           v.yalniz(kutu);
+                   })
+                .odaklar;
+        };
+    };
+    auto cfg = [&](const fs::path& yol) {
+        return [this, yol] {
+            CfgImportDialog::betik = [yol](FakeCfgImport& v, CfgImportPresenter& d) {
+                v.yol = yol.string();
+                d.tamamSecildi();
+            };
+            p->importCfg();
+            return CfgImportDialog::son().odaklar;
+        };
+    };
+    auto fisFormat = [&](const fs::path& yol) {
+        return [this, yol] {
+            FisFormatImportDialog::betik = [yol](FakeFisFormatImport& v, FisFormatImportPresenter& d) {
+                v.yol = yol.string();
+                d.tamamSecildi();
+            };
+            p->importFisFormat();
+            return FisFormatImportDialog::son().odaklar;
+        };
+    };
+    struct Durum {
+        const char* ad;
+        std::function<Odaklar()> ac;
+        const char* alan;  // none: imported, no focus moved
+    };
+    const Durum durumlar[] = {
+        {"database, no file", db({}), "file"},
+        {"database, missing file", db(yok), "file"},
+        {"database, not a database", db(metin), "file"},
+        {"database, a plate that fails its check", db(uzun), "file"},
+        {"database, tares of another division", db(ondalik, 6), "tares"},
+        {"database, missed weighings of another division", db(ondalik, 7), "missed"},
+        {"database, imported", db(iyi, 0), nullptr},
+        {"options, no file", cfg({}), "file"},
+        {"options, missing file", cfg(yok), "file"},
+        {"options, not an options file", cfg(ini), "file"},
+        {"ticket format, no file", fisFormat({}), "file"},
+        {"ticket format, not a ticket format", fisFormat(fis), "file"},
+    };
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        ekran() = Ekran{};
+        const Odaklar odaklar = c.ac();
+        if (c.alan) {
+            ASSERT_EQ(ekran().hatalar().size(), 1u);
+            // After the last message: the error box has closed.
+            EXPECT_EQ(odaklar, (Odaklar{{c.alan, ekran().mesajlar.size()}}));
+            EXPECT_EQ(ekran().mesajlar.back().first, "error");
+        } else {
+            EXPECT_TRUE(ekran().hatalar().empty()) << ekran().son();
+            EXPECT_TRUE(odaklar.empty());
+        }
+    }
+}
+
 TEST_F(AktarmaImportTest, ARecordThatFailsItsOwnChecksRefusesTheWholeImport)
 {
     baslat();

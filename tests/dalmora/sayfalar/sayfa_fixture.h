@@ -12,18 +12,28 @@
 
 namespace zozere::test {
 
-struct FakeCfgImport : FakeView<ICfgImportView> {
-    using Arayuz = ICfgImportView;
+// The path field, and where each refusal sent the focus: the field and the
+// number of messages shown before.
+template <class I>
+struct FakeImport : FakeView<I> {
     std::string yol;
-    bool yazici = true, indikator = true;
+    std::vector<std::pair<std::string, std::size_t>> odaklar;
     std::string dosya() const override { return yol; }
+    void dosyaOdakla() override { odakla("file"); }
+
+protected:
+    void odakla(const char* alan) { odaklar.emplace_back(alan, ekran().mesajlar.size()); }
+};
+
+struct FakeCfgImport : FakeImport<ICfgImportView> {
+    using Arayuz = ICfgImportView;
+    bool yazici = true, indikator = true;
     bool yaziciSecenekleri() const override { return yazici; }
     bool indikatorSecenekleri() const override { return indikator; }
 };
 
-struct FakeDbImport : FakeView<IDbImportView> {
+struct FakeDbImport : FakeImport<IDbImportView> {
     using Arayuz = IDbImportView;
-    std::string yol;
     // plakalar, operatorler, kodAlanDegerleri, yoneticiSifresi, baslik, siradakiFisNo, sabitDaralar, tartiKacirma
     bool kutu[8] = {true, true, true, true, true, true, true, true};
     void yalniz(int i)
@@ -32,7 +42,6 @@ struct FakeDbImport : FakeView<IDbImportView> {
             k = false;
         kutu[i] = true;
     }
-    std::string dosya() const override { return yol; }
     bool plakalar() const override { return kutu[0]; }
     bool operatorler() const override { return kutu[1]; }
     bool kodAlanDegerleri() const override { return kutu[2]; }
@@ -41,13 +50,13 @@ struct FakeDbImport : FakeView<IDbImportView> {
     bool siradakiFisNo() const override { return kutu[5]; }
     bool sabitDaralar() const override { return kutu[6]; }
     bool tartiKacirma() const override { return kutu[7]; }
+    void sabitDaralarOdakla() override { odakla("tares"); }
+    void tartiKacirmaOdakla() override { odakla("missed"); }
 };
 
-struct FakeFisFormatImport : FakeView<IFisFormatImportView> {
+struct FakeFisFormatImport : FakeImport<IFisFormatImportView> {
     using Arayuz = IFisFormatImportView;
-    std::string yol;
     bool giris = true, cikis = true, degisken = true;
-    std::string dosya() const override { return yol; }
     bool girisFisiFormati() const override { return giris; }
     bool cikisFisiFormati() const override { return cikis; }
     bool degiskenler() const override { return degisken; }

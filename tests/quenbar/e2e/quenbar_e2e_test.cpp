@@ -146,7 +146,7 @@ TEST(QuenbarE2E, TabFromTheTreeReachesEveryPage)
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
     goster(s, ANA);
     s.trace().waitFor({{"ev", "ready"}});
-    const Match agac = odak("treeCtrl", "tree");
+    const Match agac = odak("tree", "tree");
     const std::pair<const char*, Match> sayfalar[] = {
         {"General Reports", odak("Ended Weighings Report...", "button")},
         {"Quick Reports", odak("Ended Weighings Report...", "button")},
