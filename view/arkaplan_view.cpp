@@ -1,6 +1,6 @@
 // How the GUI thread waits for work on a worker (presenter/arkaplan.h): a loop
 // of its own keeps painting and running posted calls while every window is
-// disabled, and a timer puts the please-wait dialog up once the delay has passed.
+// disabled, and puts the please-wait dialog up once the delay has passed.
 #include <chrono>
 
 #include <wx/evtloop.h>
@@ -11,11 +11,12 @@
 
 #include "presenter/arkaplan.h"
 #include "view/sharedviews.h"
+#include "view/util.h"
 
 namespace zozere::view {
 namespace {
 
-// How often the loop looks whether the work has ended.
+// How often a loop looks whether its wait has ended.
 constexpr int BAKMA_MS = 10;
 
 // Gives the focus back to `odak` (if it is still there) once the windows are
@@ -39,25 +40,34 @@ void bekle(const std::function<bool()>& bitti, std::chrono::milliseconds gecikme
     OdakGeriVer geri{odak};
     // No key or click reaches a window meanwhile; painting goes on.
     wxWindowDisabler kapali;
-    wxGUIEventLoop dongu;
-    wxTimer zamanlayici;
     bool gosterildi = false;
-    zamanlayici.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    runLoopUntil(bitti, [&] {
         if (!gosterildi && !bitti() && std::chrono::steady_clock::now() - bas >= gecikme) {
             gosterildi = true;
             // Returns when the dialog has closed; the timer keeps ticking in its loop.
             goster();
         }
-        // Only the innermost loop can end: a dialog opened meanwhile ends first.
-        if (bitti() && dongu.IsRunning())
+    });
+}
+
+}  // namespace
+
+void runLoopUntil(const std::function<bool()>& done, const std::function<void()>& step)
+{
+    if (done())
+        return;
+    wxGUIEventLoop dongu;
+    wxTimer zamanlayici;
+    zamanlayici.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (step)
+            step();
+        if (done() && dongu.IsRunning())
             dongu.Exit();
     });
     zamanlayici.Start(BAKMA_MS);
     dongu.Run();
     zamanlayici.Stop();
 }
-
-}  // namespace
 
 void installArkaPlan() { gui::installBekleyici(bekle); }
 
