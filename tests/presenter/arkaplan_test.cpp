@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -16,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "model/database.h"
+#include "presenter/bekleyen_view.h"
 #include "testenv.h"
 
 namespace zozere {
@@ -25,45 +24,7 @@ using namespace std::chrono_literals;
 using gui::ArkaPlanSonu;
 using gui::Bekleme;
 
-// The please-wait dialog: shows until hidden, like the modal one; `onWait`
-// runs as it shows (a test presses Cancel there).
-class BekleyenView : public IView {
-public:
-    void start() override {}
-    void stop() override {}
-    void showError(const std::string&) override {}
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string& m, std::function<void()> cancel) override
-    {
-        mesajlar.push_back(m);
-        if (onWait)
-            onWait(cancel);
-        std::unique_lock kilit(m_);
-        if (!cv_.wait_for(kilit, 30s, [&] { return gizli_; }))
-            throw std::runtime_error("the please-wait dialog never closed");
-        gizli_ = false;
-    }
-    void hideWait() override
-    {
-        std::lock_guard kilit(m_);
-        gizli_ = true;
-        ++gizlemeler;
-        cv_.notify_all();
-    }
-    wxWindow* window() override { return nullptr; }
-
-    std::vector<std::string> mesajlar;
-    std::atomic<int> gizlemeler{0};
-    std::function<void(const std::function<void()>&)> onWait;
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool gizli_ = false;
-};
+using test::BekleyenView;
 
 class ArkaPlan : public ::testing::Test {
 protected:
