@@ -45,7 +45,7 @@ public:
             --pendingHides_;
             return;
         }
-        if (waiting_) {
+        if (waiting_ && !waiting_->closed()) {
             SharedWait shared{std::move(cancelFunc)};
             shared_.push_back(&shared);
             runLoopUntil([&shared] { return shared.hidden; });
@@ -53,15 +53,17 @@ public:
             return;
         }
         WaitingView waiting(this, mesaj, waitImages(), [this, cancel = std::move(cancelFunc)] {
-            // Copied first: a cancel may end a shared wait.
+            // Copied first: the list changes as shared waits end.
             const std::vector<SharedWait*> shared = shared_;
             cancel();
             for (SharedWait* w : shared)
                 w->cancel();
         });
+        // One that is closing (its loop ends once the inner ones have) gives way.
+        WaitingView* closing = waiting_;
         waiting_ = &waiting;
         waiting.start();
-        waiting_ = nullptr;
+        waiting_ = closing;
     }
 
     void hideWait() override
