@@ -64,7 +64,6 @@ void BM_AramaBosPortlar(benchmark::State& state)
         AramaView v;
         IndikatorArama a(v, v);
         a.indikatorAra();
-        a.bekle();
     }
 }
 BENCHMARK(BM_AramaBosPortlar)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -77,7 +76,6 @@ void BM_AramaTekR310(benchmark::State& state)
         AramaView v;
         IndikatorArama a(v, v);
         a.indikatorAra();
-        a.bekle();
         if (v.liste.satirlar().size() != 1)
             state.SkipWithError("R310 bulunamadı");
     }
@@ -103,7 +101,6 @@ void BM_IptalKapanis(benchmark::State& state)
         };
         a.indikatorAra();
         t.join();
-        a.bekle();
         state.SetIterationTime(std::chrono::duration<double>(v.kapanis - iptal).count());
     }
 }

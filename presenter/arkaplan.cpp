@@ -1,17 +1,99 @@
 #include "presenter/arkaplan.h"
 
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
 
 #include "model/database.h"
+#include "model/log.h"
 
 namespace zozere::gui {
 namespace {
 
 std::mutex bekleyiciMutex;
 Bekleyici kurulu;
+
+// The worker and its dialog: the worker hides the dialog when the work ends,
+// and only when the dialog was asked for. The destructor waits for the work.
+class ArkaIs {
+public:
+    ArkaIs(IView& view, const std::string& mesaj, bool hemen, const std::function<void(std::stop_token)>& is)
+        : view_(view), mesaj_(mesaj), gosterildi_(hemen)
+    {
+        isci_ = std::jthread([this, &is](std::stop_token st) {
+            setThreadName("ArkaPlan");
+            try {
+                // Waits for the file or the one-action lock end with Cancel.
+                BeklemeKapsami bekleme(st);
+                is(st);
+            } catch (const Durduruldu&) {
+            } catch (...) {
+                hata_ = std::current_exception();
+            }
+            bool gizle = false;
+            {
+                std::lock_guard kilit(m_);
+                bitmis_ = true;
+                gizle = gosterildi_;
+            }
+            if (gizle)
+                view_.hideWait();
+            cv_.notify_all();
+        });
+    }
+    ~ArkaIs() { bekle(); }
+    ArkaIs(const ArkaIs&) = delete;
+    ArkaIs& operator=(const ArkaIs&) = delete;
+
+    // True once the work has ended, waiting up to `sure` for it.
+    bool bitti(std::chrono::milliseconds sure = std::chrono::milliseconds(0))
+    {
+        std::unique_lock kilit(m_);
+        return cv_.wait_for(kilit, sure, [this] { return bitmis_; });
+    }
+
+    // Shows the dialog once, unless the work ended before a delayed dialog;
+    // returns when it has closed. Its Cancel sets the work's stop token.
+    void goster()
+    {
+        if (istendi_)
+            return;
+        istendi_ = true;
+        {
+            std::lock_guard kilit(m_);
+            if (bitmis_ && !gosterildi_)
+                return;
+            gosterildi_ = true;
+        }
+        view_.showWait(mesaj_, [this] { isci_.request_stop(); });
+    }
+
+    // Waits for the work to end; true when it was cancelled.
+    bool bekle()
+    {
+        if (isci_.joinable())
+            isci_.join();
+        return isci_.get_stop_token().stop_requested();
+    }
+
+    void sonucuVer()
+    {
+        if (hata_)
+            std::rethrow_exception(hata_);
+    }
+
+private:
+    IView& view_;
+    const std::string mesaj_;
+    std::exception_ptr hata_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool gosterildi_, bitmis_ = false;
+    bool istendi_ = false;  // GUI thread only
+    std::jthread isci_;
+};
 
 }  // namespace
 
@@ -32,72 +114,27 @@ void installBekleyici(Bekleyici bekleyici)
     kurulu = std::move(bekleyici);
 }
 
-ArkaIs::ArkaIs(IView& view, std::string mesaj, std::function<void(std::stop_token)> is)
-    : view_(view), mesaj_(std::move(mesaj))
-{
-    isci_ = std::jthread([this, is = std::move(is)](std::stop_token st) {
-        try {
-            BeklemeKapsami bekleme(st);
-            is(st);
-        } catch (...) {
-            hata_ = std::current_exception();
-        }
-        bool gizle = false;
-        {
-            std::lock_guard kilit(m_);
-            bitmis_ = true;
-            gizle = gosterildi_;
-        }
-        if (gizle)
-            view_.hideWait();
-        cv_.notify_all();
-    });
-}
-
-ArkaIs::~ArkaIs() { bekle(); }
-
-bool ArkaIs::bitti(std::chrono::milliseconds sure)
-{
-    std::unique_lock kilit(m_);
-    return cv_.wait_for(kilit, sure, [this] { return bitmis_; });
-}
-
-void ArkaIs::goster()
-{
-    {
-        std::lock_guard kilit(m_);
-        if (bitmis_)
-            return;
-        gosterildi_ = true;
-    }
-    view_.showWait(mesaj_, [this] { isci_.request_stop(); });
-}
-
-bool ArkaIs::bekle()
-{
-    if (isci_.joinable())
-        isci_.join();
-    return isci_.get_stop_token().stop_requested();
-}
-
-void ArkaIs::sonucuVer()
-{
-    if (hata_)
-        std::rethrow_exception(hata_);
-}
-
-void arkaPlanda(IView& view, const std::string& mesaj, const std::function<void(std::stop_token)>& is)
+ArkaPlanSonu arkaPlanda(IView& view, const std::string& mesaj, const std::function<void(std::stop_token)>& is,
+                        Bekleme bekleme)
 {
     Bekleyici bekleyici;
     {
         std::lock_guard l(bekleyiciMutex);
         bekleyici = kurulu;
     }
-    ArkaIs arka(view, mesaj, is);
+    const bool hemen = bekleme == Bekleme::Hemen;
+    const std::chrono::milliseconds gecikme = hemen ? std::chrono::milliseconds(0) : beklemeSuresi();
+    ArkaIs arka(view, mesaj, hemen, is);
+    if (hemen)
+        arka.goster();
     if (bekleyici)
-        bekleyici([&] { return arka.bitti(); }, beklemeSuresi(), [&] { arka.goster(); });
-    arka.bekle();
+        bekleyici([&] { return arka.bitti(); }, gecikme, [&] { arka.goster(); });
+    else if (!arka.bitti(gecikme))
+        arka.goster();
+    if (arka.bekle())
+        return ArkaPlanSonu::Iptal;
     arka.sonucuVer();
+    return ArkaPlanSonu::Bitti;
 }
 
 }  // namespace zozere::gui

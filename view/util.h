@@ -54,6 +54,10 @@ public:
 // Runs the main loop until quitMainLoop (main windows' start and stop).
 void runMainLoop();
 void quitMainLoop();
+// Runs a loop of its own (painting, posted calls) until `done()` is true;
+// `step` runs at each look. Only the innermost loop ends: one opened meanwhile
+// ends first.
+void runLoopUntil(const std::function<bool()>& done, const std::function<void()>& step = {});
 
 // The one posting path to the GUI thread, safe from any thread. Calls run on the
 // GUI thread in the order they were posted, also inside modal dialogs. A call

@@ -36,25 +36,49 @@ public:
     }
     bool showOkCancel(const std::string& mesaj) override { return OkCancelView(this, mesaj).result; }
 
+    // One please-wait dialog per window: a wait asked for while it is up
+    // shares it (its Cancel asks every work behind it to stop) and runs a loop
+    // of its own until a hide ends it; the dialog closes with the last hide.
     void showWait(const std::string& mesaj, std::function<void()> cancelFunc) override
     {
-        if (pendingHide_) {
-            pendingHide_ = false;
+        if (pendingHides_ > 0) {
+            --pendingHides_;
             return;
         }
-        WaitingView waiting(this, mesaj, waitImages(), std::move(cancelFunc));
+        if (waiting_ && !waiting_->closed()) {
+            SharedWait shared{std::move(cancelFunc)};
+            shared_.push_back(&shared);
+            runLoopUntil([&shared] { return shared.hidden; });
+            std::erase(shared_, &shared);
+            return;
+        }
+        WaitingView waiting(this, mesaj, waitImages(), [this, cancel = std::move(cancelFunc)] {
+            // Copied first: the list changes as shared waits end.
+            const std::vector<SharedWait*> shared = shared_;
+            cancel();
+            for (SharedWait* w : shared)
+                w->cancel();
+        });
+        // One that is closing (its loop ends once the inner ones have) gives way.
+        WaitingView* closing = waiting_;
         waiting_ = &waiting;
         waiting.start();
-        waiting_ = nullptr;
+        waiting_ = closing;
     }
 
     void hideWait() override
     {
         poster_([this] {
-            if (waiting_)
+            // Waits end innermost first, as their loops nest.
+            for (auto it = shared_.rbegin(); it != shared_.rend(); ++it)
+                if (!(*it)->hidden) {
+                    (*it)->hidden = true;
+                    return;
+                }
+            if (waiting_ && !waiting_->closed())
                 waiting_->close();
             else
-                pendingHide_ = true;
+                ++pendingHides_;
         });
     }
 
@@ -67,10 +91,16 @@ protected:
     const GuiPoster& poster() const { return poster_; }
 
 private:
+    struct SharedWait {
+        std::function<void()> cancel;
+        bool hidden = false;
+    };
+
     PostGuard guard_;
     GuiPoster poster_ = guard_.poster();
     WaitingView* waiting_ = nullptr;
-    bool pendingHide_ = false;
+    std::vector<SharedWait*> shared_;  // the waits sharing the dialog, outermost first
+    int pendingHides_ = 0;             // hides carried out before their wait opened
 };
 
 // A modal dialog: start() sizes it (sizeWindow with `width`), centres and shows it;

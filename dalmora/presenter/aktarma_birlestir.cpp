@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "dalmora/presenter/arkaplan.h"
+#include "presenter/arkaplan.h"
 
 namespace zozere::aktarma {
 
@@ -28,7 +28,7 @@ std::vector<T> yeniler(const std::vector<T>* var, std::vector<T>& gelen, Anahtar
     std::size_t kalan = 0;
     for (std::size_t i = 0; i < gelen.size(); ++i) {
         if (i % ADIM == 0)
-            devamEt(st);
+            gui::devamEt(st);
         if (gorulen.insert(anahtar(gelen[i])).second) {
             tut[i] = 1;
             ++kalan;
@@ -71,7 +71,7 @@ Eklenecekler eklenecekler(const std::optional<std::vector<Plaka>>& bekleyenPlaka
         }
         e.kodlar = std::move(kodlar);
     }
-    devamEt(st);
+    gui::devamEt(st);
     return e;
 }
 

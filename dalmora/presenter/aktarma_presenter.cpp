@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "dalmora/presenter/aktarma_birlestir.h"
-#include "dalmora/presenter/arkaplan.h"
+#include "presenter/arkaplan.h"
 #include "dalmora/presenter/kayit_denetimi.h"
 #include "dalmora/presenter/kur_dosya.h"
 #include "model/database.h"
@@ -225,7 +225,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
                 util::logException(e, "Geçici dosya yaratılamadı");
                 throw;
             }
-            devamEt(st);
+            gui::devamEt(st);
             {
                 SQLiteDatabase yukselt(kopya.yol());
                 DatabaseOturumu oturum(yukselt);
@@ -233,7 +233,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
             }
             okunacak = kopya.yol();
         }
-        devamEt(st);
+        gui::devamEt(st);
         SQLiteDatabase kaynak(okunacak, Database::Kip::Yabanci);
         DatabaseOturumu oturum(kaynak);
         const DatabaseBilgi bilgi = kaynak.get_DatabaseBilgi();
@@ -242,7 +242,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
 
         if (secim.plakalar)
             plakalar = kaynak.getAll_Plaka();
-        devamEt(st);
+        gui::devamEt(st);
         if (secim.operatorler)
             operatorler = kaynak.getAll_KOperator();
         if (secim.kodlar) {
@@ -250,7 +250,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
             const std::vector<KodAlan> kaynakAlanlar = kaynak.getAll_KodAlan();
             std::vector<std::vector<Kod>> liste;
             for (const KodAlan& alan : kodAlanlar_) {
-                devamEt(st);
+                gui::devamEt(st);
                 std::vector<Kod> kodlarim;
                 const std::string ad = t.upper(alan.ad().value_or(std::string()));
                 for (const KodAlan& k : kaynakAlanlar) {
@@ -266,7 +266,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
             }
             kodlar = std::move(liste);
         }
-        devamEt(st);
+        gui::devamEt(st);
         if (secim.yoneticiSifresi)
             yoneticiSifresi = bilgi.yoneticiSifresi();
         if (secim.baslik)
@@ -278,7 +278,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
             if (uyumlu)
                 sonuc.daralar = kaynak.getAll_SabitDara();
         }
-        devamEt(st);
+        gui::devamEt(st);
         if (secim.tartiKacirma) {
             sonuc.kacirmaUyumsuz = !uyumlu;
             if (uyumlu) {
@@ -286,7 +286,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
                 importedTartiKacirmalar = kaynak.getAll_TartiKacirma();
             }
         }
-    } catch (const Durduruldu&) {
+    } catch (const gui::Durduruldu&) {
         throw;
     } catch (const std::exception& e) {
         util::logException(e, "Alınacak veritabanı geçersiz");
@@ -299,18 +299,18 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
         if (plakalar)
             for (std::size_t i = 0; i < plakalar->size(); ++i) {
                 if (i % 4096 == 0)
-                    devamEt(st);
+                    gui::devamEt(st);
                 denetim::plaka((*plakalar)[i]);
             }
         if (operatorler)
             for (const KOperator& o : *operatorler)
                 denetim::kOperator(o);
-        devamEt(st);
+        gui::devamEt(st);
         if (kodlar)
             for (const std::vector<Kod>& alan : *kodlar)
                 for (const Kod& k : alan)
                     denetim::kod(k);
-        devamEt(st);
+        gui::devamEt(st);
         if (secim.yoneticiSifresi)
             denetim::yoneticiSifresi(yoneticiSifresi);
         if (baslik)
@@ -353,9 +353,10 @@ bool DbImportPresenter::oku(const std::string& yol)
     // The file is read behind the please-wait dialog; what it says is shown after.
     Okunan okunan;
     try {
-        const ArkaPlanSonu son = arkaPlanda(*view_, _("Importing information. Please wait..."),
-                                            [&](std::stop_token st) { okunan = kaynakOku(yol, secim, st); });
-        if (son == ArkaPlanSonu::Iptal) {
+        const gui::ArkaPlanSonu son =
+            gui::arkaPlanda(*view_, _("Importing information. Please wait..."),
+                            [&](std::stop_token st) { okunan = kaynakOku(yol, secim, st); }, gui::Bekleme::Hemen);
+        if (son == gui::ArkaPlanSonu::Iptal) {
             logInfo("Veritabanı okuma iptal edildi: " + yol);
             return false;
         }

@@ -7,6 +7,7 @@
 #include "model/log.h"
 #include "model/translation.h"
 #include "model/util.h"
+#include "presenter/arkaplan.h"
 #include "presenter/iview.h"
 
 namespace zozere {
@@ -55,12 +56,6 @@ void IndikatorArama::setAileler(std::vector<Aile> yeni)
 
 IndikatorArama::IndikatorArama(IView& view, IIndikatorListesi& liste) : view_(view), liste_(liste) {}
 
-IndikatorArama::~IndikatorArama()
-{
-    aramaIptal();
-    bekle();
-}
-
 std::string IndikatorArama::indikatorAdi(const Indikator& ind)
 {
     return util::trim(ind.marka() + " " + ind.model());
@@ -70,17 +65,21 @@ void IndikatorArama::indikatorAra()
 {
     if (araniyor_.exchange(true))
         return;
-    bekle();
     aramayaDevam_ = true;
     liste_.tumIndikatorleriSil();
     try {
-        worker_ = std::thread(&IndikatorArama::indikatorControl, this, aileler());
+        gui::arkaPlanda(
+            view_, _("Searching indicators. Please wait..."),
+            [this, aileListesi = aileler()](std::stop_token st) {
+                std::stop_callback iptal(st, [this] { aramaIptal(); });
+                indikatorControl(aileListesi);
+            },
+            gui::Bekleme::Hemen);
     } catch (const std::exception& e) {
         util::logException(e, "Arama başlatılamadı");
         araniyor_ = false;
         throw;
     }
-    view_.showWait(_("Searching indicators. Please wait..."), [this] { aramaIptal(); });
 }
 
 void IndikatorArama::aramaIptal()
@@ -98,12 +97,6 @@ void IndikatorArama::aramaIptal()
             util::logException(e, "Arama durdurulamadı");
         }
     }
-}
-
-void IndikatorArama::bekle()
-{
-    if (worker_.joinable())
-        worker_.join();
 }
 
 std::vector<std::shared_ptr<Indikator>> IndikatorArama::indikatorList() const
@@ -170,7 +163,6 @@ void IndikatorArama::indikatorControl(std::vector<Aile> aileListesi)
         }
     }
     araniyor_ = false;
-    view_.hideWait();
 }
 
 }  // namespace zozere

@@ -1,5 +1,5 @@
 // The indicator search of the setup wizard and of the change-indicator dialog:
-// every driver family in turn on a worker thread, behind the waiting dialog.
+// every driver family in turn on the shared worker, behind the waiting dialog.
 #pragma once
 
 #include <atomic>
@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zozere {
@@ -39,19 +38,15 @@ public:
 
     // `view` shows the waiting dialog, `liste` gets the rows.
     IndikatorArama(IView& view, IIndikatorListesi& liste);
-    // Stops a search still running and waits for its worker.
-    ~IndikatorArama();
     IndikatorArama(const IndikatorArama&) = delete;
     IndikatorArama& operator=(const IndikatorArama&) = delete;
 
-    // GUI thread: starts a search unless one runs; returns when the waiting
-    // dialog has closed.
+    // GUI thread: runs a search unless one runs; returns when it has ended
+    // and the waiting dialog has closed.
     void indikatorAra();
-    // GUI thread: the Cancel of the waiting dialog.
+    // The Cancel of the waiting dialog.
     void aramaIptal();
     bool indikatorAraniyor() const noexcept { return araniyor_.load(); }
-    // Waits until the worker of the last search has ended.
-    void bekle();
 
     // The drivers found by the last search, in the order found. Read only when
     // no search runs.
@@ -72,7 +67,6 @@ private:
     mutable std::mutex mutex_;  // xIndikator_ and list_
     std::shared_ptr<Indikator> xIndikator_;
     std::vector<std::shared_ptr<Indikator>> list_;
-    std::thread worker_;
 };
 
 }  // namespace zozere

@@ -16,7 +16,6 @@ IndikatorDegistirPresenter::IndikatorDegistirPresenter(Presenter* parent) : Pres
     // opens over the shown dialog.
     guard_.poster()([this] { indikatorAra(); });
     view_->start();
-    arama_->bekle();
     view_ = nullptr;
 }
 

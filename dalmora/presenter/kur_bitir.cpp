@@ -3,11 +3,9 @@
 // beside the standard file and put in its place after its last commit, so a
 // failing attempt leaves what was there before.
 #include <algorithm>
-#include <atomic>
 #include <set>
 #include <span>
-#include <system_error>
-#include <thread>
+#include <stop_token>
 
 #include "dalmora/presenter/kur_dosya.h"
 #include "dalmora/presenter/kur_presenter.h"
@@ -19,6 +17,7 @@
 #include "model/translation.h"
 #include "model/util.h"
 #include "model/zozereapp.h"
+#include "presenter/arkaplan.h"
 
 namespace zozere {
 
@@ -255,9 +254,6 @@ bool KurPresenter::kopyalaYolu(const Sayfa8Secimi& secim)
 
 namespace {
 
-// Cancel of the please-wait dialog, seen by the merge between two rows.
-struct BirlestirmeIptal {};
-
 // What the merge needs from the wizard, copied for its worker.
 struct Birlestirme {
     Sayfa8Secimi secim;
@@ -265,13 +261,9 @@ struct Birlestirme {
     std::vector<KodAlan> kodAlanlar;  // page 4
     std::string yeniOzet;             // digest of the password typed on page 3
     fs::path hedef;                   // the new database, already created
-    const std::atomic<bool>* iptal = nullptr;
+    std::stop_token iptal;            // Cancel of the please-wait dialog, seen between two rows
 
-    void devam() const
-    {
-        if (iptal->load())
-            throw BirlestirmeIptal{};
-    }
+    void devam() const { gui::devamEt(iptal); }
 
     // Fills `hedef`; true when the typed password was written.
     bool calistir() const
@@ -407,45 +399,26 @@ bool KurPresenter::birlestirYolu(const Sayfa8Secimi& secim)
         return false;
     }
 
-    std::atomic<bool> iptal{false};
-    const Birlestirme is{secim, *importedKopya_, kodAlanlar_, util::u_checksum(yoneticiSifresi_), gecici.yol(),
-                         &iptal};
     bool yeniSifre = false;
-    bool iptalEdildi = false;
-    std::optional<std::string> hata;
-    auto calis = [&] {
-        setThreadName("Birlestirme");
-        try {
-            yeniSifre = is.calistir();
-        } catch (const BirlestirmeIptal&) {
-            iptalEdildi = true;
-        } catch (const std::exception& e) {
-            hata = hataMetni(e);
-        } catch (...) {
-            hata = DatabaseException().message();
-        }
-        view_->hideWait();
-    };
-    {
-        std::thread isci;
-        try {
-            isci = std::thread(calis);
-        } catch (const std::exception& e) {
-            view_->showError(hataMetni(e));
+    try {
+        const gui::ArkaPlanSonu son = gui::arkaPlanda(
+            *view_, _("Importing information. Please wait..."),
+            [&](std::stop_token st) {
+                setThreadName("Birlestirme");
+                const Birlestirme is{secim,       *importedKopya_, kodAlanlar_, util::u_checksum(yoneticiSifresi_),
+                                     gecici.yol(), st};
+                yeniSifre = is.calistir();
+            },
+            gui::Bekleme::Hemen);
+        if (son == gui::ArkaPlanSonu::Iptal) {
+            logInfo("Veritabanı birleştirme iptal edildi");
             return false;
         }
-        struct Bekle {
-            std::thread& t;
-            ~Bekle() { t.join(); }
-        } bekle{isci};
-        view_->showWait(_("Importing information. Please wait..."), [&iptal] { iptal = true; });
-    }
-    if (iptalEdildi || iptal) {
-        logInfo("Veritabanı birleştirme iptal edildi");
+    } catch (const std::exception& e) {
+        view_->showError(hataMetni(e));
         return false;
-    }
-    if (hata) {
-        view_->showError(*hata);
+    } catch (...) {
+        view_->showError(DatabaseException().message());
         return false;
     }
     try {

@@ -93,7 +93,6 @@ KurPresenter::KurPresenter() : taksimat_(Indikator::DEFAULT_TAKSIMAT())
     initKodAlanlar();
 
     view_->start();
-    arama_->bekle();
     result_ = view_->finished();
     view_->stop();
     view_ = nullptr;

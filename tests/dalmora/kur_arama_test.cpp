@@ -75,7 +75,6 @@ TEST_F(KurArama, TwoOfOneFamilyOnTwoPorts)
     sim::PortMap map(sim::PortMap::Ports{{PORT_A, a.path()}, {PORT_B, b.path()}});
     IndikatorArama arama(view, view);
     arama.indikatorAra();
-    arama.bekle();
     EXPECT_EQ(adlar(), (std::vector<std::string>{"FEXA R310@" + PORT_A, "FEXA R310@" + PORT_B}));
     ASSERT_EQ(arama.indikatorList().size(), 2u);
     EXPECT_FALSE(arama.indikatorAraniyor());
@@ -92,7 +91,6 @@ TEST_F(KurArama, OneOfEachFamilyInFamilyOrder)
                       {"/dev/ttyS4", r310.path()}});
     IndikatorArama arama(view, view);
     arama.indikatorAra();
-    arama.bekle();
     auto rows = view.liste.satirlar();
     ASSERT_EQ(rows.size(), 4u);
     auto list = arama.indikatorList();
@@ -118,7 +116,6 @@ TEST_F(KurArama, NothingAttachedGivesAnEmptyList)
     IndikatorArama arama(view, view);
     auto t0 = std::chrono::steady_clock::now();
     arama.indikatorAra();
-    arama.bekle();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
     EXPECT_TRUE(view.liste.satirlar().empty());
     EXPECT_TRUE(arama.indikatorList().empty());
@@ -140,7 +137,6 @@ TEST_F(KurArama, ExcludedPortIsNeverOpened)
     IndikatorArama::setAileler({[] { return std::make_shared<FEXAR310Indikator>(); }});
     IndikatorArama arama(view, view);
     arama.indikatorAra();
-    arama.bekle();
     EXPECT_EQ(adlar(), std::vector<std::string>{"FEXA R310@" + PORT_A});
     EXPECT_EQ(haric.baud(), once);
     EXPECT_EQ(haric.read(10), "");
@@ -170,7 +166,6 @@ TEST_F(KurArama, CancelAtRandomMomentsKeepsTheRowsFoundAndLeavesNothingBehind)
         arama.indikatorAra();
         auto kapandi = std::chrono::steady_clock::now();
         iptalci.join();
-        arama.bekle();
         if (iptalAni < kapandi) {
             EXPECT_LT(kapandi - iptalAni, 1s);
         }
@@ -209,7 +204,6 @@ TEST_F(KurArama, FoundDriverKeepsItsPortSoTheNextFamilyNeverProbesIt)
                                 [&] { return std::make_shared<BaykonSayan>(baykonDenemesi); }});
     IndikatorArama arama(view, view);
     arama.indikatorAra();
-    arama.bekle();
     EXPECT_EQ(adlar(), std::vector<std::string>{"FEXA R310@" + PORT_A});
     EXPECT_EQ(baykonDenemesi.load(), 0);
     hicbirPortTutulmuyor();

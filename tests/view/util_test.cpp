@@ -155,6 +155,39 @@ TEST(WindowView, HideBeforeTheWaitOpensLeavesNoDialog)
     view->Destroy();
 }
 
+TEST(WindowView, WorksThatOverlapShareOneWaitingDialog)
+{
+    DialogDriver driver;
+    auto* view = new PlainDialog;
+    int cancelsFirst = 0, cancelsSecond = 0;
+    bool upForTheWorkLeft = false;
+    driver.then([&](wxDialog& d) {
+        // A second work asks for the dialog while it is up. Cancel asks both to
+        // stop; the first hide ends the second wait, the dialog stays up for the
+        // work still running, and the last hide closes it.
+        view::postToGui([&d] { DialogDriver::click(d, wxID_CANCEL); });
+        view->hideWait();
+        view->showWait("second", [&] { ++cancelsSecond; });
+        upForTheWorkLeft = d.IsShown();
+        view->hideWait();
+        if (!test::runUntil([&] { return !d.IsShown(); }, 2000)) {
+            ADD_FAILURE() << "the waiting dialog was left up";
+            d.EndModal(wxID_CANCEL);
+        }
+    });
+    view->showWait("first", [&] { ++cancelsFirst; });
+    EXPECT_EQ(driver.opened(), 1);
+    EXPECT_TRUE(upForTheWorkLeft);
+    EXPECT_EQ(cancelsFirst, 1);
+    EXPECT_EQ(cancelsSecond, 1);
+    // Nothing left over for the next wait: it opens and closes as usual.
+    std::thread worker([view] { view->hideWait(); });
+    view->showWait("third", [] {});
+    worker.join();
+    EXPECT_EQ(driver.opened(), 2);
+    view->Destroy();
+}
+
 TEST(WindowView, MessagesUseTheWindowAsParent)
 {
     DialogDriver driver;

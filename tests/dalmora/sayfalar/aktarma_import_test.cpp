@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "dalmora/presenter/aktarma_birlestir.h"
-#include "dalmora/presenter/arkaplan.h"
+#include "presenter/arkaplan.h"
 #include "model/indikator_baykon.h"
 #include "model/printer.h"
 #include "sayfa_fixture.h"
@@ -417,7 +417,7 @@ TEST(AktarmaEklenecekler, EachNewRowOnceInTheSourcesOrder)
     std::stop_source dur;
     dur.request_stop();
     EXPECT_THROW(aktarma::eklenecekler(std::nullopt, std::nullopt, plakalar({"06 A 1"}), std::nullopt, dur.get_token()),
-                 Durduruldu);
+                 gui::Durduruldu);
 }
 
 TEST_F(AktarmaImportTest, CodeFieldsMatchByTheLanguagesUpperCase)

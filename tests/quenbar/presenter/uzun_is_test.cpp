@@ -2,55 +2,17 @@
 // dialog until it ends otherwise, Cancel as a request, failures raised again.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
+#include <thread>
 
+#include "presenter/bekleyen_view.h"
 #include "quenbar/presenter/uzun_is.h"
 
 namespace zozere::quenbar {
 namespace {
 
-// The please-wait dialog: shows until hidden, like the modal one; `iptalEt`
-// presses Cancel as soon as it shows.
-class BekleyenView : public IView {
-public:
-    void start() override {}
-    void stop() override {}
-    void showError(const std::string&) override {}
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string& m, std::function<void()> cancel) override
-    {
-        mesajlar.push_back(m);
-        if (iptalEt)
-            cancel();
-        std::unique_lock kilit(m_);
-        cv_.wait(kilit, [&] { return gizli_; });
-        gizli_ = false;
-    }
-    void hideWait() override
-    {
-        std::lock_guard kilit(m_);
-        gizli_ = true;
-        ++gizlemeler;
-        cv_.notify_all();
-    }
-    wxWindow* window() override { return nullptr; }
-
-    std::vector<std::string> mesajlar;
-    std::atomic<int> gizlemeler{0};
-    bool iptalEt = false;
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool gizli_ = false;
-};
+using test::BekleyenView;
 
 class UzunIs : public ::testing::Test {
 protected:
@@ -84,7 +46,7 @@ TEST_F(UzunIs, LongWorkShowsTheDialogUntilItEnds)
 TEST_F(UzunIs, CancelAsksTheWorkToStopAndFailuresComeBack)
 {
     ::setenv("ZOZERE_WAIT_AFTER_MS", "0", 1);
-    view.iptalEt = true;
+    view.onWait = [](const std::function<void()>& cancel) { cancel(); };
     bool gordu = false;
     EXPECT_FALSE(uzunIs(view, "Copying", [&](std::stop_token st) {
         while (!st.stop_requested())
@@ -92,7 +54,7 @@ TEST_F(UzunIs, CancelAsksTheWorkToStopAndFailuresComeBack)
         gordu = true;
     }));
     EXPECT_TRUE(gordu);
-    view.iptalEt = false;
+    view.onWait = nullptr;
     EXPECT_THROW(uzunIs(view, "x", [](std::stop_token) { throw std::runtime_error("boom"); }), std::runtime_error);
     ::setenv("ZOZERE_WAIT_AFTER_MS", "bad", 1);
     EXPECT_EQ(beklemeSuresi(), std::chrono::milliseconds(500));

@@ -1,0 +1,85 @@
+// The GUI thread's wait for work on the shared worker: the windows go on
+// painting from the first moment, with the please-wait dialog up or not yet,
+// and take no keys until the work has ended.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+#include "presenter/arkaplan.h"
+#include "view/dialogdriver.h"
+#include "view/keypress.h"
+#include "view/util.h"
+#include "view/windowview.h"
+
+namespace zozere {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PaintedFrame : public view::FrameView<IView> {
+public:
+    PaintedFrame() : FrameView(nullptr, "painted")
+    {
+        panel = new wxPanel(this, wxID_ANY, wxPoint(0, 40), wxSize(300, 160));
+        panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            ++paints;
+        });
+        text = new wxTextCtrl(this, wxID_ANY, "", wxPoint(0, 0), wxSize(200, -1));
+    }
+    wxPanel* panel = nullptr;
+    wxTextCtrl* text = nullptr;
+    std::atomic<int> paints{0};
+};
+
+TEST(ArkaPlanView, WindowsPaintButTakeNoKeysWhileTheWorkRuns)
+{
+    struct Case {
+        const char* name;
+        gui::Bekleme bekleme;
+    };
+    for (const Case& c : {Case{"dialog after the delay", gui::Bekleme::Gecikmeli},
+                          Case{"dialog at once", gui::Bekleme::Hemen}}) {
+        SCOPED_TRACE(c.name);
+        test::DialogDriver driver;
+        auto* frame = new PaintedFrame;
+        frame->SetSize(300, 200);
+        frame->Show();
+        ASSERT_TRUE(test::runUntil([&] { return frame->IsShownOnScreen() && frame->paints > 0; }));
+        frame->text->SetFocus();
+        ASSERT_TRUE(test::runUntil([&] { return wxWindow::FindFocus() == frame->text; }));
+        const int before = frame->paints;
+        int paintsDuringWork = 0;
+        // Work shorter than the dialog's delay, asking for a repaint as it goes.
+        EXPECT_EQ(gui::arkaPlanda(
+                      *frame, "Preparing report. Please wait...",
+                      [&](std::stop_token) {
+                          view::postToGui([frame] { test::pressKey(frame, GDK_KEY_a); });
+                          const auto end = std::chrono::steady_clock::now() + 300ms;
+                          while (std::chrono::steady_clock::now() < end) {
+                              view::postToGui([frame] { frame->panel->Refresh(); });
+                              std::this_thread::sleep_for(20ms);
+                          }
+                          paintsDuringWork = frame->paints - before;
+                      },
+                      c.bekleme),
+                  gui::ArkaPlanSonu::Bitti);
+        EXPECT_GT(paintsDuringWork, 0);
+        EXPECT_EQ(frame->text->GetValue(), "");
+        // Once the work has ended, keys reach the window again.
+        test::pressKey(frame, GDK_KEY_b);
+        EXPECT_TRUE(test::runUntil([&] { return frame->text->GetValue() == "b"; }, 2000));
+        EXPECT_EQ(driver.opened(), c.bekleme == gui::Bekleme::Hemen ? 1 : 0);
+        frame->Destroy();
+        test::runUntil([] { return false; }, 20);
+    }
+}
+
+}  // namespace
+}  // namespace zozere
