@@ -78,8 +78,13 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
     std::size_t kodSayisi = f.kodlar ? f.kodlar->size() : 0;
     q.adlar.reserve(2 * kodSayisi);
     // Sized up front: every value is assigned in place.
+    // The end bound is tested as "before the next second"; after the calendar's
+    // last second every stored date-time passes it.
+    std::optional<DateTime> bitisSonrasi;
+    if (f.bitisTarihi && f.bitisTarihi->addSeconds(1).year <= 9999)
+        bitisSonrasi = f.bitisTarihi->addSeconds(1);
     q.params.resize((f.plaka ? 1 : 0) + 2 * kodSayisi + (f.kOperator ? 1 : 0) + (f.baslangicTarihi ? 1 : 0) +
-                    (f.bitisTarihi ? 1 : 0));
+                    (bitisSonrasi ? 1 : 0));
     std::size_t n = 0;
     auto param = [&](const char* ad, std::string deger) {
         q.params[n].ad = ad;
@@ -143,10 +148,10 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
         where += " AND t2.tarih_saat >= :bas";
         param(":bas", db::tarihMetni(*f.baslangicTarihi));
     }
-    if (f.bitisTarihi) {
+    if (bitisSonrasi) {
         // Before the next second: a stored text is compared on its first 19 characters.
         where += " AND t2.tarih_saat < :bitis";
-        param(":bitis", db::tarihMetni(f.bitisTarihi->addSeconds(1)));
+        param(":bitis", db::tarihMetni(*bitisSonrasi));
     }
     if (grup == Grup::Kod) {
         q.params.emplace_back();
