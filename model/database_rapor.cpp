@@ -656,7 +656,7 @@ std::vector<CiftTarti> CiftTartiCache::topluYukle(const std::int64_t* ids, std::
         throw;
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("hizliGet_CiftTarti", e);
-        throw DatabaseException();
+        veritabaniHatasiAt(e);
     }
 }
 
@@ -670,7 +670,7 @@ std::vector<CiftTarti> BekleyenCiftTartiCache::topluYukle(const std::int64_t* id
         throw;
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("hizliGet_BekleyenCiftTarti", e);
-        throw DatabaseException();
+        veritabaniHatasiAt(e);
     }
 }
 
@@ -684,6 +684,8 @@ bool CiftTartiCache::sirayla(const std::function<bool(std::size_t, const CiftTar
             baglan();
             parti = topluYukle(idList_.data() + bas, n, *baglanti_);
             yuklenen_ += n;
+        } catch (const BusyDatabaseException&) {
+            throw;
         } catch (const DatabaseException&) {
             okundu = false;
         }
@@ -708,6 +710,13 @@ void CiftTartiCache::baglan()
         veritabaniHatasiLogla("CiftTartiCache", e);
         throw DatabaseException();
     }
+}
+
+std::optional<CiftTarti> CiftTartiCache::okunmus(std::size_t i)
+{
+    if (i >= bas_ && i < bas_ + pencere_.size())
+        return pencere_[i - bas_];
+    return std::nullopt;
 }
 
 CiftTarti CiftTartiCache::at(std::size_t i)
