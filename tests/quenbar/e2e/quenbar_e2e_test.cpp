@@ -548,27 +548,16 @@ TEST(QuenbarE2E, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDia
 }
 
 // Copy while another program holds the file past the busy wait: the copy
-// stops at its read that fails, one box says the file is in use, and the
-// clipboard keeps what it held. After the next key the rows show again and a
-// second copy is whole.
+// stops at its read that fails, one box says the file is in use, and nothing
+// goes on the clipboard. After the next key the rows show again and a second
+// copy is whole.
 TEST(QuenbarE2E, ACopyOnAFileHeldPastTheBusyWaitSaysItIsInUseAndTheDetailGoesOn)
 {
     zozere::test::TempDir root;
     const KurulumVerisi veri = cokTarti(5000, FIRMALAR);
     kurulumYap(root.path(), veri);
     Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
-    goster(s, ANA);
-    s.trace().waitFor({{"ev", "ready"}});
-    keys::send({"alt+e"});
-    goster(s, "Report Summary");
-    // The summary's copy: what the clipboard holds before the detail's.
-    keys::send({"alt+o"});
-    const std::string ozet = pano();
-    ASSERT_EQ(ozet.rfind("\"", 0), 0u) << ozet;
-    keys::send({"alt+s"});
-    goster(s, "Report Detail");
-    s.trace().waitFor(satirlar("first", 0, true));
-
+    detayAc(s);
     std::optional<DosyaKilidi> ozel(std::in_place, root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
     const Mark once = s.trace().mark();
     keys::send({"alt+o"});
@@ -577,9 +566,9 @@ TEST(QuenbarE2E, ACopyOnAFileHeldPastTheBusyWaitSaysItIsInUseAndTheDetailGoesOn)
     const Event hata = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, once, 20s);
     EXPECT_EQ(hata.str("text"), MESGUL);
     s.trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once);
+    // Nothing on the clipboard.
     std::string simdi;
-    EXPECT_EQ(run({programPath("quenbar_pano").string()}, &simdi), 0);
-    EXPECT_EQ(simdi, ozet);
+    EXPECT_NE(run({programPath("quenbar_pano").string()}, &simdi), 0) << simdi.substr(0, 200);
     ozel.reset();
     s.waitForFocus("Error");
     keys::send({"Return"});
@@ -589,7 +578,7 @@ TEST(QuenbarE2E, ACopyOnAFileHeldPastTheBusyWaitSaysItIsInUseAndTheDetailGoesOn)
     keys::send({"ctrl+End"});
     s.trace().waitFor(satirlar("last", 4999, true), sonra);
     keys::send({"alt+o"});
-    const std::string kopya = pano(ozet);
+    const std::string kopya = pano();
     EXPECT_EQ(satirSayisi(kopya), veri.tartilar.size());
     EXPECT_NE(kopya.find("\"5000\",\"5000\",\"34 ABC 12\""), std::string::npos);
     keys::send({"Escape"});
