@@ -77,12 +77,12 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
     RaporSorgusu q;
     std::size_t kodSayisi = f.kodlar ? f.kodlar->size() : 0;
     q.adlar.reserve(2 * kodSayisi);
-    // Sized up front: every value is assigned in place.
     // The end bound is tested as "before the next second"; after the calendar's
     // last second every stored date-time passes it.
     std::optional<DateTime> bitisSonrasi;
     if (f.bitisTarihi && f.bitisTarihi->addSeconds(1).year <= 9999)
         bitisSonrasi = f.bitisTarihi->addSeconds(1);
+    // Sized up front: every value is assigned in place.
     q.params.resize((f.plaka ? 1 : 0) + 2 * kodSayisi + (f.kOperator ? 1 : 0) + (f.baslangicTarihi ? 1 : 0) +
                     (bitisSonrasi ? 1 : 0));
     std::size_t n = 0;

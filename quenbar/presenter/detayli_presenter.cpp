@@ -306,8 +306,9 @@ void DetayliPresenter::cokluParametreDegisti(int, int j)
 
 void DetayliPresenter::baglantiBirak()
 {
-    // The list left behind reopens its connection if it is ever read again.
-    if (!raporSonuc_ || !rapor_.coklu())
+    // The list left behind reopens its connection if it is ever read again;
+    // one that a worker still reads keeps it.
+    if (!raporSonuc_ || !rapor_.coklu() || yukleniyor_)
         return;
     if (auto* cache = dynamic_cast<CiftTartiCache*>(raporSonuc_->ciftTartilar().get()))
         cache->baglantiyiBirak();

@@ -695,5 +695,29 @@ TEST_F(Detayli, TheListHasOneReaderWhateverComesDuringAnotherRead)
     }
 }
 
+// Another value chosen while a copy still reads the shown one: the copy's
+// list keeps its connection until the copy has read every row.
+TEST_F(Detayli, AValueChosenDuringACopyLeavesTheCopysListReading)
+{
+    kur(cokTarti(300, 1));
+    const Rapor r = firmaRaporu({"F0", "F0"});
+    std::optional<DosyaKilidi> ozel;
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        EXPECT_EQ(v.boyanan(0, 0), "1");
+        ozel.emplace(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+        v.onWait = [&](const std::function<void()>&) {
+            p.cokluParametreDegisti(0, 1);
+            ozel.reset();
+        };
+        p.kopyala();
+        EXPECT_EQ(v.panoya, 1);
+        ASSERT_TRUE(v.kopya);
+        EXPECT_EQ(satirSayisi(*v.kopya), 300u);
+        EXPECT_TRUE(v.errors.empty());
+        EXPECT_EQ(v.boyanan(299, 0), "300");  // the second value's rows
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+}
+
 }  // namespace
 }  // namespace zozere::test::quenbar
