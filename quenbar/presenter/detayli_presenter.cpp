@@ -243,12 +243,12 @@ void DetayliPresenter::hataGoster(const std::exception& e)
     });
 }
 
-std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::stop_token& dur)
+std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::shared_ptr<LazyCiftTartiList>& liste,
+                                                            const std::stop_token& dur)
 {
     quenbar::CsvMetni out;
     const std::vector<std::string> basliklar = kolonlar(kodAlanlar_, rapor_.bekleyen());
     quenbar::csvBasliklar(out, basliklar);
-    const std::shared_ptr<LazyCiftTartiList> liste = raporSonuc_ ? raporSonuc_->ciftTartilar() : nullptr;
     if (!liste)
         return out;
     auto satir = [&](const CiftTarti* c) {
@@ -403,11 +403,13 @@ void DetayliPresenter::kopyala()
     if (!view_ || yukleniyor_)
         return;
     std::optional<quenbar::CsvMetni> metin;
+    // Taken here: another value may be chosen while the worker reads.
+    const std::shared_ptr<LazyCiftTartiList> liste = raporSonuc_ ? raporSonuc_->ciftTartilar() : nullptr;
     try {
         // A copy that ends without every row (Cancel, a file another program
         // holds) puts nothing on the clipboard.
         listeyiArkadaOku(
-            _("Copying. Please wait..."), [&](std::stop_token dur) { metin = csvMetni(dur); },
+            _("Copying. Please wait..."), [&](std::stop_token dur) { metin = csvMetni(liste, dur); },
             [&] {
                 if (metin)
                     view_->panoyaKoy(std::move(*metin));

@@ -71,9 +71,10 @@ public:
     bool error() const noexcept { return error_; }
     const std::optional<RaporSonuc>& raporSonuc() const noexcept { return raporSonuc_; }
 
-    // The CSV of every row of the shown result, read in order; none when `dur`
-    // asked to stop first.
-    std::optional<quenbar::CsvMetni> csvMetni(const std::stop_token& dur);
+    // The CSV of every row of `liste` (the shown result's list), read in order;
+    // none when `dur` asked to stop first.
+    std::optional<quenbar::CsvMetni> csvMetni(const std::shared_ptr<LazyCiftTartiList>& liste,
+                                              const std::stop_token& dur);
 
 private:
     void sonucGoster();
