@@ -336,6 +336,8 @@ public:
 
     std::size_t size() override { return idList_.size(); }
     CiftTarti at(std::size_t i) override;
+    // From the current window only.
+    std::optional<CiftTarti> okunmus(std::size_t i) override;
     const std::vector<std::int64_t>& idList() const noexcept { return idList_; }
     // For tests: the indices of the current window.
     std::size_t pencereBasi() const noexcept { return bas_; }
@@ -348,7 +350,8 @@ public:
     // Records read in order by one pass of at most TOPLU records at a time,
     // outside the window of at(): f(index, record), the record none when its
     // part of the list could not be read. Stops early and returns false when f
-    // returns false.
+    // returns false. A part that another program's lock kept from being read
+    // ends the pass with BusyDatabaseException.
     static constexpr std::size_t TOPLU = 100;
     bool sirayla(const std::function<bool(std::size_t, const CiftTarti*)>& f);
 

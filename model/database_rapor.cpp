@@ -77,9 +77,14 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
     RaporSorgusu q;
     std::size_t kodSayisi = f.kodlar ? f.kodlar->size() : 0;
     q.adlar.reserve(2 * kodSayisi);
+    // The end bound is tested as "before the next second"; after the calendar's
+    // last second every stored date-time passes it.
+    std::optional<DateTime> bitisSonrasi;
+    if (f.bitisTarihi && f.bitisTarihi->addSeconds(1).year <= 9999)
+        bitisSonrasi = f.bitisTarihi->addSeconds(1);
     // Sized up front: every value is assigned in place.
     q.params.resize((f.plaka ? 1 : 0) + 2 * kodSayisi + (f.kOperator ? 1 : 0) + (f.baslangicTarihi ? 1 : 0) +
-                    (f.bitisTarihi ? 1 : 0));
+                    (bitisSonrasi ? 1 : 0));
     std::size_t n = 0;
     auto param = [&](const char* ad, std::string deger) {
         q.params[n].ad = ad;
@@ -143,10 +148,10 @@ RaporSorgusu raporSorgusu(const RaporFiltresi& f, Grup grup = Grup::Yok, const s
         where += " AND t2.tarih_saat >= :bas";
         param(":bas", db::tarihMetni(*f.baslangicTarihi));
     }
-    if (f.bitisTarihi) {
+    if (bitisSonrasi) {
         // Before the next second: a stored text is compared on its first 19 characters.
         where += " AND t2.tarih_saat < :bitis";
-        param(":bitis", db::tarihMetni(f.bitisTarihi->addSeconds(1)));
+        param(":bitis", db::tarihMetni(*bitisSonrasi));
     }
     if (grup == Grup::Kod) {
         q.params.emplace_back();
@@ -651,7 +656,7 @@ std::vector<CiftTarti> CiftTartiCache::topluYukle(const std::int64_t* ids, std::
         throw;
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("hizliGet_CiftTarti", e);
-        throw DatabaseException();
+        veritabaniHatasiAt(e);
     }
 }
 
@@ -665,7 +670,7 @@ std::vector<CiftTarti> BekleyenCiftTartiCache::topluYukle(const std::int64_t* id
         throw;
     } catch (const std::exception& e) {
         veritabaniHatasiLogla("hizliGet_BekleyenCiftTarti", e);
-        throw DatabaseException();
+        veritabaniHatasiAt(e);
     }
 }
 
@@ -679,6 +684,8 @@ bool CiftTartiCache::sirayla(const std::function<bool(std::size_t, const CiftTar
             baglan();
             parti = topluYukle(idList_.data() + bas, n, *baglanti_);
             yuklenen_ += n;
+        } catch (const BusyDatabaseException&) {
+            throw;
         } catch (const DatabaseException&) {
             okundu = false;
         }
@@ -703,6 +710,13 @@ void CiftTartiCache::baglan()
         veritabaniHatasiLogla("CiftTartiCache", e);
         throw DatabaseException();
     }
+}
+
+std::optional<CiftTarti> CiftTartiCache::okunmus(std::size_t i)
+{
+    if (i >= bas_ && i < bas_ + pencere_.size())
+        return pencere_[i - bas_];
+    return std::nullopt;
 }
 
 CiftTarti CiftTartiCache::at(std::size_t i)

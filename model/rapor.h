@@ -24,6 +24,8 @@ public:
     virtual std::size_t size() = 0;
     // std::out_of_range for i >= size(); DatabaseException when reading fails.
     virtual CiftTarti at(std::size_t i) = 0;
+    // The record at i when the list already holds it, read from nothing.
+    virtual std::optional<CiftTarti> okunmus(std::size_t) { return std::nullopt; }
 };
 
 // The list held in memory.
@@ -32,6 +34,10 @@ public:
     explicit CiftTartiVector(std::vector<CiftTarti> v = {}) : v_(std::move(v)) {}
     std::size_t size() override { return v_.size(); }
     CiftTarti at(std::size_t i) override { return v_.at(i); }
+    std::optional<CiftTarti> okunmus(std::size_t i) override
+    {
+        return i < v_.size() ? std::optional(v_[i]) : std::nullopt;
+    }
 
 private:
     std::vector<CiftTarti> v_;

@@ -138,25 +138,33 @@ std::string DetayliPresenter::hucreGetir(int i, int j)
 {
     if (error_ || !raporSonuc_ || !raporSonuc_->ciftTartilar() || i < 0 || j < 0)
         return {};
-    if (yukleniyor_ || yuklemeIptal_)
+    // Another reader has the list, or a read of it waits to start.
+    if (yukleniyor_ || okumaSirada_)
         return {};
     try {
+        const std::shared_ptr<LazyCiftTartiList>& liste = raporSonuc_->ciftTartilar();
+        const auto satir = static_cast<std::size_t>(i);
         std::optional<CiftTarti> c;
-        {
-            // Painting never waits for a lock another program holds: the row
-            // is then read on a worker.
-            BeklemeKapsami beklemeden(BeklemeKapsami::Beklemeden{});
-            try {
-                c = raporSonuc_->ciftTartilar()->at(static_cast<std::size_t>(i));
-            } catch (const std::exception&) {
-                if (!beklemeden.kesildi())
-                    throw;
+        if (yuklemeIptal_) {
+            // Until the user moves: the rows already read, no new wait.
+            c = liste->okunmus(satir);
+        } else {
+            {
+                // Painting never waits for a lock another program holds: the
+                // row is then read on a worker.
+                BeklemeKapsami beklemeden(BeklemeKapsami::Beklemeden{});
+                try {
+                    c = liste->at(satir);
+                } catch (const std::exception&) {
+                    if (!beklemeden.kesildi())
+                        throw;
+                }
             }
+            if (!c)
+                arkadaYukle(satir);
         }
-        if (!c) {
-            arkadaYukle(static_cast<std::size_t>(i));
+        if (!c)
             return {};
-        }
         return hucreMetni(*c, static_cast<std::size_t>(j), kodAlanlar_, rapor_.bekleyen());
     } catch (const std::exception& e) {
         hataGoster(e);
@@ -166,21 +174,25 @@ std::string DetayliPresenter::hucreGetir(int i, int j)
 
 void DetayliPresenter::arkadaYukle(std::size_t i)
 {
-    yukleniyor_ = true;
+    okumaSirada_ = true;
     // Not from inside painting: the dialog opens once that is over.
     guard_.poster()([this, i, liste = raporSonuc_->ciftTartilar()] {
-        yukleniyor_ = false;
+        okumaSirada_ = false;
         if (!view_ || !raporSonuc_ || raporSonuc_->ciftTartilar() != liste)
             return;
+        // Run inside another read's wait: the cells are asked for again when it ends.
+        if (yukleniyor_)
+            return;
         try {
-            listeyiArkadaOku([&](std::stop_token) { liste->at(i); });
+            listeyiArkadaOku(_("Please wait..."), [&](std::stop_token) { liste->at(i); });
         } catch (const std::exception& e) {
             hataGoster(e);
         }
     });
 }
 
-bool DetayliPresenter::listeyiArkadaOku(const std::function<void(std::stop_token)>& is)
+bool DetayliPresenter::listeyiArkadaOku(const std::string& mesaj, const std::function<void(std::stop_token)>& is,
+                                        const std::function<void()>& okuyunca)
 {
     // The list is read by one thread at a time: the grid stays blank meanwhile.
     yukleniyor_ = true;
@@ -188,9 +200,16 @@ bool DetayliPresenter::listeyiArkadaOku(const std::function<void(std::stop_token
     bool okundu = false;
     std::exception_ptr hata;
     try {
-        okundu = quenbar::uzunIs(*view_, _("Please wait..."), is);
+        okundu = quenbar::uzunIs(*view_, mesaj, is);
     } catch (...) {
         hata = std::current_exception();
+    }
+    if (okundu && !hata && view_ && okuyunca) {
+        try {
+            okuyunca();
+        } catch (...) {
+            hata = std::current_exception();
+        }
     }
     yukleniyor_ = false;
     // Set before the repaint, so that it starts no new wait of its own.
@@ -224,12 +243,12 @@ void DetayliPresenter::hataGoster(const std::exception& e)
     });
 }
 
-std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::stop_token& dur)
+std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::shared_ptr<LazyCiftTartiList>& liste,
+                                                            const std::stop_token& dur)
 {
     quenbar::CsvMetni out;
     const std::vector<std::string> basliklar = kolonlar(kodAlanlar_, rapor_.bekleyen());
     quenbar::csvBasliklar(out, basliklar);
-    const std::shared_ptr<LazyCiftTartiList> liste = raporSonuc_ ? raporSonuc_->ciftTartilar() : nullptr;
     if (!liste)
         return out;
     auto satir = [&](const CiftTarti* c) {
@@ -256,6 +275,8 @@ std::optional<quenbar::CsvMetni> DetayliPresenter::csvMetni(const std::stop_toke
         if (!error_) {
             try {
                 c = liste->at(i);
+            } catch (const BusyDatabaseException&) {
+                throw;
             } catch (const std::exception& e) {
                 if (!dur.stop_requested())
                     hataGoster(e);
@@ -285,8 +306,9 @@ void DetayliPresenter::cokluParametreDegisti(int, int j)
 
 void DetayliPresenter::baglantiBirak()
 {
-    // The list left behind reopens its connection if it is ever read again.
-    if (!raporSonuc_ || !rapor_.coklu())
+    // The list left behind reopens its connection if it is ever read again;
+    // one that a worker still reads keeps it.
+    if (!raporSonuc_ || !rapor_.coklu() || yukleniyor_)
         return;
     if (auto* cache = dynamic_cast<CiftTartiCache*>(raporSonuc_->ciftTartilar().get()))
         cache->baglantiyiBirak();
@@ -305,7 +327,7 @@ void DetayliPresenter::sonucGoster()
 
 void DetayliPresenter::yazdir()
 {
-    if (!view_ || !raporSonuc_)
+    if (!view_ || !raporSonuc_ || yukleniyor_)
         return;
     bool bos = false;
     try {
@@ -316,6 +338,8 @@ void DetayliPresenter::yazdir()
         printer->isReady();
         if (!view_->showOkCancel(_("Please click OK after you put wide paper on your printer.")))
             return;
+        // The print's worker reads the list: painting leaves it alone meanwhile.
+        yukleniyor_ = true;
         view_->setGosterme(true);
         bos = true;
         std::unique_ptr<PrintJob> job = printer->detayliRapor(rapor_, kodAlanlar_, raporSonuc_);
@@ -323,13 +347,14 @@ void DetayliPresenter::yazdir()
     } catch (const std::exception& e) {
         reportError(*view_, e);
     }
-    if (bos)
+    yukleniyor_ = false;
+    if (bos && view_)
         view_->setGosterme(false);
 }
 
 void DetayliPresenter::tekrarFisYazdir()
 {
-    if (!view_)
+    if (!view_ || yukleniyor_)
         return;
     try {
         const std::vector<int> secili = view_->seciliTartilar();
@@ -346,7 +371,7 @@ void DetayliPresenter::tekrarFisYazdir()
         // is waited for behind the please-wait dialog.
         const std::shared_ptr<LazyCiftTartiList> liste = raporSonuc_->ciftTartilar();
         std::vector<CiftTarti> tartilar;
-        const bool okundu = listeyiArkadaOku([&](std::stop_token dur) {
+        const bool okundu = listeyiArkadaOku(_("Please wait..."), [&](std::stop_token dur) {
             for (int i : secili) {
                 if (dur.stop_requested())
                     return;
@@ -375,23 +400,24 @@ void DetayliPresenter::close()
 
 void DetayliPresenter::kopyala()
 {
-    if (!view_)
+    if (!view_ || yukleniyor_)
         return;
-    // The grid stays blank while the worker reads the list: painting never reads it meanwhile.
-    view_->setGosterme(true);
     std::optional<quenbar::CsvMetni> metin;
+    // Taken here: another value may be chosen while the worker reads.
+    const std::shared_ptr<LazyCiftTartiList> liste = raporSonuc_ ? raporSonuc_->ciftTartilar() : nullptr;
     try {
-        if (!quenbar::uzunIs(*view_, _("Copying. Please wait..."), [&](std::stop_token dur) { metin = csvMetni(dur); }))
-            metin.reset();
+        // A copy that ends without every row (Cancel, a file another program
+        // holds) puts nothing on the clipboard.
+        listeyiArkadaOku(
+            _("Copying. Please wait..."), [&](std::stop_token dur) { metin = csvMetni(liste, dur); },
+            [&] {
+                if (metin)
+                    view_->panoyaKoy(std::move(*metin));
+            });
     } catch (const std::exception& e) {
-        metin.reset();
-        reportError(*view_, e);
+        if (view_)
+            reportError(*view_, e);
     }
-    if (!view_)
-        return;
-    if (metin)
-        view_->panoyaKoy(std::move(*metin));
-    view_->setGosterme(false);
 }
 
 wxWindow* DetayliPresenter::window() const { return view_ ? view_->window() : nullptr; }

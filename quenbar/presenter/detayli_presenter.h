@@ -71,9 +71,10 @@ public:
     bool error() const noexcept { return error_; }
     const std::optional<RaporSonuc>& raporSonuc() const noexcept { return raporSonuc_; }
 
-    // The CSV of every row of the shown result, read in order; none when `dur`
-    // asked to stop first.
-    std::optional<quenbar::CsvMetni> csvMetni(const std::stop_token& dur);
+    // The CSV of every row of `liste` (the shown result's list), read in order;
+    // none when `dur` asked to stop first.
+    std::optional<quenbar::CsvMetni> csvMetni(const std::shared_ptr<LazyCiftTartiList>& liste,
+                                              const std::stop_token& dur);
 
 private:
     void sonucGoster();
@@ -82,20 +83,26 @@ private:
     // Reads row i of the shown list on a worker, behind the please-wait dialog,
     // and repaints the grid: the cell callback never waits for a lock.
     void arkadaYukle(std::size_t i);
-    // Runs `is` on a worker behind the please-wait dialog while painting leaves
-    // the list alone; false when the user cancelled. A read cancelled or failed
-    // leaves the cells empty until the user moves.
-    bool listeyiArkadaOku(const std::function<void(std::stop_token)>& is);
+    // Runs `is` on a worker behind the please-wait dialog showing `mesaj` while
+    // painting leaves the list alone, then `okuyunca` on this thread once it has
+    // read everything, before the grid shows again; false when the user
+    // cancelled. After a read cancelled or failed the grid shows the rows
+    // already read and starts no wait until the user moves.
+    bool listeyiArkadaOku(const std::string& mesaj, const std::function<void(std::stop_token)>& is,
+                          const std::function<void()>& okuyunca = {});
 
     IDetayliView* view_ = nullptr;
     const Rapor& rapor_;
     std::vector<KodAlan> kodAlanlar_;
     std::optional<RaporSonuc> raporSonuc_;
     bool error_ = false;
-    // A worker reads the list (cells stay empty meanwhile); such a read was
-    // cancelled or failed (cells stay empty until the grid is scrolled, a key
-    // is pressed on it or another result is shown).
+    // The list has one reader at a time: a worker reads it (a copy, a reprint's
+    // rows, a row painting asked for, the detailed print; cells stay empty and
+    // no other read starts meanwhile); a row read painting asked for is queued;
+    // a read was cancelled or failed (only the rows already read show until the
+    // grid is scrolled, a key is pressed on it or another result is shown).
     bool yukleniyor_ = false;
+    bool okumaSirada_ = false;
     bool yuklemeIptal_ = false;
     gui::Guard guard_;
 };

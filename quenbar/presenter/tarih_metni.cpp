@@ -52,6 +52,9 @@ std::optional<DateTime> tarihOku(std::string_view s)
         return std::nullopt;
     if (basamak == 2)
         *yil += 2000;
+    // A four-digit year below 1000 is a slip of the finger, not a date.
+    if (*yil < 1000)
+        return std::nullopt;
     if (!DateTime::isValid(*yil, *ay, *gun))
         return std::nullopt;
     return DateTime{*yil, *ay, *gun, 0, 0, 0};

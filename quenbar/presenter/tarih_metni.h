@@ -12,8 +12,8 @@
 namespace zozere::quenbar {
 
 // Day/month/year as the fields show them: "/", "." or "-" between (the same
-// twice), day and month of one or two digits, a year of four digits or of two
-// (then in the 2000s). Blanks around are ignored; anything else is no date.
+// twice), day and month of one or two digits, a year of four digits from 1000
+// on or of two (then in the 2000s). Blanks around are ignored; anything else is no date.
 std::optional<DateTime> tarihOku(std::string_view s);
 
 // A 24-hour time: hours and minutes of one or two digits with ":" between.

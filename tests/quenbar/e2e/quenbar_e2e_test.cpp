@@ -39,6 +39,15 @@ std::string pano(const std::string& eski = {})
     return "<no new text on the clipboard>";
 }
 
+// The rows of a CSV copy after its label line.
+std::size_t satirSayisi(const std::string& csv)
+{
+    std::size_t n = 0;
+    for (std::size_t p = csv.find("\r\n"); p != std::string::npos; p = csv.find("\r\n", p + 2))
+        ++n;
+    return n;
+}
+
 void goster(Session& s, const std::string& baslik)
 {
     s.trace().waitFor({{"ev", "window"}, {"title", baslik}, {"shown", "true"}});
@@ -302,10 +311,7 @@ TEST(QuenbarE2E, AGeneralReportOfManyWeighingsScrollsToItsEndAndCopiesEveryRow)
     keys::send({"ctrl+End", "Prior", "ctrl+Home", "ctrl+End"});
     keys::send({"alt+o"});
     const std::string kopya = pano();
-    std::size_t satirlar = 0;
-    for (std::size_t p = kopya.find("\r\n"); p != std::string::npos; p = kopya.find("\r\n", p + 2))
-        ++satirlar;
-    EXPECT_EQ(satirlar, veri.tartilar.size());
+    EXPECT_EQ(satirSayisi(kopya), veri.tartilar.size());
     EXPECT_NE(kopya.find("\"320\",\"320\",\"34 ABC 12\""), std::string::npos);
     keys::send({"Escape"});
     s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
@@ -539,6 +545,50 @@ TEST(QuenbarE2E, AJumpWhileAnotherProgramHoldsTheFileWaitsBehindThePleaseWaitDia
         EXPECT_EQ(s.trace().all({{"ev", "dialog"}, {"kind", "error"}}).size(), son == Tutulur ? 1u : 0u);
         EXPECT_EQ(s.trace().all({{"ev", "dialog"}, {"kind", "waiting"}}).size(), 1u);
     }
+}
+
+// Copy while another program holds the file past the busy wait: the copy
+// stops at its read that fails, one box says the file is in use, and nothing
+// goes on the clipboard. After the next key the rows show again and a second
+// copy is whole.
+TEST(QuenbarE2E, ACopyOnAFileHeldPastTheBusyWaitSaysItIsInUseAndTheDetailGoesOn)
+{
+    zozere::test::TempDir root;
+    const KurulumVerisi veri = cokTarti(5000, FIRMALAR);
+    kurulumYap(root.path(), veri);
+    Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+    detayAc(s);
+    std::optional<DosyaKilidi> ozel(std::in_place, root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+    const Mark once = s.trace().mark();
+    keys::send({"alt+o"});
+    const Event bekle = s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}}, once);
+    EXPECT_EQ(bekle.str("text"), "Copying. Please wait...");
+    const Event hata = s.trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, once, 20s);
+    EXPECT_EQ(hata.str("text"), MESGUL);
+    s.trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once);
+    // Nothing on the clipboard.
+    std::string simdi;
+    EXPECT_NE(run({programPath("quenbar_pano").string()}, &simdi), 0) << simdi.substr(0, 200);
+    ozel.reset();
+    s.waitForFocus("Error");
+    keys::send({"Return"});
+    s.trace().waitFor({{"ev", "answer"}, {"kind", "error"}, {"value", "ok"}}, once);
+    s.waitForFocus("Report Detail");
+    const Mark sonra = s.trace().mark();
+    keys::send({"ctrl+End"});
+    s.trace().waitFor(satirlar("last", 4999, true), sonra);
+    keys::send({"alt+o"});
+    const std::string kopya = pano();
+    EXPECT_EQ(satirSayisi(kopya), veri.tartilar.size());
+    EXPECT_NE(kopya.find("\"5000\",\"5000\",\"34 ABC 12\""), std::string::npos);
+    keys::send({"Escape"});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Report Detail"}, {"shown", "false"}});
+    s.waitForFocus(ANA);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+    EXPECT_EQ(s.trace().all({{"ev", "dialog"}, {"kind", "error"}}).size(), 1u);
+    EXPECT_EQ(s.trace().all({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Copying. Please wait..."}}).size(),
+              s.trace().all({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}).size());
 }
 
 // Beside an operator station that commits every 20 ms, twenty rounds of

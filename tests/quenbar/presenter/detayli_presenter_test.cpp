@@ -11,17 +11,54 @@ namespace {
 const std::vector<KodAlan> ALANLAR{KodAlan(1, "Firma"), KodAlan(2, "Yer")};
 const char* const MESGUL = "The database is being used by another program. Please try again later.";
 
-// A list whose every read fails, as when the weighings were deleted meanwhile.
+// A list whose every read fails, as when the weighings were deleted meanwhile
+// (or, `mesgul`, while another program holds the file).
 class BozukListe : public LazyCiftTartiList {
 public:
     std::size_t size() override { return 3; }
     CiftTarti at(std::size_t) override
     {
         ++okumalar;
+        if (mesgul)
+            throw BusyDatabaseException();
         throw DatabaseException();
     }
     int okumalar = 0;
+    bool mesgul = false;
 };
+
+// The list of a report whose file another program takes once its first part
+// of rows has been read in order.
+class KilitlenenListe : public CiftTartiCache {
+public:
+    KilitlenenListe(std::filesystem::path yol, std::vector<std::int64_t> idler, std::function<void()> kilitle)
+        : CiftTartiCache(std::move(yol), std::move(idler)), kilitle_(std::move(kilitle))
+    {
+    }
+    int partiler = 0;  // parts asked for
+
+protected:
+    std::vector<CiftTarti> topluYukle(const std::int64_t* ids, std::size_t n, db::Baglanti& cursor) override
+    {
+        const int kacinci = ++partiler;
+        std::vector<CiftTarti> out = CiftTartiCache::topluYukle(ids, n, cursor);
+        if (kacinci == 1)
+            kilitle_();
+        return out;
+    }
+
+private:
+    std::function<void()> kilitle_;
+};
+
+// The rows of a CSV copy after its label line.
+std::size_t satirSayisi(const std::string& csv)
+{
+    std::size_t n = 0;
+    for (std::size_t k = csv.find("\r\n"); k != std::string::npos; k = csv.find("\r\n", k + 2))
+        ++n;
+    return n;
+}
 
 // How another program's lock ends once the please-wait dialog shows: let go in
 // time, cancelled by the user, or held past the busy wait.
@@ -275,10 +312,7 @@ TEST_F(Detayli, ACopyReadingAFailingListCopiesItsCellsAsEmptyText)
         // The clipboard never keeps an earlier report: the labels, then three empty rows.
         ASSERT_TRUE(v.kopya);
         EXPECT_EQ(v.kopya->rfind("\"Memory Number\",", 0), 0u);
-        std::size_t satirlar = 0;
-        for (std::size_t k = v.kopya->find("\r\n"); k != std::string::npos; k = v.kopya->find("\r\n", k + 2))
-            ++satirlar;
-        EXPECT_EQ(satirlar, 3u);
+        EXPECT_EQ(satirSayisi(*v.kopya), 3u);
         EXPECT_EQ(v.kopya->find("ok"), std::string::npos);
         EXPECT_FALSE(v.gosterme);
         postalananlariCalistir();
@@ -498,11 +532,17 @@ TEST_F(Detayli, TicketReprintsReadTheirRowsBehindThePleaseWaitDialog)
             EXPECT_EQ(v.gostermeGecmisi, (std::vector<bool>{true, false}));
             EXPECT_EQ(v.errors, (son == Tutulur ? std::vector<std::string>{MESGUL} : std::vector<std::string>{}));
             EXPECT_FALSE(p.error());  // the grid's cells are not given up
+            // The grid as it was: the rows already read show; unread ones wait
+            // for the user's next move instead of starting a wait of their own.
+            EXPECT_EQ(v.boyanan(0, 0), "1");
+            EXPECT_EQ(v.boyanan(40, 2), "34 ABC 12");
+            EXPECT_EQ(v.boyanan(299, 0), son == Birakilir ? "300" : "");
+            postalananlariCalistir();
+            EXPECT_EQ(v.waits.size(), 1u);
             ozel.reset();
-            // Unread cells wait for the user's next move instead of starting a wait of their own.
-            EXPECT_EQ(v.boyanan(0, 0), son == Birakilir ? "1" : "");
             p.tabloHareketi();
             EXPECT_EQ(v.boyanan(0, 0), "1");
+            EXPECT_EQ(v.boyanan(299, 0), "300");
         };
         DetayliPresenter p(nullptr, r, ALANLAR);
         std::vector<std::int64_t> basilan;
@@ -511,6 +551,172 @@ TEST_F(Detayli, TicketReprintsReadTheirRowsBehindThePleaseWaitDialog)
         EXPECT_EQ(basilan, (son == Birakilir ? std::vector<std::int64_t>{251, 11} : std::vector<std::int64_t>{}));
         detayliViews.clear();
     }
+}
+
+// A copy that meets a file another program holds past the busy wait stops at
+// that read: nothing goes on the clipboard, the one box says the file is in
+// use (never that it is damaged), and the grid keeps its rows; the others come
+// back at the next move, and the next copy is whole.
+TEST_F(Detayli, ACopyMeetingAHeldFileStopsAndSaysTheFileIsInUse)
+{
+    kur(cokTarti(300));
+    const Rapor genel = bitmisRapor();
+    const auto* tum = dynamic_cast<CiftTartiCache*>(genel.raporSonuc()->ciftTartilar().get());
+    ASSERT_NE(tum, nullptr);
+    std::optional<DosyaKilidi> ozel;
+    const std::filesystem::path yol = root.path() / "data/veritabani.dat";
+    auto liste = std::make_shared<KilitlenenListe>(yol, tum->idList(),
+                                                   [&] { ozel.emplace(yol, DosyaKilidi::OzelKilit); });
+    Rapor r("Ended Weighing Report", saat);
+    r.setRaporSonuc(RaporSonuc(300, Agirlik(0), liste));
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        EXPECT_EQ(v.boyanan(0, 0), "1");
+        p.kopyala();
+        EXPECT_EQ(liste->partiler, 2);  // no read after the one that failed
+        EXPECT_EQ(v.waits, (std::vector<std::string>{"Copying. Please wait..."}));
+        EXPECT_EQ(v.panoya, 0);
+        EXPECT_EQ(v.errors, (std::vector<std::string>{MESGUL}));
+        EXPECT_FALSE(p.error());
+        EXPECT_FALSE(v.gosterme);
+        EXPECT_EQ(v.boyanan(0, 0), "1");
+        EXPECT_EQ(v.boyanan(299, 0), "");
+        postalananlariCalistir();
+        EXPECT_EQ(v.errors.size(), 1u);
+        EXPECT_EQ(v.waits.size(), 1u);
+        ozel.reset();
+        p.tabloHareketi();
+        EXPECT_EQ(v.boyanan(299, 0), "300");
+        p.kopyala();
+        EXPECT_EQ(v.panoya, 1);
+        ASSERT_TRUE(v.kopya);
+        EXPECT_EQ(satirSayisi(*v.kopya), 300u);
+        EXPECT_NE(v.kopya->find("\"300\",\"300\",\"34 ABC 12\""), std::string::npos);
+        EXPECT_EQ(v.errors.size(), 1u);
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+}
+
+// The same for a list read row by row: its first busy read ends the copy.
+TEST_F(Detayli, ACopyOfAListThatIsBusyStopsAtItsFirstRead)
+{
+    auto liste = std::make_shared<BozukListe>();
+    liste->mesgul = true;
+    Rapor r("Ended Weighing Report", saat);
+    r.setRaporSonuc(RaporSonuc(3, Agirlik(0), liste));
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        p.kopyala();
+        EXPECT_EQ(liste->okumalar, 1);
+        EXPECT_EQ(v.panoya, 0);
+        postalananlariCalistir();
+        EXPECT_EQ(v.errors, (std::vector<std::string>{MESGUL}));
+        EXPECT_FALSE(p.error());
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
+}
+
+// One reader of the list at a time: while a copy, a reprint or the detailed
+// print reads it, whatever comes in its wait (a row read that painting queued,
+// Copy or Print Ticket pressed) starts no second reader; the cells show again
+// once the work is over.
+TEST_F(Detayli, TheListHasOneReaderWhateverComesDuringAnotherRead)
+{
+    kur(cokTarti(300));
+    yaziciTak();
+    enum Is { Kopya, Fis, Yazdir };
+    enum Araya { SiradakiOkuma, KopyaTusu, FisTusu };
+    const std::filesystem::path yol = root.path() / "data/veritabani.dat";
+    for (Is is : {Kopya, Fis, Yazdir}) {
+        for (Araya araya : {SiradakiOkuma, KopyaTusu, FisTusu}) {
+            SCOPED_TRACE(std::to_string(is) + " " + std::to_string(araya));
+            postalar.clear();
+            yazici->fisler.clear();
+            yazici->detaylar.clear();
+            yazdirMesajlari.clear();
+            const Rapor r = bitmisRapor();
+            std::optional<DosyaKilidi> ozel;
+            detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+                EXPECT_EQ(v.boyanan(0, 0), "1");
+                ozel.emplace(yol, DosyaKilidi::OzelKilit);
+                if (araya == SiradakiOkuma) {
+                    EXPECT_EQ(v.boyanan(299, 0), "");
+                }
+                v.secili = {250};
+                int girdi = 0;
+                // Inside the work's wait, then the other program lets go.
+                auto arada = [&] {
+                    if (girdi++)
+                        return;
+                    if (araya == SiradakiOkuma)
+                        postalananlariCalistir();
+                    else if (araya == KopyaTusu)
+                        p.kopyala();
+                    else
+                        p.tekrarFisYazdir();
+                    ozel.reset();
+                };
+                v.onWait = [&](const std::function<void()>&) { arada(); };
+                yazdirirken = [&](const std::string& m) {
+                    if (m == "Printing report. Please wait ...")
+                        arada();
+                };
+                if (is == Kopya)
+                    p.kopyala();
+                else if (is == Fis)
+                    p.tekrarFisYazdir();
+                else
+                    p.yazdir();
+                const std::vector<std::string> bekleme =
+                    is == Kopya ? std::vector<std::string>{"Copying. Please wait..."}
+                                : is == Fis ? std::vector<std::string>{"Please wait..."} : std::vector<std::string>{};
+                EXPECT_EQ(girdi, 1);
+                EXPECT_EQ(v.waits, bekleme);
+                EXPECT_EQ(v.panoya, is == Kopya ? 1 : 0);
+                if (is == Kopya && v.kopya) {
+                    EXPECT_EQ(satirSayisi(*v.kopya), 300u);
+                }
+                std::vector<std::int64_t> basilan;
+                for (const auto& f : yazici->fisler)
+                    basilan.push_back(f.id);
+                EXPECT_EQ(basilan, (is == Fis ? std::vector<std::int64_t>{251} : std::vector<std::int64_t>{}));
+                ASSERT_EQ(yazici->detaylar.size(), is == Yazdir ? 1u : 0u);
+                if (is == Yazdir) {
+                    EXPECT_EQ(yazici->detaylar[0].second.size(), 300u);
+                }
+                EXPECT_TRUE(v.errors.empty());
+                EXPECT_FALSE(v.gosterme);
+                EXPECT_EQ(v.boyanan(299, 0), "300");
+                postalananlariCalistir();
+                EXPECT_EQ(v.waits, bekleme);
+            };
+            DetayliPresenter p(nullptr, r, ALANLAR);
+            yazdirirken = nullptr;
+            detayliViews.clear();
+        }
+    }
+}
+
+// Another value chosen while a copy still reads the shown one: the copy's
+// list keeps its connection until the copy has read every row.
+TEST_F(Detayli, AValueChosenDuringACopyLeavesTheCopysListReading)
+{
+    kur(cokTarti(300, 1));
+    const Rapor r = firmaRaporu({"F0", "F0"});
+    std::optional<DosyaKilidi> ozel;
+    detayliScript = [&](FakeDetayliView& v, DetayliPresenter& p) {
+        EXPECT_EQ(v.boyanan(0, 0), "1");
+        ozel.emplace(root.path() / "data/veritabani.dat", DosyaKilidi::OzelKilit);
+        v.onWait = [&](const std::function<void()>&) {
+            p.cokluParametreDegisti(0, 1);
+            ozel.reset();
+        };
+        p.kopyala();
+        EXPECT_EQ(v.panoya, 1);
+        ASSERT_TRUE(v.kopya);
+        EXPECT_EQ(satirSayisi(*v.kopya), 300u);
+        EXPECT_TRUE(v.errors.empty());
+        EXPECT_EQ(v.boyanan(299, 0), "300");  // the second value's rows
+    };
+    DetayliPresenter p(nullptr, r, ALANLAR);
 }
 
 }  // namespace

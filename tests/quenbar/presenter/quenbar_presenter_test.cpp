@@ -459,6 +459,43 @@ TEST_F(Builders, ExpertReportNormalisesItsValuesAndExchangesTheBounds)
     EXPECT_FALSE(anaView->baslangicIsaretli);
 }
 
+// Bounds at the end of the calendar count what the file holds up to them.
+TEST_F(Builders, ExpertBoundsAtTheLastMinuteOfTheCalendar)
+{
+    kur(ornekVeri());
+    baslat();
+    struct Durum {
+        std::optional<DateTime> bas, bitis;
+        std::string ilk;  // the first second weighing counted, as stored; empty: none
+    };
+    const DateTime son{9999, 12, 31, 23, 59, 59};
+    const Durum durumlar[] = {
+        {std::nullopt, son, "0000"},
+        {DateTime{2026, 1, 1, 0, 0, 0}, son, "2026-01-01 00:00:00"},
+        {std::nullopt, DateTime{9998, 12, 31, 23, 59, 59}, "0000"},
+        // From after To: exchanged, the end then has second 0.
+        {son, DateTime{1000, 1, 1, 0, 0, 59}, "0000"},
+        {DateTime{9999, 12, 31, 23, 59, 0}, son, ""},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.bas ? d.bas->str() : "...");
+        anaView->baslangicIsaretli = d.bas.has_value();
+        anaView->bitisIsaretli = d.bitis.has_value();
+        if (d.bas)
+            anaView->baslangic = *d.bas;
+        if (d.bitis)
+            anaView->bitis = *d.bitis;
+        ozetViews.clear();
+        presenter->uzmanRaporuVer();
+        ASSERT_EQ(ozetViews.size(), 1u);
+        const Toplam t = topla(veri, [&](const TartiVerisi& w) { return !d.ilk.empty() && sonra(w, d.ilk); });
+        EXPECT_GT(d.ilk.empty() ? 1 : t.say, 0);
+        EXPECT_EQ(ozetViews[0]->say, std::to_string(t.say));
+        EXPECT_EQ(ozetViews[0]->net, kg(t.net));
+    }
+    EXPECT_TRUE(anaView->errors.empty());
+}
+
 TEST_F(Builders, DateIntervalRow)
 {
     const DateTime a{2026, 12, 14, 0, 0, 0}, b{2026, 12, 16, 23, 59, 59};

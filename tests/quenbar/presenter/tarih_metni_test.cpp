@@ -30,6 +30,13 @@ TEST(TarihMetni, ReadsDatesAsTheFieldShowsThemAndNothingElse)
         {"5.11.99", DateTime{2099, 11, 5, 0, 0, 0}},
         {"31/12/00", DateTime{2000, 12, 31, 0, 0, 0}},
         {"29/2/24", DateTime{2024, 2, 29, 0, 0, 0}},
+        // The ends of the calendar: four-digit years from 1000 to 9999.
+        {"01/01/1000", DateTime{1000, 1, 1, 0, 0, 0}},
+        {"31/12/9999", DateTime{9999, 12, 31, 0, 0, 0}},
+        {"01/01/0026", std::nullopt},
+        {"01/01/0001", std::nullopt},
+        {"31/12/0999", std::nullopt},
+        {"1/1/0000", std::nullopt},
         // Days that do not exist.
         {"31/02/2025", std::nullopt},
         {"45/13/2025", std::nullopt},
