@@ -31,17 +31,19 @@
 //   the missed-weighing step. shown_max_kg is the highest weight
 //   the display showed, dialogs the message dialogs the program opened.
 //
-// - BM_SaveAndExitWhileHeld: the same station, the platform at 12,000 kg, once
-//   with the weight still and once rising a kilogram a frame (the control's
+// - BM_SaveAndExitWhileHeld: the same station, the platform at 12,000 kg with
+//   the weight still, then from 20,000 kg rising a kilogram a frame (the control's
 //   batch then writes raised highest weights). Each round opens F1, types a
-//   plate, lets another process hold BEGIN EXCLUSIVE and presses With Ticket:
+//   plate, lets another process hold BEGIN EXCLUSIVE and, 2 s into the hold
+//   (ZOZERE_BENCH_KEY_AFTER_HOLD_SECONDS), presses With Ticket:
 //   the key to the please-wait dialog (still_wait_shown_*, moving_wait_shown_*)
 //   and to the "in use" message (still_busy_*, moving_busy_*), median and
 //   maximum in ms, as read here from the trace. Then the exit with a record
 //   still waiting: the platform empty, the file held, a 1500 kg truck on,
 //   Ctrl+Q: the key to the please-wait dialog (exit_wait_shown_ms), to the
-//   message that the record was not stored (exit_message_ms), and to the end
-//   of the program once that message is answered (exit_total_ms).
+//   message that the record was not stored (exit_message_ms; -1 for a dialog
+//   that never came), and to the end of the program once that message is
+//   answered (exit_total_ms).
 //
 //   ZOZERE_BENCH_DB=/work/benchdata/veritabani.dat xvfb-run -a build/release/bench/bench_paylasim
 //
@@ -769,6 +771,7 @@ void BM_SaveAndExitWhileHeld(benchmark::State& state)
         return;
     }
     const int turlar = std::max(1, static_cast<int>(seconds("ZOZERE_BENCH_SAVE_ROUNDS", 5)));
+    const double tusOncesi = seconds("ZOZERE_BENCH_KEY_AFTER_HOLD_SECONDS", 2);
     for (auto _ : state) {
         zozere::sim::Simulator device(zozere::sim::Aile::BaykonSurekli);
         device.setPeriod(std::chrono::milliseconds(1000 / FPS));
@@ -793,15 +796,21 @@ void BM_SaveAndExitWhileHeld(benchmark::State& state)
         try {
             auto bekle = [&](const e2e::Match& m, e2e::Mark from, clock_type::duration timeout) {
                 auto t = okununca(trace, m, from, timeout);
-                if (!t)
-                    throw std::runtime_error("no " + e2e::describe(m));
+                if (!t) {
+                    const auto son = trace.all({{"ev", "display"}});
+                    throw std::runtime_error("no " + e2e::describe(m) +
+                                             (son.empty() ? std::string() : "; last display " + son.back().line()));
+                }
                 return *t;
             };
             for (const bool h : {false, true}) {
                 const std::string ad = h ? "moving" : "still";
+                // Each case from a weight of its own, so that its display is new.
+                const long long bas = h ? 20000 : 12000;
                 hareketli = false;
-                agirlik = 12000;
-                bekle({{"ev", "display"}, {"value", "  12000"}}, trace.mark(), 10s);
+                const e2e::Mark gelis = trace.mark();
+                agirlik = bas;
+                bekle({{"ev", "display"}, {"value", "  " + std::to_string(bas)}}, gelis, 10s);
                 hareketli = h;
                 for (int tur = 0; tur < turlar; ++tur) {
                     e2e::Mark m = trace.mark();
@@ -810,6 +819,8 @@ void BM_SaveAndExitWhileHeld(benchmark::State& state)
                     e2e::keys::type("34abc12");
                     bekle({{"ev", "buttons"}, {"withTicket", "true"}}, m, 10s);
                     auto tutan = tutmayaBasla(istasyon->file);
+                    // The hold has gone on a while, as when the key comes during it.
+                    std::this_thread::sleep_for(std::chrono::duration<double>(tusOncesi));
                     m = trace.mark();
                     const auto tus = clock_type::now();
                     e2e::keys::send({"alt+w"});
@@ -827,22 +838,26 @@ void BM_SaveAndExitWhileHeld(benchmark::State& state)
             }
             // The exit with a truck's record that waits for the file.
             hareketli = false;
+            const e2e::Mark inis = trace.mark();
             agirlik = 0;
-            bekle({{"ev", "display"}, {"value", "      0"}}, trace.mark(), 10s);
+            bekle({{"ev", "display"}, {"value", "      0"}}, inis, 10s);
             auto tutan = tutmayaBasla(istasyon->file);
+            const e2e::Mark gelis = trace.mark();
             agirlik = 1500;
-            bekle({{"ev", "display"}, {"value", "   1500"}}, trace.mark(), 10s);
+            bekle({{"ev", "display"}, {"value", "   1500"}}, gelis, 10s);
             const e2e::Mark m = trace.mark();
             const auto tus = clock_type::now();
             e2e::keys::send({"ctrl+q"});
-            const auto bekleme = bekle({{"ev", "dialog"}, {"kind", "waiting"}}, m, 30s);
-            const auto mesaj = bekle({{"ev", "dialog"}, {"kind", "error"}}, m, 30s);
-            e2e::keys::send({"Return"});
+            // A program that stores without a word shows neither: -1.
+            const auto bekleme = okununca(trace, {{"ev", "dialog"}, {"kind", "waiting"}}, m, 30s);
+            const auto mesaj = okununca(trace, {{"ev", "dialog"}, {"kind", "error"}}, m, bekleme ? 30s : 1s);
+            if (mesaj)
+                e2e::keys::send({"Return"});
             istasyon->session->waitExit(30s);
             const auto son = clock_type::now();
             birak(tutan);
-            state.counters["exit_wait_shown_ms"] = ms(bekleme - tus);
-            state.counters["exit_message_ms"] = ms(mesaj - tus);
+            state.counters["exit_wait_shown_ms"] = bekleme ? ms(*bekleme - tus) : -1;
+            state.counters["exit_message_ms"] = mesaj ? ms(*mesaj - tus) : -1;
             state.counters["exit_total_ms"] = ms(son - tus);
             state.counters["exit_stored_records"] =
                 static_cast<double>(sayi(istasyon->file, "SELECT COUNT(*) FROM tarti_kacirma").value_or(-1));
