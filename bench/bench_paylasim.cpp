@@ -584,6 +584,25 @@ struct Istasyon {
     std::unique_ptr<e2e::Session> session;
 };
 
+// The other process's hold, begun and ended with its answers.
+std::unique_ptr<Yardimci> tutmayaBasla(const fs::path& file)
+{
+    auto tutan = std::make_unique<Yardimci>(std::vector<std::string>{"--tut", file.string()});
+    const auto s = tutan->satir(15s);
+    if (s != "held")
+        throw std::runtime_error("the hold did not begin: " + s.value_or("(nothing)"));
+    return tutan;
+}
+
+void birak(std::unique_ptr<Yardimci>& tutan)
+{
+    tutan->bitir();
+    const auto r = tutan->satir(10s);
+    tutan.reset();
+    if (r != "released")
+        throw std::runtime_error("the hold did not end: " + r.value_or("(nothing)"));
+}
+
 // The stored suspicion records' highest weight (kg, the division being 1 kg).
 std::optional<long long> saklananEnYuksek(const fs::path& file)
 {
@@ -642,18 +661,12 @@ void BM_FrameToDisplayWhileHeld(benchmark::State& state)
         try {
             izle(t0 + std::chrono::duration<double>(disari));
             {
-                Yardimci tutan({"--tut", istasyon->file.string()});
-                const auto s = tutan.satir(15s);
-                if (s != "held")
-                    throw std::runtime_error("the hold did not begin: " + s.value_or("(nothing)"));
+                auto tutan = tutmayaBasla(istasyon->file);
                 holdStart = clock_type::now();
                 plan->seri(holdStart + 500ms);
                 izle(holdStart + std::chrono::duration<double>(tutma));
-                tutan.bitir();
-                const auto r = tutan.satir(10s);
+                birak(tutan);
                 holdEnd = clock_type::now();
-                if (r != "released")
-                    throw std::runtime_error("the hold did not end: " + r.value_or("(nothing)"));
             }
             izle(holdEnd + std::chrono::duration<double>(disari));
             // Off the platform; the record has its last update meanwhile.
@@ -743,25 +756,6 @@ std::optional<clock_type::time_point> okununca(e2e::Trace& trace, const e2e::Mat
         std::this_thread::sleep_for(2ms);
     } while (clock_type::now() < end);
     return std::nullopt;
-}
-
-// The other process's hold, begun and ended with its answers.
-std::unique_ptr<Yardimci> tutmayaBasla(const fs::path& file)
-{
-    auto tutan = std::make_unique<Yardimci>(std::vector<std::string>{"--tut", file.string()});
-    const auto s = tutan->satir(15s);
-    if (s != "held")
-        throw std::runtime_error("the hold did not begin: " + s.value_or("(nothing)"));
-    return tutan;
-}
-
-void birak(std::unique_ptr<Yardimci>& tutan)
-{
-    tutan->bitir();
-    const auto r = tutan->satir(10s);
-    tutan.reset();
-    if (r != "released")
-        throw std::runtime_error("the hold did not end: " + r.value_or("(nothing)"));
 }
 
 void BM_SaveAndExitWhileHeld(benchmark::State& state)
