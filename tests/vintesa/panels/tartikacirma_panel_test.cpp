@@ -438,6 +438,53 @@ TEST_F(TartiKacirmaTest, ASaveOnAHeldFileWaitsItsOwnBusyWaitWhileTheWeightMoves)
     EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
 }
 
+// Cancel on a save's please-wait dialog ends its wait at once, for the file and
+// for another thread's database action alike, and nothing is stored.
+TEST_F(TartiKacirmaTest, CancelOnASavesWaitEndsItAtOnceAndStoresNothing)
+{
+    using namespace std::chrono;
+    struct Case {
+        const char* ad;
+        bool dosya;  // the file held by another program; else the lock by another thread
+    } cases[] = {{"a held file", true}, {"the database lock of another thread", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        yeniPresenter(true);
+        dialog.hatalar.clear();
+        anaView->beklemeleriSil();
+        anaView->beklemeIptal = true;
+        std::unique_ptr<DosyaKilidi> kilit;
+        std::atomic<bool> tuttu{false}, birak{false};
+        std::thread tutan;
+        if (c.dosya) {
+            kilit = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
+        } else {
+            tutan = std::thread([&] {
+                DatabaseOturumu oturum;
+                tuttu = true;
+                while (!birak)
+                    std::this_thread::sleep_for(5ms);
+            });
+            ASSERT_TRUE(kosulBekle([&] { return tuttu.load(); }));
+        }
+        vintesa->showTarti1();
+        ASSERT_NE(panel<Tarti1Presenter>(), nullptr);
+        t1->plakaMetni = "34 ABC 12";
+        indikator->agirlik = kg(800);
+        const auto t0 = steady_clock::now();
+        panel<Tarti1Presenter>()->fissizTartiYap();
+        const auto sure = steady_clock::now() - t0;
+        birak = true;
+        if (tutan.joinable())
+            tutan.join();
+        kilit.reset();
+        EXPECT_LT(sure, 2000ms) << duration_cast<milliseconds>(sure).count() << " ms";
+        EXPECT_EQ(anaView->bekletmeler().size(), 1u);
+        EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
+        anaView->beklemeIptal = false;
+    }
+}
+
 // The close stores a record still waiting once, behind the please-wait dialog;
 // one that it still cannot store is told, never dropped without a word.
 TEST_F(TartiKacirmaTest, TheCloseStoresAWaitingRecordOnceBehindThePleaseWaitDialog)
