@@ -35,19 +35,7 @@ wxString gtkMnemonic(const wxString& label)
 }
 
 #ifdef __WXGTK__
-void clickAtOnce(GtkButton* button)
-{
-    // A key held down repeats: as under GTK's pressed look, one click a quarter second.
-    constexpr gint64 ARA_US = 250000;
-    const gint64 now = g_get_monotonic_time();
-    auto* last = static_cast<gint64*>(g_object_get_data(G_OBJECT(button), "zozere-key-click"));
-    if (last && now - *last < ARA_US)
-        return;
-    auto* t = g_new(gint64, 1);
-    *t = now;
-    g_object_set_data_full(G_OBJECT(button), "zozere-key-click", t, g_free);
-    gtk_button_clicked(button);
-}
+void clickAtOnce(GtkButton* button) { gtk_button_clicked(button); }
 #endif
 
 }  // namespace
