@@ -31,8 +31,23 @@
 //   the missed-weighing step. shown_max_kg is the highest weight
 //   the display showed, dialogs the message dialogs the program opened.
 //
+// - BM_SaveAndExitWhileHeld: the same station, the platform at 12,000 kg with
+//   the weight still, then from 20,000 kg rising a kilogram a frame (the control's
+//   batch then writes raised highest weights). Each round opens F1, types a
+//   plate, lets another process hold BEGIN EXCLUSIVE and, 2 s into the hold
+//   (ZOZERE_BENCH_KEY_AFTER_HOLD_SECONDS), presses With Ticket:
+//   the key to the please-wait dialog (still_wait_shown_*, moving_wait_shown_*)
+//   and to the "in use" message (still_busy_*, moving_busy_*), median and
+//   maximum in ms, as read here from the trace. Then the exit with a record
+//   still waiting: the platform empty, the file held, a 1500 kg truck on,
+//   Ctrl+Q: the key to the please-wait dialog (exit_wait_shown_ms), to the
+//   message that the record was not stored (exit_message_ms; -1 for a dialog
+//   that never came), and to the end of the program once that message is
+//   answered (exit_total_ms).
+//
 //   ZOZERE_BENCH_DB=/work/benchdata/veritabani.dat xvfb-run -a build/release/bench/bench_paylasim
 //
+// ZOZERE_BENCH_SAVE_ROUNDS: the rounds of each case of the save (5).
 // ZOZERE_BENCH_SHARE_SECONDS: length of each commit run (60 s; one
 // full-history report takes about 12 s); ZOZERE_BENCH_HOLD_SECONDS: the hold
 // (4.5 s: the four readings start 0.5 s into it, and the program's first store
@@ -49,6 +64,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +95,7 @@ using clock_type = std::chrono::steady_clock;
 namespace e2e = zozere::e2e;
 
 const std::string PORT = "/dev/ttyUSB0";
+const std::string YAZICI = "/dev/ttyUSB1";
 constexpr long long ESIK = 400;  // determinative weight, kg
 constexpr int FPS = 10;
 
@@ -530,7 +547,7 @@ struct Istasyon {
         }
         session = std::make_unique<e2e::Session>(
             e2e::programPath("Vintesa"),
-            e2e::SessionOptions{.root = root.path(), .args = {}, .ports = {{PORT, device.path()}}});
+            e2e::SessionOptions{.root = root.path(), .args = {}, .ports = {{PORT, device.path()}, {YAZICI, yazici.path()}}});
         session->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}}, 60s);
         session->waitForFocus("Operator Login");
         e2e::keys::send({"Tab"});
@@ -563,8 +580,28 @@ struct Istasyon {
     }
     zozere::test::TempDir root;
     fs::path file = root / "data/veritabani.dat";
+    e2e::PtyPrinter yazici;
     std::unique_ptr<e2e::Session> session;
 };
+
+// The other process's hold, begun and ended with its answers.
+std::unique_ptr<Yardimci> tutmayaBasla(const fs::path& file)
+{
+    auto tutan = std::make_unique<Yardimci>(std::vector<std::string>{"--tut", file.string()});
+    const auto s = tutan->satir(15s);
+    if (s != "held")
+        throw std::runtime_error("the hold did not begin: " + s.value_or("(nothing)"));
+    return tutan;
+}
+
+void birak(std::unique_ptr<Yardimci>& tutan)
+{
+    tutan->bitir();
+    const auto r = tutan->satir(10s);
+    tutan.reset();
+    if (r != "released")
+        throw std::runtime_error("the hold did not end: " + r.value_or("(nothing)"));
+}
 
 // The stored suspicion records' highest weight (kg, the division being 1 kg).
 std::optional<long long> saklananEnYuksek(const fs::path& file)
@@ -624,18 +661,12 @@ void BM_FrameToDisplayWhileHeld(benchmark::State& state)
         try {
             izle(t0 + std::chrono::duration<double>(disari));
             {
-                Yardimci tutan({"--tut", istasyon->file.string()});
-                const auto s = tutan.satir(15s);
-                if (s != "held")
-                    throw std::runtime_error("the hold did not begin: " + s.value_or("(nothing)"));
+                auto tutan = tutmayaBasla(istasyon->file);
                 holdStart = clock_type::now();
                 plan->seri(holdStart + 500ms);
                 izle(holdStart + std::chrono::duration<double>(tutma));
-                tutan.bitir();
-                const auto r = tutan.satir(10s);
+                birak(tutan);
                 holdEnd = clock_type::now();
-                if (r != "released")
-                    throw std::runtime_error("the hold did not end: " + r.value_or("(nothing)"));
             }
             izle(holdEnd + std::chrono::duration<double>(disari));
             // Off the platform; the record has its last update meanwhile.
@@ -709,6 +740,135 @@ void BM_FrameToDisplayWhileHeld(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FrameToDisplayWhileHeld)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// When the first event that matches `m` from `from` on was read here; none
+// when it did not come within `timeout`.
+std::optional<clock_type::time_point> okununca(e2e::Trace& trace, const e2e::Match& m, e2e::Mark from,
+                                               clock_type::duration timeout)
+{
+    const auto end = clock_type::now() + timeout;
+    std::size_t i = from.index;
+    do {
+        const auto& ev = trace.events();
+        for (; i < ev.size(); ++i)
+            if (e2e::matches(ev[i], m))
+                return clock_type::now();
+        std::this_thread::sleep_for(2ms);
+    } while (clock_type::now() < end);
+    return std::nullopt;
+}
+
+void BM_SaveAndExitWhileHeld(benchmark::State& state)
+{
+    if (const std::string h = benchDbHazir(); !h.empty()) {
+        state.SkipWithError(h.c_str());
+        return;
+    }
+    const int turlar = std::max(1, static_cast<int>(seconds("ZOZERE_BENCH_SAVE_ROUNDS", 5)));
+    const double tusOncesi = seconds("ZOZERE_BENCH_KEY_AFTER_HOLD_SECONDS", 2);
+    for (auto _ : state) {
+        zozere::sim::Simulator device(zozere::sim::Aile::BaykonSurekli);
+        device.setPeriod(std::chrono::milliseconds(1000 / FPS));
+        std::atomic<long long> agirlik{0};
+        std::atomic<bool> hareketli{false};
+        device.onFrameStart([&](clock_type::time_point) {
+            zozere::sim::Gosterge g = device.gosterge();
+            g.brut = hareketli ? ++agirlik : agirlik.load();
+            device.set(g);
+        });
+        std::unique_ptr<Istasyon> istasyon;
+        try {
+            istasyon = std::make_unique<Istasyon>(device);
+        } catch (const std::exception& e) {
+            device.onFrameStart({});
+            state.SkipWithError(e.what());
+            return;
+        }
+        e2e::Trace& trace = istasyon->session->trace();
+        const auto t0 = clock_type::now();
+        std::map<std::string, std::vector<double>> olculen;
+        try {
+            auto bekle = [&](const e2e::Match& m, e2e::Mark from, clock_type::duration timeout) {
+                auto t = okununca(trace, m, from, timeout);
+                if (!t) {
+                    const auto son = trace.all({{"ev", "display"}});
+                    throw std::runtime_error("no " + e2e::describe(m) +
+                                             (son.empty() ? std::string() : "; last display " + son.back().line()));
+                }
+                return *t;
+            };
+            for (const bool h : {false, true}) {
+                const std::string ad = h ? "moving" : "still";
+                // Each case from a weight of its own, so that its display is new.
+                const long long bas = h ? 20000 : 12000;
+                hareketli = false;
+                const e2e::Mark gelis = trace.mark();
+                agirlik = bas;
+                bekle({{"ev", "display"}, {"value", "  " + std::to_string(bas)}}, gelis, 10s);
+                hareketli = h;
+                for (int tur = 0; tur < turlar; ++tur) {
+                    e2e::Mark m = trace.mark();
+                    e2e::keys::send({"F1"});
+                    bekle({{"ev", "focus"}, {"window", "FEXA Vintesa 1.3"}, {"control", "License Plate:"}}, m, 10s);
+                    e2e::keys::type("34abc12");
+                    bekle({{"ev", "buttons"}, {"withTicket", "true"}}, m, 10s);
+                    auto tutan = tutmayaBasla(istasyon->file);
+                    // The hold has gone on a while, as when the key comes during it.
+                    std::this_thread::sleep_for(std::chrono::duration<double>(tusOncesi));
+                    m = trace.mark();
+                    const auto tus = clock_type::now();
+                    e2e::keys::send({"alt+w"});
+                    const auto bekleme = bekle({{"ev", "dialog"}, {"kind", "waiting"}}, m, 20s);
+                    const auto mesgul = bekle({{"ev", "dialog"}, {"kind", "error"}}, m, 30s);
+                    olculen[ad + "_wait_shown"].push_back(ms(bekleme - tus));
+                    olculen[ad + "_busy"].push_back(ms(mesgul - tus));
+                    birak(tutan);
+                    m = trace.mark();
+                    e2e::keys::send({"Return"});
+                    bekle({{"ev", "answer"}, {"value", "ok"}}, m, 10s);
+                    e2e::keys::send({"Escape"});
+                    bekle({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, m, 10s);
+                }
+            }
+            // The exit with a truck's record that waits for the file.
+            hareketli = false;
+            const e2e::Mark inis = trace.mark();
+            agirlik = 0;
+            bekle({{"ev", "display"}, {"value", "      0"}}, inis, 10s);
+            auto tutan = tutmayaBasla(istasyon->file);
+            const e2e::Mark gelis = trace.mark();
+            agirlik = 1500;
+            bekle({{"ev", "display"}, {"value", "   1500"}}, gelis, 10s);
+            const e2e::Mark m = trace.mark();
+            const auto tus = clock_type::now();
+            e2e::keys::send({"ctrl+q"});
+            // A program that stores without a word shows neither: -1.
+            const auto bekleme = okununca(trace, {{"ev", "dialog"}, {"kind", "waiting"}}, m, 30s);
+            const auto mesaj = okununca(trace, {{"ev", "dialog"}, {"kind", "error"}}, m, bekleme ? 30s : 1s);
+            if (mesaj)
+                e2e::keys::send({"Return"});
+            istasyon->session->waitExit(30s);
+            const auto son = clock_type::now();
+            birak(tutan);
+            state.counters["exit_wait_shown_ms"] = bekleme ? ms(*bekleme - tus) : -1;
+            state.counters["exit_message_ms"] = mesaj ? ms(*mesaj - tus) : -1;
+            state.counters["exit_total_ms"] = ms(son - tus);
+            state.counters["exit_stored_records"] =
+                static_cast<double>(sayi(istasyon->file, "SELECT COUNT(*) FROM tarti_kacirma").value_or(-1));
+        } catch (const std::exception& e) {
+            device.onFrameStart({});
+            state.SkipWithError(e.what());
+            return;
+        }
+        device.onFrameStart({});
+        state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - t0).count());
+        for (const auto& [ad, v] : olculen) {
+            state.counters[ad + "_median_ms"] = percentile(v, 0.5);
+            state.counters[ad + "_max_ms"] = percentile(v, 1.0);
+        }
+    }
+}
+BENCHMARK(BM_SaveAndExitWhileHeld)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

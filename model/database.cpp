@@ -28,7 +28,8 @@ namespace {
 // One database action at a time per process, re-entrant for the thread that holds it.
 struct EylemKilidi {
     std::mutex m;
-    std::condition_variable cv;
+    // _any: a wait ends at once when the thread's wait scope is stopped.
+    std::condition_variable_any cv;
     std::thread::id sahip;
     int sayi = 0;
 };
@@ -38,6 +39,9 @@ EylemKilidi& kilit()
     static EylemKilidi k;
     return k;
 }
+
+// The innermost wait scope of this thread.
+thread_local BeklemeKapsami* gecerliKapsam = nullptr;
 
 std::mutex& instanceMutex()
 {
@@ -75,10 +79,23 @@ void EylemTutucu::al()
     EylemKilidi& k = kilit();
     std::unique_lock l(k.m);
     auto me = std::this_thread::get_id();
-    if (!k.cv.wait_for(l, std::chrono::seconds(BEKLEME_SN),
-                       [&] { return k.sayi == 0 || k.sahip == me; })) {
-        logError("Veritabanı kilidi alınamadı: başka bir iş parçacığı veritabanını kullanıyor");
-        throw DatabaseException();
+    auto serbest = [&] { return k.sayi == 0 || k.sahip == me; };
+    if (!serbest()) {
+        // The thread's wait scope ends this wait as it ends the wait for the file.
+        BeklemeKapsami* kapsam = gecerliKapsam;
+        auto sure = std::chrono::steady_clock::duration(std::chrono::seconds(BEKLEME_SN));
+        if (kapsam && kapsam->sinir_)
+            sure = std::min(sure, *kapsam->sinir_ - std::chrono::steady_clock::now());
+        const std::stop_token iptal = kapsam ? kapsam->iptal_ : std::stop_token();
+        const bool beklemeden = kapsam && kapsam->beklemeden_;
+        if (beklemeden || sure <= sure.zero() || !k.cv.wait_for(l, iptal, sure, serbest)) {
+            if (kapsam && (beklemeden || iptal.stop_requested() || kapsam->sinir_)) {
+                kapsam->kesildi_ = true;
+                throw BusyDatabaseException();
+            }
+            logError("Veritabanı kilidi alınamadı: başka bir iş parçacığı veritabanını kullanıyor");
+            throw DatabaseException();
+        }
     }
     k.sahip = me;
     ++k.sayi;
@@ -477,10 +494,6 @@ bool Database::eski()
     });
 }
 
-namespace {
-thread_local BeklemeKapsami* gecerliKapsam = nullptr;
-}
-
 BeklemeKapsami::BeklemeKapsami(std::stop_token iptal) : iptal_(std::move(iptal)), onceki_(gecerliKapsam)
 {
     gecerliKapsam = this;
@@ -488,12 +501,19 @@ BeklemeKapsami::BeklemeKapsami(std::stop_token iptal) : iptal_(std::move(iptal))
 
 BeklemeKapsami::BeklemeKapsami(Beklemeden) : beklemeden_(true), onceki_(gecerliKapsam) { gecerliKapsam = this; }
 
+BeklemeKapsami::BeklemeKapsami(std::chrono::milliseconds enFazla)
+    : sinir_(std::chrono::steady_clock::now() + enFazla), onceki_(gecerliKapsam)
+{
+    gecerliKapsam = this;
+}
+
 BeklemeKapsami::~BeklemeKapsami() { gecerliKapsam = onceki_; }
 
 bool BeklemeKapsami::beklemeyiKes() noexcept
 {
     BeklemeKapsami* k = gecerliKapsam;
-    if (!k || !(k->beklemeden_ || k->iptal_.stop_requested()))
+    if (!k || !(k->beklemeden_ || k->iptal_.stop_requested() ||
+                (k->sinir_ && std::chrono::steady_clock::now() >= *k->sinir_)))
         return false;
     k->kesildi_ = true;
     return true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -254,15 +255,19 @@ public:
     }
 };
 
-// How this thread's connections wait for a lock another connection holds, for
-// the scope's life: up to the busy wait but no longer once `iptal` is
-// requested, or (Beklemeden) not at all. Without a scope they wait the whole
-// busy wait. Scopes nest; made and destroyed on one thread.
+// How this thread waits, for the scope's life, for a lock that another
+// connection holds on the file and for the process-wide action lock that
+// another thread's action holds: up to the usual wait but no longer once
+// `iptal` is requested, at most `enFazla` from the scope's start, or
+// (Beklemeden) not at all; a wait cut short raises BusyDatabaseException.
+// Without a scope they wait the whole wait. Scopes nest; made and destroyed on
+// one thread.
 class BeklemeKapsami {
 public:
     struct Beklemeden {};
     explicit BeklemeKapsami(std::stop_token iptal);
     explicit BeklemeKapsami(Beklemeden);
+    explicit BeklemeKapsami(std::chrono::milliseconds enFazla);
     ~BeklemeKapsami();
     BeklemeKapsami(const BeklemeKapsami&) = delete;
     BeklemeKapsami& operator=(const BeklemeKapsami&) = delete;
@@ -273,8 +278,10 @@ public:
     static bool beklemeyiKes() noexcept;
 
 private:
+    friend class EylemTutucu;
     std::stop_token iptal_;
     bool beklemeden_ = false;
+    std::optional<std::chrono::steady_clock::time_point> sinir_;
     bool kesildi_ = false;
     BeklemeKapsami* onceki_ = nullptr;
 };

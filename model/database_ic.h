@@ -19,7 +19,8 @@ public:
     EylemTutucu(const EylemTutucu&) = delete;
     EylemTutucu& operator=(const EylemTutucu&) = delete;
 
-    // Waits up to this long for another thread's action to end.
+    // Waits up to this long for another thread's action to end, less when the
+    // thread's BeklemeKapsami ends the wait (BusyDatabaseException then).
     static constexpr int BEKLEME_SN = 15;
     static void al();
     static void birak() noexcept;

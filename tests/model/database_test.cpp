@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -358,6 +360,62 @@ TEST_F(Transactions, OneActionAtATimePerProcess)
     other.join();
     EXPECT_TRUE(bitti.load());
     EXPECT_EQ(plakaSayisi(), 2);
+}
+
+// The wait for another thread's action ends as the wait for the file does: at
+// the stop of the thread's wait scope, at its limit, or at once without waiting.
+// The action refused is busy, and the lock is still the other thread's.
+TEST_F(Transactions, TheWaitScopeEndsTheWaitForTheActionLock)
+{
+    using namespace std::chrono;
+    struct Case {
+        const char* ad;
+        std::function<std::unique_ptr<BeklemeKapsami>(std::stop_token)> kapsam;
+        milliseconds durdurma;  // when the stop is requested (0: never)
+        milliseconds enAz, enCok;
+    } cases[] = {
+        {"stopped", [](std::stop_token st) { return std::make_unique<BeklemeKapsami>(st); }, 300ms, 250ms, 2000ms},
+        {"limited", [](std::stop_token) { return std::make_unique<BeklemeKapsami>(200ms); }, 0ms, 150ms, 2000ms},
+        {"no wait",
+         [](std::stop_token) { return std::make_unique<BeklemeKapsami>(BeklemeKapsami::Beklemeden{}); }, 0ms,
+         0ms, 1000ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        db.connect();
+        std::stop_source durdur;
+        bool mesgul = false, kesildi = false;
+        std::string hata;
+        milliseconds bekledi{};
+        std::thread other([&] {
+            auto kapsam = c.kapsam(durdur.get_token());
+            const auto t0 = steady_clock::now();
+            try {
+                DatabaseOturumu oturum(db);
+                oturum->insert_Plaka(Plaka("06 A 1234"));
+            } catch (const BusyDatabaseException&) {
+                mesgul = true;
+            } catch (const std::exception& e) {
+                hata = e.what();
+            }
+            bekledi = duration_cast<milliseconds>(steady_clock::now() - t0);
+            kesildi = kapsam->kesildi();
+        });
+        if (c.durdurma > 0ms) {
+            std::this_thread::sleep_for(c.durdurma);
+            durdur.request_stop();
+        }
+        other.join();
+        EXPECT_TRUE(mesgul) << hata;
+        EXPECT_TRUE(kesildi);
+        EXPECT_GE(bekledi, c.enAz);
+        EXPECT_LT(bekledi, c.enCok);
+        // This thread's action goes on.
+        db.insert_Plaka(Plaka("34 ABC 12"));
+        db.close();
+        EXPECT_EQ(raw("SELECT group_concat(ad, '|') FROM plaka"), "34 ABC 12");
+        rawQuery(db.path(), "DELETE FROM plaka");
+    }
 }
 
 TEST_F(Transactions, ScopesEndTheActionOnEveryPath)

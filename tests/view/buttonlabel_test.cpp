@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/wizard.h>
 
 #include "view/dialogdriver.h"
@@ -84,6 +87,42 @@ TEST(ButtonLabel, StockButtonsShowTheProgramsOwnLabel)
             EXPECT_FALSE(s.stock) << s.wx;
         }
         EXPECT_EQ(labels, c.gtkLabels);
+    }
+}
+
+// A key that activates a button clicks it while the key is handled, once: a
+// panel's save starts at its mnemonic, not when GTK's pressed look ends.
+TEST(ButtonLabel, AButtonActivatedFromTheKeyboardClicksAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GtkWidget*)> activate;
+    };
+    const std::vector<Case> cases = {
+        {"its mnemonic", [](GtkWidget* w) { gtk_widget_mnemonic_activate(w, FALSE); }},
+        {"Enter on the default button, or Space", [](GtkWidget* w) { gtk_widget_activate(w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "keys");
+        auto* text = new wxTextCtrl(dialog, wxID_ANY);
+        auto* button = new wxButton(dialog, wxID_ANY, "&Save");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(text);
+        sizer->Add(button);
+        dialog->SetSizerAndFit(sizer);
+        int clicks = 0;
+        button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+        dialog->Show();
+        auto* widget = static_cast<GtkWidget*>(button->GetHandle());
+        ASSERT_TRUE(test::runUntil([&] { return button->IsShownOnScreen() && gtk_widget_get_realized(widget); }));
+        text->SetFocus();
+        c.activate(widget);
+        EXPECT_EQ(clicks, 1) << "while the key is handled";
+        test::runUntil([] { return false; }, 400);
+        EXPECT_EQ(clicks, 1) << "and only once";
+        dialog->Destroy();
+        test::runUntil([] { return false; }, 50);
     }
 }
 

@@ -585,6 +585,51 @@ TEST_F(VintesaE2E, ADatabaseHeldByAnotherProgramWhileATruckDrivesOnEndsNoShift)
     EXPECT_EQ(s->trace().all({{"ev", "dialog"}}).size(), 1u);
 }
 
+// Ctrl+Q with a truck's record still waiting for a held file: the close stores
+// it behind the please-wait dialog; when the file stays held past the wait the
+// operator is told before the program ends.
+TEST_F(VintesaE2E, TheCloseStoresARecordWaitingForAHeldFileOrSaysItCouldNot)
+{
+    struct Case {
+        const char* ad;
+        bool birakilir;  // the other program lets the file go once the dialog shows
+        const char* satirlar;
+    } cases[] = {{"freed during the wait", true, "1"}, {"held past the wait", false, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        kur();
+        agirlik(*simler[0], 0, true);
+        auto s = baslat();
+        girisYap(*s);
+        s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+        const fs::path db = root.path() / "data/veritabani.dat";
+        Tutan tutan(db);
+        agirlik(*simler[0], 1500, true);
+        s->trace().waitFor({{"ev", "display"}, {"value", "   1500"}}, 2s);
+        const Mark kapanis = s->trace().mark();
+        keys::send({"ctrl+q"});
+        s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}}, kapanis, 5s);
+        if (c.birakilir) {
+            tutan.birak();
+        } else {
+            const Event e = s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, kapanis, 10s);
+            EXPECT_EQ(e.str("text"), "The database is being used by another program. Please try again later.\n"
+                                     "An unsaved weighing record was not stored.");
+            s->waitForFocus("Error");
+            keys::send({"Return"});
+        }
+        EXPECT_EQ(s->waitExit(), 0);
+        tutan.birak();
+        EXPECT_EQ(test::rawScalar(db, "SELECT count(*) FROM tarti_kacirma"), c.satirlar);
+        EXPECT_EQ(s->trace().all({{"ev", "dialog"}, {"kind", "error"}}).size(), c.birakilir ? 0u : 1u);
+        // A new installation for the next case.
+        s.reset();
+        simler.clear();
+        portlar.clear();
+        fs::remove_all(root.path() / "data");
+    }
+}
+
 TEST_F(VintesaE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)
 {
     kur();

@@ -128,10 +128,7 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::strin
             k->setId(t.id());
     } catch (const BusyDatabaseException& e) {
         util::logException(e, "Tartı kaçırma kaydı bekletiliyor");
-        std::lock_guard lock(mutex_);
-        // One message for one busy spell, and none when the next try ends it.
-        if (++mesgulDeneme_ == 2)
-            hata = e.what();
+        hata = e.what();
         return Saklama::mesgul;
     } catch (const std::exception& e) {
         util::logException(e, "Tartı kaçırma kaydedilemedi");
@@ -141,7 +138,8 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::strin
     std::lock_guard lock(mutex_);
     for (const auto& k : yazilanlar)
         listedenCikar(saklanacaklar_, k);
-    mesgulDeneme_ = 0;
+    mesgulBasi_.reset();
+    mesgulBildirildi_ = false;
     return Saklama::tamam;
 }
 
@@ -282,15 +280,25 @@ void TartiKacirmaDenetimi::calis()
             std::string mesaj;
             Saklama sonuc;
             {
-                BeklemeKapsami kapsam(iptal_.get_token());
+                BeklemeKapsami kapsam(DENEME_BEKLEMESI);
                 sonuc = bekleyenleriSakla(mesaj);
             }
             lock.lock();
-            if (sonuc == Saklama::mesgul)
-                saklaZamani_ = Saat::now() + GECIKME;
-            else if (sonuc == Saklama::hata)
+            bool bildirilecek = sonuc == Saklama::hata;
+            if (sonuc == Saklama::mesgul) {
+                saklaZamani_ = Saat::now() + YENIDEN_DENEME;
+                // The spell began with its first failed try; told once, when it
+                // has lasted long enough.
+                if (!mesgulBasi_)
+                    mesgulBasi_ = simdi;
+                if (!mesgulBildirildi_ && Saat::now() - *mesgulBasi_ >= MESGUL_BILDIRIMI) {
+                    mesgulBildirildi_ = true;
+                    bildirilecek = true;
+                }
+            } else if (sonuc == Saklama::hata) {
                 saklamaBitti_ = true;
-            if (durdur_ || mesaj.empty())
+            }
+            if (durdur_ || !bildirilecek)
                 continue;
             lock.unlock();
             bildir(sonuc == Saklama::hata ? bildirim_.olumcul : bildirim_.mesgul, mesaj);
@@ -299,8 +307,9 @@ void TartiKacirmaDenetimi::calis()
             batchBekliyor_ = false;
             lock.unlock();
             {
-                BeklemeKapsami kapsam(iptal_.get_token());
-                tartiKacirmaUpdateEt();
+                BeklemeKapsami kapsam(DENEME_BEKLEMESI);
+                std::string hata;
+                tartiKacirmaUpdateEt(hata);
             }
             lock.lock();
             araVar_ = true;
@@ -343,7 +352,7 @@ void TartiKacirmaDenetimi::bildir(const std::function<void(const std::string&)>&
     }
 }
 
-TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::tartiKacirmaUpdateEt()
+TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::tartiKacirmaUpdateEt(std::string& hata)
 {
     std::vector<Kayit> yazilanlar;
     try {
@@ -373,6 +382,7 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::tartiKacirmaUpdateEt()
         return Saklama::tamam;
     } catch (const BusyDatabaseException& e) {
         util::logException(e, "Tartı kaçırma güncellemesi bekletiliyor");
+        hata = e.what();
         // A busy file loses nothing: the records go back to the pending list,
         // ahead of those changed since, unless a save deleted them meanwhile.
         std::lock_guard lock(mutex_);
@@ -386,22 +396,31 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::tartiKacirmaUpdateEt()
         return Saklama::mesgul;
     } catch (const std::exception& e) {
         util::logException(e, "Tartı kaçırma güncellenemedi");
+        hata = e.what();
         return Saklama::hata;
     }
 }
 
-void TartiKacirmaDenetimi::durdur()
+std::optional<std::string> TartiKacirmaDenetimi::durdur()
 {
     {
         std::lock_guard lock(mutex_);
-        durdur_ = true;
+        if (durduruldu_)
+            return std::nullopt;
+        durduruldu_ = durdur_ = true;
     }
-    iptal_.request_stop();
     cv_.notify_all();
     if (thread_.joinable())
         thread_.join();
     std::string hata;
-    bekleyenleriSakla(hata);
+    bool saklanacak = false;
+    {
+        std::lock_guard lock(mutex_);
+        // A store that failed for good was told already, by the fatal path.
+        saklanacak = !saklamaBitti_;
+    }
+    if (saklanacak && bekleyenleriSakla(hata) != Saklama::tamam)
+        return hata;
     bool yaz = false;
     {
         std::lock_guard lock(mutex_);
@@ -412,8 +431,9 @@ void TartiKacirmaDenetimi::durdur()
         tartiKacirmaUpdateList_.clear();
         yaz = !updateEdilenTartiKacirmalar_.empty();
     }
-    if (yaz)
-        tartiKacirmaUpdateEt();
+    if (yaz && tartiKacirmaUpdateEt(hata) != Saklama::tamam)
+        return hata;
+    return std::nullopt;
 }
 
 std::pair<std::string, std::string> TartiKacirmaDenetimi::bekleMesajlari(const Indikator& ind)

@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -38,6 +37,15 @@ public:
     static constexpr const char* BEKLE_MESAJI = N_("Waiting for the vehicle to exit the platform");
     static constexpr std::chrono::milliseconds GECIKME{100};
     static constexpr std::chrono::milliseconds ARA{1000};
+    // The background stores never hold the process's database lock while they
+    // wait for a file another program holds: each try waits this long at most
+    // (for the lock and for the file), gives the lock back, and the store is
+    // tried again this much later.
+    static constexpr std::chrono::milliseconds DENEME_BEKLEMESI{100};
+    static constexpr std::chrono::milliseconds YENIDEN_DENEME{250};
+    // A busy spell runs from the first failed store to the next stored one; the
+    // operator is told once a spell has lasted this long (two full busy waits).
+    static constexpr std::chrono::milliseconds MESGUL_BILDIRIMI{10000};
 
     // What the status callback does after the step.
     enum class Adim {
@@ -53,13 +61,13 @@ public:
         // A new record could not be stored (the file is not merely busy): the
         // fatal path with the error's text. Told once.
         std::function<void(const std::string&)> olumcul;
-        // The store failed again within one busy spell: shown to the operator
-        // once per spell, the program goes on.
+        // The store still fails MESGUL_BILDIRIMI into one busy spell: shown to
+        // the operator once per spell, the program goes on.
         std::function<void(const std::string&)> mesgul;
     };
 
     TartiKacirmaDenetimi(std::size_t indikatorSayisi, TartiKacirmaKontrol kontrol, Bildirim bildirim = {});
-    // Ends the batch thread and writes what still waits.
+    // Ends the batch thread and writes what still waits, unless durdur did.
     ~TartiKacirmaDenetimi();
     TartiKacirmaDenetimi(const TartiKacirmaDenetimi&) = delete;
     TartiKacirmaDenetimi& operator=(const TartiKacirmaDenetimi&) = delete;
@@ -100,10 +108,13 @@ public:
 
     // Queues a changed record for the batched write.
     void updateTartiKacirma(const Kayit& k);
-    // Ends the batch thread (a write under way completes; only its wait for a
-    // busy file is cut short), then stores the new records still waiting and
-    // writes the records still pending, in that order. Safe to call more than once.
-    void durdur();
+    // Ends the batch thread (a try under way completes), then stores the new
+    // records still waiting and writes the records still pending, in that
+    // order, on the calling thread: its wait for a busy file is the usual one,
+    // cut short by its BeklemeKapsami. Only the first call does this; it gives
+    // the error's text when something could not be stored (a store that failed
+    // for good before was told by the fatal path and is not tried again).
+    std::optional<std::string> durdur();
 
     // The waiting message of an indicator: short text and long text.
     static std::pair<std::string, std::string> bekleMesajlari(const Indikator& ind);
@@ -124,7 +135,7 @@ private:
     // Stores the new records that wait for it, in one database action.
     Saklama bekleyenleriSakla(std::string& hata);
     // Writes the batch; records not stored yet are left to their store.
-    Saklama tartiKacirmaUpdateEt();
+    Saklama tartiKacirmaUpdateEt(std::string& hata);
     void calis();
     void bildir(const std::function<void(const std::string&)>& f, const std::string& mesaj);
     void listedenCikar(std::vector<Kayit>& liste, const Kayit& k);
@@ -153,16 +164,16 @@ private:
     bool araVar_ = false;
     std::chrono::steady_clock::time_point araSonu_{};
     bool durdur_ = false;
+    bool durduruldu_ = false;
     int yazilanBatch_ = 0;
     // New records not stored yet, oldest first; when the next store is tried;
-    // the failed stores of this busy spell; a store failed for good.
+    // when this busy spell began and whether it was told; a store failed for good.
     std::vector<Kayit> saklanacaklar_;
     std::chrono::steady_clock::time_point saklaZamani_{};
-    int mesgulDeneme_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> mesgulBasi_;
+    bool mesgulBildirildi_ = false;
     bool saklamaBitti_ = false;
     Bildirim bildirim_;
-    // Cuts the batch thread's busy wait short at the stop.
-    std::stop_source iptal_;
     std::thread thread_;
 };
 

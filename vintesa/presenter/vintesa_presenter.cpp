@@ -14,7 +14,9 @@
 #include "model/secenekler.h"
 #include "model/util.h"
 #include "model/zozereexception.h"
+#include "presenter/arkaplan.h"
 #include "presenter/viewfactory.h"
+#include "vintesa/presenter/menu_presenter.h"
 #include "vintesa/presenter/operatorgiris_presenter.h"
 
 namespace zozere {
@@ -77,7 +79,7 @@ VintesaPresenter::~VintesaPresenter()
     if (!kapandi_ && !indikatorler.empty())
         kapat(false);
     threadleriBitir();
-    // Its batch thread reports to this object.
+    // Its batch thread reports to this object; what waits was stored by the close.
     if (tartiKacirma)
         tartiKacirma->durdur();
     for (auto& ind : indikatorler)
@@ -230,10 +232,34 @@ void VintesaPresenter::kapat(bool loopuBitir)
     for (auto& ind : indikatorler)
         ind->stop();
     threadleriBitir();
-    if (tartiKacirma)
-        tartiKacirma->durdur();
+    kalanlariSakla();
     if (loopuBitir && view_)
         view_->stop();
+}
+
+void VintesaPresenter::kalanlariSakla()
+{
+    if (!tartiKacirma)
+        return;
+    std::optional<std::string> hata;
+    auto sakla = [&](std::stop_token) { hata = tartiKacirma->durdur(); };
+    try {
+        // Off the GUI thread, so the window paints while the file is busy; the
+        // wait's Cancel ends the wait for the file.
+        if (view_)
+            gui::arkaPlanda(*view_, _(MenuPresenter::KAYDEDILIYOR), sakla);
+        else
+            sakla({});
+    } catch (const std::exception& e) {
+        util::logException(e, "Tartı kaçırma kayıtları kapanışta saklanamadı");
+        hata = e.what();
+    }
+    if (!hata)
+        return;
+    const std::string mesaj = format(_(KACIRMA_SAKLANAMADI), *hata);
+    logError("Kapanış: " + mesaj);
+    if (view_)
+        view_->showError(mesaj);
 }
 
 TartiKacirmaDenetimi::Bildirim VintesaPresenter::tartiKacirmaBildirimi()

@@ -219,6 +219,8 @@ public:
     // Process-wide texts of the start-up.
     static constexpr const char* KURULUM_HATASI =
         N_("Your settings are not valid. Please make setup using Admin program.");
+    // The error's text of a failed store at the close, and what it cost.
+    static constexpr const char* KACIRMA_SAKLANAMADI = N_("%s\nAn unsaved weighing record was not stored.");
     static constexpr const char* OPERATOR_YOK =
         N_("There is not any operator. Please create operators using Admin program before using Operator program.");
 
@@ -233,6 +235,9 @@ private:
     bool yukle();
     void indikatorleriKur();
     void kapat(bool loopuBitir);
+    // At the close: stores the missed-weighing records still waiting, behind the
+    // please-wait dialog; the operator hears of a record that could not be.
+    void kalanlariSakla();
     // The fatal path: closing starts, the view shows `mesaj` and closes.
     void olumcul(const std::string& mesaj);
     void _indikatorAra();

@@ -104,6 +104,14 @@ public:
             hataKancasi();
     }
     std::function<void()> hataKancasi;
+    // The please-wait dialog's Cancel, pressed as soon as it shows.
+    void showWait(const std::string& m, std::function<void()> iptal) override
+    {
+        FakeView::showWait(m, iptal);
+        if (beklemeIptal && iptal)
+            iptal();
+    }
+    std::atomic<bool> beklemeIptal{false};
     void setGosterge(int, const Gosterge&) override {}
     void setIndikator(int i, const std::string& a, IndikatorModu m, const std::string& u) override
     {

@@ -2,8 +2,12 @@
 // the waiting message, the saves that delete or change suspicion records, and
 // rows that another connection removed.
 #include <chrono>
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "panel_fixture.h"
 
@@ -319,8 +323,8 @@ TEST_F(TartiKacirmaTest, TheFatalPathWhenANewRecordCannotBeStored)
 
 // Another program holding the database past the busy wait is no damage: the
 // new record stays in memory, follows the readings and is stored once the lock
-// is gone. The operator hears of it once, at the second failed store of the
-// spell; every reading meanwhile returns at once.
+// is gone. The operator hears of it once, when the busy spell has lasted two
+// busy waits; every reading meanwhile returns at once.
 TEST_F(TartiKacirmaTest, ABusyDatabaseKeepsTheNewRecordUntilItIsFree)
 {
     const std::string mesgul = "The database is being used by another program. Please try again later.";
@@ -394,6 +398,172 @@ TEST_F(TartiKacirmaTest, ABusySpellThatEndsWithinTheFirstTryLosesNothingAndSaysN
     EXPECT_TRUE(anaView->sonraHatalar.empty());
     EXPECT_TRUE(anaView->olumculHatalar.empty());
     EXPECT_FALSE(vintesa->kapaniyor);
+}
+
+// While another program holds the file, the control's stores and batches try
+// and give the process's database lock back: another action of this program
+// never waits on them for the file.
+TEST_F(TartiKacirmaTest, TheBackgroundStoresLeaveTheDatabaseLockFreeWhileTheFileIsHeld)
+{
+    using namespace std::chrono;
+    struct Case {
+        const char* ad;
+        bool onceSaklanir;  // stored before the hold: its raises wait for the file
+    } cases[] = {{"a new record", false}, {"a raised record", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        yeniPresenter(true);
+        rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+        if (c.onceSaklanir) {
+            oku(420);
+            ASSERT_TRUE(saklandi());
+        }
+        long long son = 0;
+        {
+            DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
+            milliseconds enUzun{0};
+            const auto bitis = steady_clock::now() + 3s;
+            for (long long w = 500; steady_clock::now() < bitis; w += 10) {
+                oku(w);
+                son = w;
+                const auto t0 = steady_clock::now();
+                { DatabaseOturumu oturum; }
+                enUzun = std::max(enUzun, duration_cast<milliseconds>(steady_clock::now() - t0));
+                std::this_thread::sleep_for(50ms);
+            }
+            EXPECT_LT(enUzun, 500ms);
+        }
+        EXPECT_TRUE(bekle("1/" + std::to_string(son))) << kayit();
+    }
+    std::lock_guard l(anaView->m_);
+    EXPECT_TRUE(anaView->olumculHatalar.empty());
+}
+
+// A save on a held file waits its own busy wait from its key, whatever the
+// control is trying meanwhile, and the operator is told the file is busy.
+TEST_F(TartiKacirmaTest, ASaveOnAHeldFileWaitsItsOwnBusyWaitWhileTheWeightMoves)
+{
+    using namespace std::chrono;
+    DosyaKilidi kilit(Database::PATH(), DosyaKilidi::OzelKilit);
+    std::atomic<bool> dur{false};
+    std::thread tarti([&] {
+        for (long long w = 420; !dur; w += 5) {
+            oku(w);
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    std::this_thread::sleep_for(300ms);  // the control is storing the new record meanwhile
+    vintesa->showTarti1();
+    ASSERT_NE(panel<Tarti1Presenter>(), nullptr);
+    t1->plakaMetni = "34 ABC 12";
+    indikator->agirlik = kg(800);
+    const auto t0 = steady_clock::now();
+    panel<Tarti1Presenter>()->fissizTartiYap();
+    const auto sure = steady_clock::now() - t0;
+    dur = true;
+    tarti.join();
+    ASSERT_FALSE(dialog.hatalar.empty());
+    EXPECT_EQ(dialog.hatalar.back(), "The database is being used by another program. Please try again later.");
+    EXPECT_GE(sure, 4500ms);
+    EXPECT_LT(sure, 6500ms) << duration_cast<milliseconds>(sure).count() << " ms";
+    kilit.birak();
+    EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
+}
+
+// Cancel on a save's please-wait dialog ends its wait at once, for the file and
+// for another thread's database action alike, and nothing is stored.
+TEST_F(TartiKacirmaTest, CancelOnASavesWaitEndsItAtOnceAndStoresNothing)
+{
+    using namespace std::chrono;
+    struct Case {
+        const char* ad;
+        bool dosya;  // the file held by another program; else the lock by another thread
+    } cases[] = {{"a held file", true}, {"the database lock of another thread", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        yeniPresenter(true);
+        dialog.hatalar.clear();
+        anaView->beklemeleriSil();
+        anaView->beklemeIptal = true;
+        std::unique_ptr<DosyaKilidi> kilit;
+        std::atomic<bool> tuttu{false}, birak{false};
+        std::thread tutan;
+        if (c.dosya) {
+            kilit = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
+        } else {
+            tutan = std::thread([&] {
+                DatabaseOturumu oturum;
+                tuttu = true;
+                while (!birak)
+                    std::this_thread::sleep_for(5ms);
+            });
+            ASSERT_TRUE(kosulBekle([&] { return tuttu.load(); }));
+        }
+        vintesa->showTarti1();
+        ASSERT_NE(panel<Tarti1Presenter>(), nullptr);
+        t1->plakaMetni = "34 ABC 12";
+        indikator->agirlik = kg(800);
+        const auto t0 = steady_clock::now();
+        panel<Tarti1Presenter>()->fissizTartiYap();
+        const auto sure = steady_clock::now() - t0;
+        birak = true;
+        if (tutan.joinable())
+            tutan.join();
+        kilit.reset();
+        EXPECT_LT(sure, 2000ms) << duration_cast<milliseconds>(sure).count() << " ms";
+        EXPECT_EQ(anaView->bekletmeler().size(), 1u);
+        EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
+        anaView->beklemeIptal = false;
+    }
+}
+
+// The close stores a record still waiting once, behind the please-wait dialog;
+// one that it still cannot store is told, never dropped without a word.
+TEST_F(TartiKacirmaTest, TheCloseStoresAWaitingRecordOnceBehindThePleaseWaitDialog)
+{
+    using namespace std::chrono;
+    const std::string kayip = "The database is being used by another program. Please try again later.\n"
+                              "An unsaved weighing record was not stored.";
+    struct Case {
+        const char* ad;
+        std::optional<milliseconds> birakma;  // when the other program lets the file go
+        bool iptal;                           // Cancel on the please-wait dialog
+        milliseconds enCok;
+        std::vector<std::string> hatalar;
+        const char* satirlar;
+    } cases[] = {
+        {"held past the wait", std::nullopt, false, 7000ms, {kayip}, "0"},
+        {"freed during the wait", 2000ms, false, 4500ms, {}, "1"},
+        {"cancelled", std::nullopt, true, 2500ms, {kayip}, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        yeniPresenter(true);
+        rawQuery(Database::PATH(), "DELETE FROM tarti_kacirma");
+        dialog.hatalar.clear();
+        anaView->beklemeleriSil();
+        anaView->beklemeIptal = c.iptal;
+        auto kilit = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
+        oku(420);
+        std::thread birakan;
+        if (c.birakma)
+            birakan = std::thread([&] {
+                std::this_thread::sleep_for(*c.birakma);
+                kilit->birak();
+            });
+        const auto t0 = steady_clock::now();
+        vintesa->close();
+        vintesa.reset();
+        const auto sure = steady_clock::now() - t0;
+        if (birakan.joinable())
+            birakan.join();
+        kilit.reset();
+        EXPECT_LT(sure, c.enCok) << duration_cast<milliseconds>(sure).count() << " ms";
+        EXPECT_EQ(anaView->bekletmeler(), std::vector<std::string>{"Saving. Please wait..."});
+        EXPECT_EQ(dialog.hatalar, c.hatalar);
+        EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), c.satirlar);
+    }
+    anaView->beklemeIptal = false;
 }
 
 TEST_F(TartiKacirmaTest, AFailedSaveKeepsTheRecordInTheDatabaseAndInMemory)
