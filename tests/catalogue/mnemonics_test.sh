@@ -20,6 +20,7 @@ cases=(
   "$root/tests/data/catalogue/clashing-tr.po|1|\"&Yazıcı\" and \"&Yardım\" both use Alt+Y"
   "$root/tests/data/catalogue/clashing-tr.po|1|and \"İndikatör &Seç\tF8\" both use Alt+S"
   "$root/tests/data/catalogue/clashing-tr.po|1|\"&Değiştir...\" and \"&Düzenle...\" both use Alt+D"
+  "$root/tests/data/catalogue/clashing-tr.po|1|ImportDatabaseFunc [tr]: \"&Plakalar\" and \"İ&ptal\" both use Alt+P"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r po want text <<<"$c"
