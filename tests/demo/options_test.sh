@@ -2,9 +2,11 @@
 # zozere_demo's options: help and unknown options print the usage, a bad value
 # a one-line message, and both make nothing in the folder it runs in; an
 # installation already there is kept unless --fresh is given.
-# Usage: options_test.sh PATH_TO_ZOZERE_DEMO
+# scripts/run --help prints its header comment and nothing of its code.
+# Usage: options_test.sh PATH_TO_ZOZERE_DEMO [PATH_TO_SCRIPTS_RUN]
 set -u
-demo=$1
+demo=$(realpath "$1")
+run=${2:+$(realpath "$2")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -102,6 +104,21 @@ for r in "${runs[@]}"; do
   fi
 done
 rm -rf inst
+
+if [[ -n $run ]]; then
+  for h in --help -h; do
+    if ! "$run" "$h" >out 2>err; then
+      echo "FAIL [run $h]: status $?"; cat err; failed=1
+    fi
+    grep -q '^Usage: scripts/run ' out || { echo "FAIL [run $h]: no usage line"; cat out; failed=1; }
+    # each line printed is a line of the script's comment header
+    while IFS= read -r line; do
+      if [[ -n $line ]] && ! grep -qxF -- "# $line" "$run"; then
+        echo "FAIL [run $h]: printed a line that is not part of the header: $line"; failed=1
+      fi
+    done <out
+  done
+fi
 
 [[ $failed == 0 ]] && echo "zozere_demo options: all cases passed"
 exit $failed
