@@ -16,7 +16,7 @@ namespace {
 
 }  // namespace
 
-CiftTarti::CiftTarti(std::optional<std::int64_t> id, std::optional<int> fisNo,
+CiftTarti::CiftTarti(std::optional<std::int64_t> id, std::optional<std::int64_t> fisNo,
                      std::optional<Plaka> plaka, std::optional<std::vector<Kod>> kodlar,
                      std::optional<TekTarti> tekTarti1, std::optional<TekTarti> tekTarti2,
                      std::optional<Agirlik> net, std::optional<int> flag)

@@ -21,7 +21,7 @@ public:
     static constexpr int FLAG_SABIT_DARALI = 4;  // against a stored constant tare
 
     explicit CiftTarti(std::optional<std::int64_t> id = std::nullopt,
-                       std::optional<int> fisNo = std::nullopt,
+                       std::optional<std::int64_t> fisNo = std::nullopt,
                        std::optional<Plaka> plaka = std::nullopt,
                        std::optional<std::vector<Kod>> kodlar = std::nullopt,
                        std::optional<TekTarti> tekTarti1 = std::nullopt,
@@ -32,8 +32,8 @@ public:
     // Database id, shown to users as the memory number; none before it is stored.
     std::optional<std::int64_t> id() const noexcept { return id_; }
     void setId(std::optional<std::int64_t> id) { id_ = id; }
-    std::optional<int> fisNo() const noexcept { return fisNo_; }
-    void setFisNo(std::optional<int> n) { fisNo_ = n; }
+    std::optional<std::int64_t> fisNo() const noexcept { return fisNo_; }
+    void setFisNo(std::optional<std::int64_t> n) { fisNo_ = n; }
     const std::optional<Plaka>& plaka() const noexcept { return plaka_; }
     void setPlaka(std::optional<Plaka> p) { plaka_ = std::move(p); }
     // One code per code field, at position no - 1.
@@ -69,7 +69,7 @@ public:
 
 private:
     std::optional<std::int64_t> id_;
-    std::optional<int> fisNo_;
+    std::optional<std::int64_t> fisNo_;
     std::optional<Plaka> plaka_;
     std::optional<std::vector<Kod>> kodlar_;
     std::optional<TekTarti> tekTarti1_;

@@ -171,7 +171,7 @@ public:
 
     std::optional<CiftTarti> get_CiftTarti(std::int64_t id);
     // Ids of the weighings with that ticket number that are not cancelled (committed rows).
-    std::vector<std::int64_t> get_CiftTartiIdsFisNoIle(int fisNo);
+    std::vector<std::int64_t> get_CiftTartiIdsFisNoIle(std::int64_t fisNo);
     long long get_GirisCikisToplam();
     // Sets the record's id.
     void insert_CiftTarti(CiftTarti& c);

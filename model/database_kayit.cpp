@@ -305,9 +305,9 @@ std::optional<CiftTarti> ciftTartiGetir(Baglanti& b, long long id)
     std::optional<TekTarti> t2;
     if (!row->isNull(3))
         t2 = tekTartiGetir(b, row->i64(3));
-    std::optional<int> fisNo;
+    std::optional<std::int64_t> fisNo;
     if (!row->isNull(0))
-        fisNo = static_cast<int>(row->i64(0));
+        fisNo = row->i64(0);
     std::optional<int> flag;
     if (!row->isNull(5))
         flag = static_cast<int>(row->i64(5));
@@ -366,9 +366,9 @@ DatabaseBilgi Database::get_DatabaseBilgi()
                               "taksimat FROM database_bilgi WHERE id = 1");
         if (!row)
             throw std::runtime_error("bilgi satırı yok");
-        std::optional<int> fisNo;
+        std::optional<std::int64_t> fisNo;
         if (!row->isNull(2))
-            fisNo = static_cast<int>(row->i64(2));
+            fisNo = row->i64(2);
         std::optional<Version> version;
         if (!row->isNull(3))
             version = Version(row->text(3));
@@ -711,7 +711,7 @@ std::optional<CiftTarti> Database::get_CiftTarti(std::int64_t id)
     return islem("get_CiftTarti", [&] { return db::ciftTartiGetir(okuma(), id); });
 }
 
-std::vector<std::int64_t> Database::get_CiftTartiIdsFisNoIle(int fisNo)
+std::vector<std::int64_t> Database::get_CiftTartiIdsFisNoIle(std::int64_t fisNo)
 {
     return islem("get_CiftTartiIdsFisNoIle", [&] {
         if (!exists())

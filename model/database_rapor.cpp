@@ -403,9 +403,7 @@ constexpr const char* BEKLEYEN_KOLONLARI =
 
 CiftTarti bitmisSatiri(SQLite::Statement& st, int o, std::int64_t id, std::vector<Kod> kodlar)
 {
-    std::optional<int> fisNo;
-    if (auto v = kolonInt(st, o))
-        fisNo = static_cast<int>(*v);
+    std::optional<std::int64_t> fisNo = kolonInt(st, o);
     Plaka plaka(st.getColumn(o + 1).getString());
     std::optional<Agirlik> net;
     if (auto v = kolonInt(st, o + 2); v && *v != 0)
@@ -423,9 +421,7 @@ CiftTarti bitmisSatiri(SQLite::Statement& st, int o, std::int64_t id, std::vecto
 
 CiftTarti bekleyenSatiri(SQLite::Statement& st, int o, std::int64_t id, std::vector<Kod> kodlar)
 {
-    std::optional<int> fisNo;
-    if (auto v = kolonInt(st, o))
-        fisNo = static_cast<int>(*v);
+    std::optional<std::int64_t> fisNo = kolonInt(st, o);
     Plaka plaka(st.getColumn(o + 1).getString());
     TekTarti t1(kolonAgirlik(st, o + 2), kolonTarih(st, o + 3), kolonInt(st, o + 4),
                 KOperator(st.getColumn(o + 5).getString()), kolonIntGerekli(st, o + 6));

@@ -1,6 +1,7 @@
 // The one information record of a database.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ class DatabaseBilgi {
 public:
     explicit DatabaseBilgi(std::optional<std::string> yoneticiSifresi = std::nullopt,
                            std::optional<DateTime> yaratilmaTarihi = std::nullopt,
-                           std::optional<int> siradakiFisNo = std::nullopt,
+                           std::optional<std::int64_t> siradakiFisNo = std::nullopt,
                            std::optional<Version> version = std::nullopt,
                            std::optional<Agirlik> taksimat = std::nullopt)
         : yoneticiSifresi_(std::move(yoneticiSifresi)), yaratilmaTarihi_(yaratilmaTarihi),
@@ -28,8 +29,8 @@ public:
     const std::optional<DateTime>& yaratilmaTarihi() const noexcept { return yaratilmaTarihi_; }
     void setYaratilmaTarihi(std::optional<DateTime> t) { yaratilmaTarihi_ = t; }
     // The number the next ticket gets.
-    std::optional<int> siradakiFisNo() const noexcept { return siradakiFisNo_; }
-    void setSiradakiFisNo(std::optional<int> n) { siradakiFisNo_ = n; }
+    std::optional<std::int64_t> siradakiFisNo() const noexcept { return siradakiFisNo_; }
+    void setSiradakiFisNo(std::optional<std::int64_t> n) { siradakiFisNo_ = n; }
     const std::optional<Version>& version() const noexcept { return version_; }
     void setVersion(std::optional<Version> v) { version_ = std::move(v); }
     // The installation's division; stored as its text form ("1 kg").
@@ -41,7 +42,7 @@ public:
 private:
     std::optional<std::string> yoneticiSifresi_;
     std::optional<DateTime> yaratilmaTarihi_;
-    std::optional<int> siradakiFisNo_;
+    std::optional<std::int64_t> siradakiFisNo_;
     std::optional<Version> version_;
     std::optional<Agirlik> taksimat_;
 };

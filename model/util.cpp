@@ -32,7 +32,7 @@ std::string saatStr(const DateTime& d) { return format("%02d:%02d", d.hour, d.mi
 
 std::string tarihSaatStr(const DateTime& d) { return tarihStr(d) + " " + saatStr(d); }
 
-int fisNoArttir(int fisNo) { return fisNo + 1 <= 99999 ? fisNo + 1 : 1; }
+std::int64_t fisNoArttir(std::int64_t fisNo) { return fisNo >= 0 && fisNo < 99999 ? fisNo + 1 : 1; }
 
 std::string checksum(std::string_view bytes)
 {

@@ -2,6 +2,7 @@
 // digests, manuals folder, file copies, temporary files, exception logging.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -31,7 +32,8 @@ std::string tarihStr(const DateTime& d);      // 05/03/2026
 std::string saatStr(const DateTime& d);       // 07:04
 std::string tarihSaatStr(const DateTime& d);  // 05/03/2026 07:04
 
-int fisNoArttir(int fisNo);
+// The ticket number after fisNo: fisNo + 1 within 1..99999, else 1.
+std::int64_t fisNoArttir(std::int64_t fisNo);
 
 // SHA-1 hex of prefix salt + bytes + suffix salt.
 std::string checksum(std::string_view bytes);

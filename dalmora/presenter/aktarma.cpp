@@ -161,8 +161,9 @@ void DalmoraPresenter::dbImportBirlestir(DbImportPresenter& d)
         FisBaslik::setInstance(d.baslik->kopyala());
         baslikGuncelle();
     }
+    // Checked against the page's limits when it was read.
     if (d.siradakiFisNo)
-        view_->setSiradakiFisno(*d.siradakiFisNo);
+        view_->setSiradakiFisno(static_cast<int>(*d.siradakiFisNo));
 
     if (d.importedSabitDaralar && !d.importedSabitDaralar->empty()) {
         std::vector<const SabitDara*> katilan;

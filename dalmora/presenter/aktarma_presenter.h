@@ -105,7 +105,7 @@ public:
     std::optional<std::vector<std::vector<Kod>>> kodlar;
     std::optional<std::string> yoneticiSifresi;
     std::optional<FisBaslik> baslik;
-    std::optional<int> siradakiFisNo;
+    std::optional<std::int64_t> siradakiFisNo;
     std::optional<std::vector<SabitDara>> importedSabitDaralar;
     std::map<std::string, SabitDara> degisenSabitDaralar;
     std::map<std::string, SabitDara> eklenenSabitDaralar;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "dalmora/presenter/degisken_presenter.h"
+#include "dalmora/presenter/kayit_denetimi.h"
 #include "dalmora/presenter/kod_presenter.h"
 #include "dalmora/presenter/kur_presenter.h"
 #include "dalmora/presenter/operator_presenter.h"
@@ -273,10 +274,26 @@ void DalmoraPresenter::initData(Database& db)
     fisFormat = FisFormat::getInstance()->kopyala();
 }
 
+void DalmoraPresenter::siradakiFisNoGoster()
+{
+    const std::int64_t no = databaseBilgi.siradakiFisNo().value_or(denetim::MIN_FIS_NO);
+    if (no < denetim::MIN_FIS_NO || no > denetim::MAX_FIS_NO) {
+        // The page holds no such number: it starts at the first one, and a save
+        // keeps the stored number unless the page is changed.
+        databaseBilgi.setSiradakiFisNo(denetim::MIN_FIS_NO);
+        view_->setSiradakiFisno(denetim::MIN_FIS_NO);
+        view_->showError(format(_("The next ticket number in the database, %d, is not between %d and %d. "
+                                  "It is kept unless you change it on the Ticket Number page."),
+                                no, denetim::MIN_FIS_NO, denetim::MAX_FIS_NO));
+        return;
+    }
+    view_->setSiradakiFisno(static_cast<int>(no));
+}
+
 void DalmoraPresenter::initView()
 {
     operatorleriGuncelle();
-    view_->setSiradakiFisno(databaseBilgi.siradakiFisNo().value_or(1));
+    siradakiFisNoGoster();
     baslikGuncelle();
     view_->setYoneticiSifresi({});
     view_->setYoneticiSifresiTekrar({});
@@ -459,7 +476,7 @@ bool DalmoraPresenter::databaseDegisti()
         return true;
     if (sabitDaralarDegisti || tartiKacirmalarDegisti)
         return true;
-    if (std::optional<int>(view_->siradakiFisno()) != databaseBilgi.siradakiFisNo())
+    if (std::optional<std::int64_t>(view_->siradakiFisno()) != databaseBilgi.siradakiFisNo())
         return true;
     if (!(*viewDanFisBaslikGetir() == fisBaslik))
         return true;
@@ -495,7 +512,7 @@ CiftTarti DalmoraPresenter::denemeTartisi() const
     const DateTime zaman = simdi();
     TekTarti birinci(agirlik(10000), zaman, 1, KOperator(_("OPERATOR 1")), TekTarti::FLAG_MANUEL);
     TekTarti ikinci(agirlik(20000), zaman, 2, KOperator(_("OPERATOR 2")), TekTarti::FLAG_MANUEL);
-    const int fisNo = view_ ? view_->siradakiFisno() : databaseBilgi.siradakiFisNo().value_or(1);
+    const std::int64_t fisNo = view_ ? view_->siradakiFisno() : databaseBilgi.siradakiFisNo().value_or(1);
     return CiftTarti(1, fisNo, Plaka(_("TRIAL")), kodlar, birinci, ikinci, std::nullopt, CiftTarti::FLAG_NORMAL);
 }
 
@@ -551,7 +568,7 @@ void DalmoraPresenter::kaydetVeritabani()
     // so that numbers the operator program issued since the load stay.
     const int sayfaFisNo = view_->siradakiFisno();
     DatabaseBilgi bilgi = databaseBilgi;
-    if (std::optional<int>(sayfaFisNo) != databaseBilgi.siradakiFisNo())
+    if (std::optional<std::int64_t>(sayfaFisNo) != databaseBilgi.siradakiFisNo())
         bilgi.setSiradakiFisNo(sayfaFisNo);
     else
         bilgi.setSiradakiFisNo(db.get_DatabaseBilgi().siradakiFisNo());
@@ -748,7 +765,7 @@ void DalmoraPresenter::tartiDuzenle()
     std::vector<std::int64_t> idler;
     try {
         DatabaseOturumu oturum;
-        idler = oturum->get_CiftTartiIdsFisNoIle(static_cast<int>(sor.fisno));
+        idler = oturum->get_CiftTartiIdsFisNoIle(sor.fisno);
     } catch (const std::exception& e) {
         reportError(*view_, e);
         return;

@@ -62,6 +62,7 @@ public:
     // --- load, fill, change detection, save ---
     void initData(Database& db);
     void initView();
+    void siradakiFisNoGoster();
     void operatorleriGuncelle();
     void baslikGuncelle();
     void veritabaniGuncelle();

@@ -32,7 +32,7 @@ void yoneticiSifresi(const std::optional<std::string>& ozet)
         throw ZozereException(_("The administrator password is missing or damaged."));
 }
 
-void siradakiFisNo(const std::optional<int>& no)
+void siradakiFisNo(const std::optional<std::int64_t>& no)
 {
     if (!no || *no < MIN_FIS_NO || *no > MAX_FIS_NO)
         throw ZozereException(format(_("Next ticket number must be between %d and %d."), MIN_FIS_NO, MAX_FIS_NO));

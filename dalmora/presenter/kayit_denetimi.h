@@ -27,7 +27,7 @@ void kOperator(const KOperator& o);
 void kod(const Kod& k);
 // A stored digest: the hexadecimal text of the password digest.
 void yoneticiSifresi(const std::optional<std::string>& ozet);
-void siradakiFisNo(const std::optional<int>& no);
+void siradakiFisNo(const std::optional<std::int64_t>& no);
 void fisBaslik(const FisBaslik& b);
 void sabitDara(const SabitDara& s);
 void tartiKacirmaKontrol(const TartiKacirmaKontrol& k);

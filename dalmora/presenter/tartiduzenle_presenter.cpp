@@ -1,7 +1,6 @@
 #include "dalmora/presenter/tartiduzenle_presenter.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "dalmora/presenter/sayi.h"
 #include "model/database.h"
@@ -26,7 +25,7 @@ void TartiDuzenleFisNoSorPresenter::tamamSecildi()
         return;
     }
     std::optional<long long> n = tamSayiOku(text, true);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+    if (!n) {
         view_->showError(GECERLI_FISNO_GIRIN);
         return;
     }

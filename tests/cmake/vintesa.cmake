@@ -7,7 +7,8 @@ target_include_directories(zozere_demo PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(zozere_demo PRIVATE ZOZERE_STAGE_DIR="${ZOZERE_STAGE_DIR}")
 add_dependencies(zozere_demo catalogue dist_files)
 add_test(NAME zozere_demo_options
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/demo/options_test.sh $<TARGET_FILE:zozere_demo>)
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/demo/options_test.sh $<TARGET_FILE:zozere_demo>
+                 ${CMAKE_SOURCE_DIR}/scripts/run)
 
 # vintesa_tests: the main presenter and the login over fake views and fake
 # indicators, with a real temporary database; no display. Also run under

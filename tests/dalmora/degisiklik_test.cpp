@@ -193,6 +193,31 @@ TEST_F(DegisiklikTest, SaveTellsApartRecordsOfOneOperatorInOneSecond)
     }
 }
 
+TEST_F(DegisiklikTest, AStoredNumberThePageCannotHoldIsToldAndKeptUnlessThePageChanges)
+{
+    for (const char* no : {"0", "100000", "4294967297", "9223372036854775807", "-5"}) {
+        SCOPED_TRACE(no);
+        sqlCalistir(std::string("UPDATE database_bilgi SET siradaki_fis_no = ") + no);
+        ekran() = Ekran{};
+        baslat();
+        EXPECT_EQ(ekran().hatalar(),
+                  std::vector<std::string>{std::string("The next ticket number in the database, ") + no +
+                                           ", is not between 1 and 99999. It is kept unless you change it on "
+                                           "the Ticket Number page."});
+        EXPECT_EQ(view->fisno, 1);
+        EXPECT_FALSE(p->degistimi());
+
+        // A save of another page keeps the stored number.
+        std::get<0>(view->baslik[1]) = std::string("SATIR ") + no;
+        p->ayarlariKaydet();
+        EXPECT_EQ(sql("SELECT siradaki_fis_no FROM database_bilgi"), no);
+        // A number typed on the page replaces it.
+        view->fisno = 321;
+        p->ayarlariKaydet();
+        EXPECT_EQ(sql("SELECT siradaki_fis_no FROM database_bilgi"), "321");
+    }
+}
+
 TEST_F(DegisiklikTest, SaveKeepsWhatTheOperatorProgramStoredSinceTheLoad)
 {
     sqlCalistir("INSERT INTO tarti_kacirma (k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik) "

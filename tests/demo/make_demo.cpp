@@ -2,12 +2,15 @@
 // the database (one operator, two code fields, the missed-weighing control on,
 // stored and waiting weighings), the options file and the ticket format.
 //
-// Usage: zozere_demo ROOT [--weighings N] [--plates N] [--waiting N]
+// Usage: zozere_demo ROOT [--fresh] [--weighings N] [--plates N] [--waiting N]
 //                         [--indicators N|LIST] [--division TEXT] [--printer-port NAME]
-// --help (-h) prints the usage; an option it does not know makes nothing.
+// --help (-h) prints the usage; an option it does not know, or a bad value,
+// makes nothing. An installation already in ROOT is kept unless --fresh is given.
 // --indicators: N Baykon indicators, or the families in order, comma-separated
 // (baykon, r310, q5, leon). --division: the installation's division ("0.1 kg";
 // default "1 kg"). The operator is DEMO with the password 1234.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +36,7 @@ namespace {
 
 struct Ayarlar {
     fs::path kok;
+    bool fresh = false;
     long weighings = 300;
     int plates = 40;
     int waiting = 8;
@@ -89,7 +93,7 @@ void veritabani(const Ayarlar& a)
 
     std::mt19937 rng(12345);
     DateTime t = DateTime::now().addDays(-static_cast<int>(std::max(1L, a.weighings / 50)) - 1);
-    int fisNo = 1;
+    std::int64_t fisNo = 1;
     const long toplam = a.weighings + a.waiting;
     for (long n = 0; n < toplam; ++n) {
         const bool bekleyen = n >= a.weighings;
@@ -144,8 +148,42 @@ void secenekler(const Ayarlar& a)
 }
 
 const char* const USAGE =
-    "usage: %s ROOT [--weighings N] [--plates N] [--waiting N] [--indicators N|LIST] [--division TEXT] "
+    "usage: %s ROOT [--fresh] [--weighings N] [--plates N] [--waiting N] [--indicators N|LIST] [--division TEXT] "
     "[--printer-port NAME]\n";
+
+// A whole number from lo to hi, or a one-line message and status 2.
+long sayi(const std::string& secenek, const std::string& v, long lo, long hi)
+{
+    long n = 0;
+    const char* son = v.data() + v.size();
+    auto [p, ec] = std::from_chars(v.data(), son, n);
+    if (v.empty() || ec != std::errc() || p != son || n < lo || n > hi) {
+        std::fprintf(stderr, "zozere_demo: %s needs a whole number from %ld to %ld, not '%s'\n", secenek.c_str(), lo,
+                     hi, v.c_str());
+        std::exit(2);
+    }
+    return n;
+}
+
+// The files that make an installation; any one of them means there is one.
+const char* const VERI_DOSYALARI[] = {"veritabani.dat", "secenekler.ini", "fis.dat"};
+
+bool kurulumVar(const fs::path& kok)
+{
+    std::error_code ec;
+    for (const char* d : VERI_DOSYALARI)
+        if (fs::exists(kok / "data" / d, ec))
+            return true;
+    return false;
+}
+
+void kurulumuSil(const fs::path& kok)
+{
+    for (const char* d : VERI_DOSYALARI)
+        fs::remove(kok / "data" / d);
+    for (const char* ek : {"-journal", "-wal", "-shm"})
+        fs::remove(kok / "data" / (std::string("veritabani.dat") + ek));
+}
 
 }  // namespace
 
@@ -165,17 +203,19 @@ int main(int argc, char** argv)
             std::printf(USAGE, argv[0]);
             return 0;
         }
-        if (s == "--weighings")
-            a.weighings = std::stol(sonraki());
+        if (s == "--fresh")
+            a.fresh = true;
+        else if (s == "--weighings")
+            a.weighings = sayi(s, sonraki(), 0, 10'000'000);
         else if (s == "--plates")
-            a.plates = std::max(1, std::stoi(sonraki()));
+            a.plates = static_cast<int>(sayi(s, sonraki(), 1, 100'000));
         else if (s == "--waiting")
-            a.waiting = std::stoi(sonraki());
+            a.waiting = static_cast<int>(sayi(s, sonraki(), 0, 100'000));
         else if (s == "--indicators") {
             const std::string v = sonraki();
             a.indicators.clear();
             if (!v.empty() && v.find_first_not_of("0123456789") == std::string::npos) {
-                a.indicators.assign(static_cast<std::size_t>(std::max(1, std::stoi(v))), "baykon");
+                a.indicators.assign(static_cast<std::size_t>(sayi(s, v, 1, 20)), "baykon");
             } else {
                 for (std::size_t i = 0; i <= v.size();) {
                     std::size_t j = std::min(v.find(',', i), v.size());
@@ -208,7 +248,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, USAGE, argv[0]);
         return 2;
     }
+    if (!a.fresh && kurulumVar(a.kok)) {
+        std::fprintf(stderr, "zozere_demo: kept the installation in %s (--fresh makes it anew)\n",
+                     fs::absolute(a.kok).c_str());
+        std::printf("%s\n", fs::absolute(a.kok).c_str());
+        return 0;
+    }
     try {
+        if (a.fresh)
+            kurulumuSil(a.kok);
         fs::create_directories(a.kok / "data");
         setenv("ZOZERE_DIR", fs::absolute(a.kok).c_str(), 1);
         const fs::path stage = ZOZERE_STAGE_DIR;

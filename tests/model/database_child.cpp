@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     std::mt19937 rng(std::random_device{}());
     for (long n = 0; rounds == 0 || n < rounds; ++n) {
         if (auto c = birinciTarti(db, onek + " " + std::to_string(n % 40), static_cast<int>(n))) {
-            std::fprintf(out, "%lld %d\n", static_cast<long long>(*c->id()), *c->fisNo());
+            std::fprintf(out, "%lld %lld\n", static_cast<long long>(*c->id()), static_cast<long long>(*c->fisNo()));
             std::fflush(out);
         }
         if (rng() % 2)

@@ -3,6 +3,7 @@
 #include "database_fixture.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zozere::test {
 namespace {
@@ -329,6 +330,37 @@ TEST_F(Mapping, TicketNumberLookUpSkipsCancelledWeighings)
     db.connect();
     EXPECT_EQ(db.get_CiftTartiIdsFisNoIle(5), std::vector<std::int64_t>{*b.id()});
     EXPECT_TRUE(db.get_CiftTartiIdsFisNoIle(6).empty());
+}
+
+TEST_F(Mapping, TicketNumbersAreReadAsTheColumnHoldsThem)
+{
+    CiftTarti biten = bitmis("34 ABC 12", 12000, 4500, "2024-01-02 09:00:00");
+    db.connect();
+    CiftTarti bekleyenTarti = bekleyen(1, "06 A 1234", 9000, "2024-01-02 10:00:00");
+    db.insert_CiftTarti(bekleyenTarti);
+    db.bekleyenEkle(bekleyenTarti);
+    const std::string idler = std::to_string(*biten.id()) + ", " + std::to_string(*bekleyenTarti.id());
+    for (std::int64_t no : {std::int64_t{99999}, std::int64_t{2147483648}, std::int64_t{4294967297}, std::int64_t{-1},
+                            std::numeric_limits<std::int64_t>::max() - 1, std::numeric_limits<std::int64_t>::min()}) {
+        SCOPED_TRACE(no);
+        rawQuery(db.path(), "UPDATE cift_tarti SET fis_no = " + std::to_string(no) + " WHERE id IN (" + idler + ")");
+        EXPECT_EQ(db.get_CiftTarti(*biten.id())->fisNo(), no);
+        EXPECT_EQ(db.get_CiftTartiIdsFisNoIle(no), (std::vector<std::int64_t>{*biten.id(), *bekleyenTarti.id()}));
+        EXPECT_EQ(db.raporVer().ciftTartilar->at(0).fisNo(), no);
+        EXPECT_EQ(db.bekleyenCiftTartilarRaporuVer().ciftTartilar->at(0).fisNo(), no);
+        EXPECT_EQ(db.bekleyenCiftTartilariGetir().at(0).fisNo(), no);
+
+        DatabaseBilgi b = db.get_DatabaseBilgi();
+        b.setSiradakiFisNo(no);
+        db.update_DatabaseBilgi(b);
+        EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), std::to_string(no));
+        EXPECT_EQ(db.get_DatabaseBilgi().siradakiFisNo(), no);
+    }
+    // Added with such a number, a weighing is found again by it.
+    CiftTarti yeni = bekleyen(1, "35 B 1", 9000, "2024-01-03 10:00:00");
+    yeni.setFisNo(std::numeric_limits<std::int64_t>::max());
+    db.insert_CiftTarti(yeni);
+    EXPECT_EQ(raw("SELECT fis_no FROM cift_tarti WHERE id = " + std::to_string(*yeni.id())), "9223372036854775807");
 }
 
 TEST_F(Mapping, ConstantTaresOnePerPlate)

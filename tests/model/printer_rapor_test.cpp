@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "printer.h"
 #include "printer_fixture.h"
 #include "zozereexception.h"
@@ -187,6 +191,26 @@ TEST(EscpRaporTest, DetailRowsAndWrapping)
     EXPECT_EQ(at[4], "                            KARA                                    PQRSTUVWXYZ                    ");
     EXPECT_EQ(at[5], " 1234 06 A 1     05/03/2026 MEHMET             4560   12340    7780 UZUN BIR FIRMA                 ");
     EXPECT_EQ(at[6], "                                                                    ADI OLAN BIR SI                ");
+}
+
+TEST(EscpRaporTest, TicketNumbersWiderThanTheirColumnPrintWhole)
+{
+    FormatScope scope(FisFormat(), BASLIK);
+    std::vector<CiftTarti> v;
+    for (std::int64_t no : {std::int64_t{4294967297}, std::numeric_limits<std::int64_t>::max(),
+                            std::numeric_limits<std::int64_t>::min()}) {
+        v.push_back(test::cikisTarti());
+        v.back().setFisNo(no);
+    }
+    SpoolerScope spooler;
+    SistemESCPPrinter p;
+    auto job = p.detayliRapor(tekSonuclu(false, std::make_shared<CiftTartiVector>(v)), {KodAlan(1, "Firma")});
+    auto lines = crlfLines(bytesOf(*job, spooler));
+    auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("TICNR") == 0; });
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(at[2].substr(0, 11), "4294967297 ");
+    EXPECT_EQ(at[3].substr(0, 20), "9223372036854775807 ");
+    EXPECT_EQ(at[4].substr(0, 21), "-9223372036854775808 ");
 }
 
 TEST(EscpRaporTest, DatabaseFailureEndsTheJob)

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "fisformat.h"
 #include "testenv.h"
@@ -50,7 +52,12 @@ TEST(DateTime, CalendarArithmetic)
 
 TEST(Util, TicketNumbersWrapAfter99999)
 {
-    for (auto [in, out] : {std::pair{99999, 1}, {12, 13}, {0, 1}, {99998, 99999}, {100000, 1}})
+    constexpr std::int64_t EN_BUYUK = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t EN_KUCUK = std::numeric_limits<std::int64_t>::min();
+    // A number outside 1..99999 is followed by 1, as 99999 is.
+    for (auto [in, out] : {std::pair<std::int64_t, std::int64_t>{99999, 1}, {12, 13}, {0, 1}, {1, 2}, {99998, 99999},
+                           {100000, 1}, {-1, 1}, {-5, 1}, {2147483647, 1}, {2147483648, 1}, {4294967297, 1},
+                           {EN_BUYUK - 1, 1}, {EN_BUYUK, 1}, {EN_KUCUK, 1}})
         EXPECT_EQ(util::fisNoArttir(in), out) << in;
 }
 

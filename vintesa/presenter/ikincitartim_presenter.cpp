@@ -33,7 +33,7 @@ void IkinciTartimPresenter::start()
     siradakiFisNoyuOku();
 }
 
-void IkinciTartimPresenter::fisNoGoster(int no)
+void IkinciTartimPresenter::fisNoGoster(std::int64_t no)
 {
     tarti_.setFisNo(no);
     if (v())
@@ -182,7 +182,7 @@ bool IkinciTartimPresenter::tartiYap()
     bool manuel = c.flag() == CiftTarti::FLAG_MANUEL;
     bool sabitDarali = c.flag() == CiftTarti::FLAG_SABIT_DARALI;
     bool beklemiyor = false;
-    std::optional<int> yeniFisNo;
+    std::optional<std::int64_t> yeniFisNo;
     TartiKacirmaDenetimi::Kayit supheli;
     std::optional<std::string> hata = eylem([&](Database& db) -> std::optional<std::string> {
         DatabaseIslemi islem(db);
@@ -203,7 +203,7 @@ bool IkinciTartimPresenter::tartiYap()
                 c.setTekTarti1(birinci);
             }
             DatabaseBilgi bilgi = db.get_DatabaseBilgi();
-            int no = bilgi.siradakiFisNo().value_or(c.fisNo().value_or(1));
+            std::int64_t no = bilgi.siradakiFisNo().value_or(c.fisNo().value_or(1));
             c.setFisNo(no);
             c.setNet(c.net());
             db.insert_CiftTarti(c);

@@ -60,7 +60,7 @@ protected:
 
 private:
     IIkinciTartimView* v() const { return static_cast<IIkinciTartimView*>(view()); }
-    void fisNoGoster(int no) override;
+    void fisNoGoster(std::int64_t no) override;
     bool bekleyenMi() const { return tarti_.flag() == CiftTarti::FLAG_BEKLIYOR; }
 
     CiftTarti tarti_;

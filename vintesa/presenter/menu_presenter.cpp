@@ -78,7 +78,7 @@ bool TartiPresenter::closing() const
 void TartiPresenter::siradakiFisNoyuOku()
 {
     arkadaOku([this](Database& db) -> std::function<void()> {
-        std::optional<int> no = db.get_DatabaseBilgi().siradakiFisNo();
+        std::optional<std::int64_t> no = db.get_DatabaseBilgi().siradakiFisNo();
         if (!no)
             return {};
         return [this, n = *no] {

@@ -146,7 +146,7 @@ protected:
     // Reads the next ticket number off the GUI thread (another station may have
     // issued numbers since the station loaded its own) and shows it.
     void siradakiFisNoyuOku();
-    virtual void fisNoGoster(int) {}
+    virtual void fisNoGoster(std::int64_t) {}
     // Runs `f` with the view while the panel is open and not closing; the view
     // cannot go while `f` runs (indicator threads).
     template <typename F>

@@ -25,7 +25,7 @@ void Tarti1Presenter::start()
     siradakiFisNoyuOku();
 }
 
-void Tarti1Presenter::fisNoGoster(int no)
+void Tarti1Presenter::fisNoGoster(std::int64_t no)
 {
     fisNo_ = no;
     if (v())
@@ -99,10 +99,10 @@ bool Tarti1Presenter::tartiYap()
     std::vector<std::string> kodMetinleri;
     for (const auto& alan : alanlar)
         kodMetinleri.push_back(v()->getKod(alan));
-    const int gosterilen = fisNo_;
+    const std::int64_t gosterilen = fisNo_;
     const std::optional<KOperator> kOperator = kOperator_;
     std::optional<CiftTarti> kaydedilen;
-    std::optional<int> yeniFisNo;
+    std::optional<std::int64_t> yeniFisNo;
     std::vector<Kod> kodlar;
     TartiKacirmaDenetimi::Kayit supheli;
     auto zatenBekliyor = [&](Database& db) -> std::optional<std::string> {
@@ -136,7 +136,7 @@ bool Tarti1Presenter::tartiYap()
             return mesaj;
         DatabaseBilgi bilgi = db.get_DatabaseBilgi();
         // Another station may have issued the shown number meanwhile.
-        int no = bilgi.siradakiFisNo().value_or(gosterilen);
+        std::int64_t no = bilgi.siradakiFisNo().value_or(gosterilen);
         c.setFisNo(no);
         db.insert_CiftTarti(c);
         db.bekleyenEkle(c);

@@ -41,7 +41,7 @@ public:
     void plakaSecildi();
     const char* ad() const override { return "Tarti1Presenter"; }
     void butonlariGizle() override;
-    int fisNo() const noexcept { return fisNo_; }
+    std::int64_t fisNo() const noexcept { return fisNo_; }
 
 protected:
     void initData() override;
@@ -50,10 +50,10 @@ protected:
 
 private:
     ITarti1View* v() const { return static_cast<ITarti1View*>(view()); }
-    void fisNoGoster(int no) override;
+    void fisNoGoster(std::int64_t no) override;
 
     std::optional<KOperator> kOperator_;
-    int fisNo_ = 1;
+    std::int64_t fisNo_ = 1;
 };
 
 }  // namespace zozere

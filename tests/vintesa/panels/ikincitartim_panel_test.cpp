@@ -180,6 +180,31 @@ TEST_F(IkinciTartimTest, TheSecondStepCompletesTheWaitingWeighing)
     EXPECT_EQ(dialog.hatalar.back(), "There is not any waiting vehicle.");
 }
 
+TEST_F(IkinciTartimTest, AWaitingNumberBeyondTheIntRangeIsShownAndPrintedAsHeld)
+{
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"9223372036854775806", "34 ABC 12"},
+        {"4294967297", "34 ABC 13"},
+        {"-9223372036854775808", "34 ABC 14"},
+    };
+    for (auto [no, plaka] : durumlar) {
+        SCOPED_TRACE(no);
+        rawQuery(Database::PATH(), std::string("UPDATE database_bilgi SET siradaki_fis_no = ") + no);
+        birinciTarti(plaka, 900);
+        ikinciAdimAc(plaka);
+        EXPECT_EQ(t2adim->fisNo, no);
+        baski->clear();
+        indikator->agirlik = kg(300);
+        panel<IkinciTartimPresenter>()->fisliTartiYap();
+        ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+        EXPECT_EQ(raw(std::string("SELECT fis_no FROM cift_tarti c JOIN plaka p ON p.id = c.plaka_id "
+                                  "WHERE p.ad = '") + plaka + "'"),
+                  no);
+        EXPECT_NE(baski->find(std::string(": ") + no), std::string::npos) << *baski;
+        EXPECT_EQ(vintesa->enSonTarti->fisNo(), std::stoll(no));
+    }
+}
+
 TEST_F(IkinciTartimTest, ASecondWeighingBeforeTheFirstIsRefusedAndChangesNothing)
 {
     birinciTarti("34 ABC 12", 900, "ACME");

@@ -202,6 +202,34 @@ TEST_F(Tarti1Test, TicketNumbersComeFromTheDatabaseAndWrapAfter99999)
     EXPECT_EQ(t1->fisNo, "500") << "the label ends on the number stored";
 }
 
+TEST_F(Tarti1Test, NumbersBeyondThePagesRangeAreShownStoredAndPrintedAsHeld)
+{
+    // next number held in the file | plate
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"2147483648", "34 A 1"},
+        {"4294967297", "34 A 2"},
+        {"9223372036854775807", "34 A 3"},
+        {"-5", "34 A 4"},
+    };
+    for (auto [no, plaka] : durumlar) {
+        SCOPED_TRACE(no);
+        rawQuery(Database::PATH(), std::string("UPDATE database_bilgi SET siradaki_fis_no = ") + no);
+        baski->clear();
+        vintesa->showTarti1();
+        tazeFisNo(no);
+        t1->plakaMetni = plaka;
+        panel<Tarti1Presenter>()->fisliTartiYap();
+        ASSERT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+        EXPECT_EQ(raw(std::string("SELECT fis_no FROM cift_tarti c JOIN plaka p ON p.id = c.plaka_id "
+                                  "WHERE p.ad = '") + plaka + "'"),
+                  no);
+        EXPECT_EQ(t1->fisNo, no);
+        EXPECT_NE(baski->find(std::string(": ") + no), std::string::npos) << *baski;
+        EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), "1") << "outside 1 to 99999 the next is 1";
+        EXPECT_EQ(vintesa->databaseBilgi.siradakiFisNo(), 1);
+    }
+}
+
 TEST_F(Tarti1Test, TwoStationsOnOneFileNeverShareANumber)
 {
     // A second main presenter of its own over the same database file.
