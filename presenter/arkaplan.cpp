@@ -125,11 +125,9 @@ ArkaPlanSonu arkaPlanda(IView& view, const std::string& mesaj, const std::functi
     const bool hemen = bekleme == Bekleme::Hemen;
     const std::chrono::milliseconds gecikme = hemen ? std::chrono::milliseconds(0) : beklemeSuresi();
     ArkaIs arka(view, mesaj, hemen, is);
-    if (hemen)
-        arka.goster();
     if (bekleyici)
         bekleyici([&] { return arka.bitti(); }, gecikme, [&] { arka.goster(); });
-    else if (!arka.bitti(gecikme))
+    else if (hemen || !arka.bitti(gecikme))
         arka.goster();
     if (arka.bekle())
         return ArkaPlanSonu::Iptal;

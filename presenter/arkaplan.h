@@ -20,8 +20,9 @@ namespace zozere::gui {
 std::chrono::milliseconds beklemeSuresi();
 
 // How the GUI thread waits for a worker: returns once `bitti()` is true; when
-// the work is still running after `gecikme` it calls `goster()` once, which
-// returns when the please-wait dialog has been hidden again.
+// the work is still running after `gecikme` (with no delay: at once, ended or
+// not) it calls `goster()` once, which returns when the please-wait dialog has
+// been hidden again.
 using Bekleyici = std::function<void(const std::function<bool()>& bitti, std::chrono::milliseconds gecikme,
                                      const std::function<void()>& goster)>;
 // Installs the waiter (the view layer at start-up, tests); none removes it.

@@ -1,6 +1,6 @@
 // The GUI thread's wait for work on the shared worker: the windows go on
 // painting from the first moment, with the please-wait dialog up or not yet,
-// and take no keys until the work has ended.
+// and take no keys until the work has ended; keys typed meanwhile come after.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -38,7 +38,7 @@ public:
     std::atomic<int> paints{0};
 };
 
-TEST(ArkaPlanView, WindowsPaintButTakeNoKeysWhileTheWorkRuns)
+TEST(ArkaPlanView, WindowsPaintAndTakeTheKeysTypedMeanwhileOnceTheWorkHasEnded)
 {
     struct Case {
         const char* name;
@@ -60,7 +60,7 @@ TEST(ArkaPlanView, WindowsPaintButTakeNoKeysWhileTheWorkRuns)
         EXPECT_EQ(gui::arkaPlanda(
                       *frame, "Preparing report. Please wait...",
                       [&](std::stop_token) {
-                          view::postToGui([frame] { test::pressKey(frame, GDK_KEY_a); });
+                          view::postToGui([frame] { test::queueKey(frame, GDK_KEY_a); });
                           const auto end = std::chrono::steady_clock::now() + 300ms;
                           while (std::chrono::steady_clock::now() < end) {
                               view::postToGui([frame] { frame->panel->Refresh(); });
@@ -72,9 +72,9 @@ TEST(ArkaPlanView, WindowsPaintButTakeNoKeysWhileTheWorkRuns)
                   gui::ArkaPlanSonu::Bitti);
         EXPECT_GT(paintsDuringWork, 0);
         EXPECT_EQ(frame->text->GetValue(), "");
-        // Once the work has ended, keys reach the window again.
-        test::pressKey(frame, GDK_KEY_b);
-        EXPECT_TRUE(test::runUntil([&] { return frame->text->GetValue() == "b"; }, 2000));
+        // Once the work has ended, the key typed meanwhile arrives, before the next.
+        test::queueKey(frame, GDK_KEY_b);
+        EXPECT_TRUE(test::runUntil([&] { return frame->text->GetValue() == "ab"; }, 2000)) << frame->text->GetValue();
         EXPECT_EQ(driver.opened(), c.bekleme == gui::Bekleme::Hemen ? 1 : 0);
         frame->Destroy();
         test::runUntil([] { return false; }, 20);

@@ -6,7 +6,9 @@
 
 namespace zozere::test {
 
-void pressKey(wxWindow* top, guint keyval, GdkModifierType state)
+namespace {
+
+void sendKey(wxWindow* top, guint keyval, GdkModifierType state, bool queued)
 {
     GdkDisplay* display = gtk_widget_get_display(top->m_widget);
     GdkKeymapKey* entries = nullptr;
@@ -25,9 +27,18 @@ void pressKey(wxWindow* top, guint keyval, GdkModifierType state)
         e->key.keyval = keyval;
         e->key.hardware_keycode = code;
         gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-        gtk_main_do_event(e);
+        if (queued)
+            gdk_display_put_event(display, e);
+        else
+            gtk_main_do_event(e);
         gdk_event_free(e);
     }
 }
+
+}  // namespace
+
+void pressKey(wxWindow* top, guint keyval, GdkModifierType state) { sendKey(top, keyval, state, false); }
+
+void queueKey(wxWindow* top, guint keyval, GdkModifierType state) { sendKey(top, keyval, state, true); }
 
 }  // namespace zozere::test

@@ -11,5 +11,8 @@ namespace zozere::test {
 // Presses and releases `keyval` with `state` (GDK_MOD1_MASK: Alt) on the
 // top-level window `top`; the key goes where the keyboard focus is.
 void pressKey(wxWindow* top, guint keyval, GdkModifierType state = GdkModifierType(0));
+// The same key put in the display's queue, to be handled as the toolkit's loop
+// comes to it, as a key typed while the program is busy.
+void queueKey(wxWindow* top, guint keyval, GdkModifierType state = GdkModifierType(0));
 
 }  // namespace zozere::test
