@@ -27,6 +27,13 @@ struct Step {
 const std::set<std::string> KINDS = {"button", "check", "text", "combo", "list",
                                      "tree",   "grid",  "date", "other"};
 
+// What the administration program shows in one language.
+struct Admin {
+    const char* lang;
+    std::string login, password, ok, cancel, main, add, addOperator, name, choose, again, canDelete;
+    std::string ticketPrinter, reportPrinter, paper, importButton, import, file, browse, plates, exportDb;
+};
+
 class FocusWalk : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -98,17 +105,27 @@ protected:
             << s.trace().dump();
     }
 
+    // Logs in to the administration program `s` and opens its import dialog,
+    // with the focus on the Database File field.
+    static void importAc(Session& s, const Admin& a)
+    {
+        s.trace().waitFor({{"ev", "window"}, {"title", a.login}, {"shown", "true"}});
+        s.waitForFocus(a.login);
+        keys::type("admin");
+        keys::send({"Return"});
+        s.trace().waitFor({{"ev", "ready"}});
+        s.waitForFocus(a.main);
+        keys::send({"End"});
+        s.trace().waitFor({{"ev", "page"}, {"index", "13"}});
+        steps(s, a.main, {{"Tab", a.importButton, "button"}});
+        open(s, {"space"}, a.import, {"", a.file, "text"}, {});
+    }
+
     static test::TempDir* root_;
 };
 
 test::TempDir* FocusWalk::root_ = nullptr;
 
-// What the administration program shows in one language.
-struct Admin {
-    const char* lang;
-    std::string login, password, ok, cancel, main, add, addOperator, name, choose, again, canDelete;
-    std::string ticketPrinter, reportPrinter, paper, importButton, import, file, browse, plates, exportDb;
-};
 
 const Admin ADMIN[] = {
     {"en", "Admin Login", "Password:", "OK", "Cancel", "FEXA Truck Scale Admin", "alt+a", "Add Operator",
@@ -190,16 +207,7 @@ TEST_F(FocusWalk, AdministrationProgramImportWaitsOnce)
         std::filesystem::copy_file(root_->path() / "inst" / "data" / "veritabani.dat", source,
                                    std::filesystem::copy_options::overwrite_existing);
         Session s = start("Dalmora", a->lang);
-        s.trace().waitFor({{"ev", "window"}, {"title", a->login}, {"shown", "true"}});
-        s.waitForFocus(a->login);
-        keys::type("admin");
-        keys::send({"Return"});
-        s.trace().waitFor({{"ev", "ready"}});
-        s.waitForFocus(a->main);
-        keys::send({"End"});
-        s.trace().waitFor({{"ev", "page"}, {"index", "13"}});
-        steps(s, a->main, {{"Tab", a->importButton, "button"}});
-        open(s, {"space"}, a->import, {"", a->file, "text"}, {});
+        importAc(s, *a);
 
         keys::type(source.string());
         keys::send({"Return"});
@@ -229,16 +237,7 @@ TEST_F(FocusWalk, AdministrationProgramImportRefusalsGoBackToTheFile)
           std::tuple{&ADMIN[1], "Hata", "Lütfen bir veritabanı dosyası seçiniz.", "Dosya bulunamadı: " + yok + "."}}) {
         SCOPED_TRACE(a->lang);
         Session s = start("Dalmora", a->lang);
-        s.trace().waitFor({{"ev", "window"}, {"title", a->login}, {"shown", "true"}});
-        s.waitForFocus(a->login);
-        keys::type("admin");
-        keys::send({"Return"});
-        s.trace().waitFor({{"ev", "ready"}});
-        s.waitForFocus(a->main);
-        keys::send({"End"});
-        s.trace().waitFor({{"ev", "page"}, {"index", "13"}});
-        steps(s, a->main, {{"Tab", a->importButton, "button"}});
-        open(s, {"space"}, a->import, {"", a->file, "text"}, {});
+        importAc(s, *a);
 
         struct Case {
             const char* how;

@@ -77,6 +77,17 @@ protected:
         s.trace().rewind(giris);
     }
 
+    // One indicator showing an empty platform, logged in.
+    std::unique_ptr<Session> bosPlatformdaGiris()
+    {
+        kur();
+        agirlik(*simler[0], 0, true);
+        auto s = baslat();
+        girisYap(*s);
+        s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+        return s;
+    }
+
     void agirlik(Simulator& sim, long long brut, bool stable)
     {
         sim::Gosterge g = sim.gosterge();
@@ -555,11 +566,7 @@ private:
 
 TEST_F(VintesaE2E, ADatabaseHeldByAnotherProgramWhileATruckDrivesOnEndsNoShift)
 {
-    kur();
-    agirlik(*simler[0], 0, true);
-    auto s = baslat();
-    girisYap(*s);
-    s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+    auto s = bosPlatformdaGiris();
     const fs::path db = root.path() / "data/veritabani.dat";
     Tutan tutan(db);
     agirlik(*simler[0], 15340, true);
@@ -597,11 +604,7 @@ TEST_F(VintesaE2E, TheCloseStoresARecordWaitingForAHeldFileOrSaysItCouldNot)
     } cases[] = {{"freed during the wait", true, "1"}, {"held past the wait", false, "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ad);
-        kur();
-        agirlik(*simler[0], 0, true);
-        auto s = baslat();
-        girisYap(*s);
-        s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+        auto s = bosPlatformdaGiris();
         const fs::path db = root.path() / "data/veritabani.dat";
         Tutan tutan(db);
         agirlik(*simler[0], 1500, true);

@@ -32,6 +32,21 @@ protected:
     // Feeds a reading through the main presenter's status callback.
     void oku(long long kgDeger) { vintesa->onIndikatorStatus(*indikator, okuma(kg(kgDeger))); }
     std::string kayit() { return raw("SELECT durum || '/' || gozlenen_max_agirlik FROM tarti_kacirma"); }
+    // A first weighing of 34 ABC 12 at 800 kg without ticket; how long its save took.
+    std::chrono::steady_clock::duration fissizKaydet()
+    {
+        vintesa->showTarti1();
+        auto* p = panel<Tarti1Presenter>();
+        if (!p) {
+            ADD_FAILURE() << "the F1 panel did not open";
+            return {};
+        }
+        t1->plakaMetni = "34 ABC 12";
+        indikator->agirlik = kg(800);
+        const auto t0 = std::chrono::steady_clock::now();
+        p->fissizTartiYap();
+        return std::chrono::steady_clock::now() - t0;
+    }
     // Waits until the stored row reads `beklenen` (the batch runs on its own thread).
     bool bekle(const std::string& beklenen, std::chrono::milliseconds sure = 3000ms)
     {
@@ -453,13 +468,7 @@ TEST_F(TartiKacirmaTest, ASaveOnAHeldFileWaitsItsOwnBusyWaitWhileTheWeightMoves)
         }
     });
     std::this_thread::sleep_for(300ms);  // the control is storing the new record meanwhile
-    vintesa->showTarti1();
-    ASSERT_NE(panel<Tarti1Presenter>(), nullptr);
-    t1->plakaMetni = "34 ABC 12";
-    indikator->agirlik = kg(800);
-    const auto t0 = steady_clock::now();
-    panel<Tarti1Presenter>()->fissizTartiYap();
-    const auto sure = steady_clock::now() - t0;
+    const auto sure = fissizKaydet();
     dur = true;
     tarti.join();
     ASSERT_FALSE(dialog.hatalar.empty());
@@ -499,13 +508,7 @@ TEST_F(TartiKacirmaTest, CancelOnASavesWaitEndsItAtOnceAndStoresNothing)
             });
             ASSERT_TRUE(kosulBekle([&] { return tuttu.load(); }));
         }
-        vintesa->showTarti1();
-        ASSERT_NE(panel<Tarti1Presenter>(), nullptr);
-        t1->plakaMetni = "34 ABC 12";
-        indikator->agirlik = kg(800);
-        const auto t0 = steady_clock::now();
-        panel<Tarti1Presenter>()->fissizTartiYap();
-        const auto sure = steady_clock::now() - t0;
+        const auto sure = fissizKaydet();
         birak = true;
         if (tutan.joinable())
             tutan.join();

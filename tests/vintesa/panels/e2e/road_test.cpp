@@ -288,7 +288,6 @@ TEST_F(Yol, ManualAndConstantTareWeighings)
     aracIndi(*s);
 
     // It comes back loaded and is weighed against the stored tare.
-    std::this_thread::sleep_for(1100ms);  // suspicion records are told apart by the second
     sim.set(gosterge(18000));
     s->trace().waitFor({{"ev", "display"}, {"value", "  18000"}});
     ac(*s, {"F3"}, {{"ev", "panel"}, {"name", "SabitDaraliTartiPresenter"}, {"open", "true"}});
