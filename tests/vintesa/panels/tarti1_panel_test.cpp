@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -321,10 +323,11 @@ TEST_F(Tarti1Test, ASaveWhileTheFileIsHeldRunsOffTheGuiThread)
             return ozel != nullptr;
         }));
         // The indicator's readings, posted to the GUI thread while the save waits.
-        std::atomic<int> okunan{0};
-        std::jthread gosterge([&](std::stop_token st) {
+        // Shared: calls still queued at the end of a case run in the next one.
+        auto okunan = std::make_shared<std::atomic<int>>(0);
+        std::jthread gosterge([okunan](std::stop_token st) {
             while (!st.stop_requested()) {
-                gui::post([&] { ++okunan; });
+                gui::post([okunan] { ++*okunan; });
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
@@ -343,7 +346,7 @@ TEST_F(Tarti1Test, ASaveWhileTheFileIsHeldRunsOffTheGuiThread)
             birakan.join();
 
         EXPECT_NE(kaydeden, guiThread) << "the database action ran on the GUI thread";
-        EXPECT_GE(okunan.load(), 20) << "the GUI thread ran no posted call while the save waited";
+        EXPECT_GE(okunan->load(), 20) << "the GUI thread ran no posted call while the save waited";
         EXPECT_EQ(anaView->bekletmeler(), std::vector<std::string>{"Saving. Please wait..."});
         if (d.birakma) {
             EXPECT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
