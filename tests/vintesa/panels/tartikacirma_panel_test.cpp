@@ -271,7 +271,6 @@ TEST_F(TartiKacirmaTest, ARecordRemovedByAnotherConnectionIsNoError)
     vintesa->indikatorler.push_back(ind2);
     vintesa->tartiKacirma = std::make_unique<TartiKacirmaDenetimi>(2, TartiKacirmaKontrol(true, kg(400)));
     d().adim(0, okuma(kg(500)));
-    std::this_thread::sleep_for(1100ms);  // a second apart: two rows
     d().adim(1, okuma(kg(600)));
     ASSERT_TRUE(saklandi());
     ASSERT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "2");
