@@ -30,33 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AramaView : public IView, public IIndikatorListesi {
-public:
-    void start() override {}
-    void stop() override {}
-    void showError(const std::string&) override {}
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string& m, std::function<void()> c) override { liste.showWait(m, c); }
-    void hideWait() override
-    {
-        kapanis = std::chrono::steady_clock::now();
-        liste.hideWait();
-    }
-    wxWindow* window() override { return nullptr; }
-    void indikatorEkle(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
-                       const std::string& e) override
-    {
-        liste.indikatorEkle(a, b, c, d, e);
-    }
-    void tumIndikatorleriSil() override { liste.sil(); }
-    std::vector<int> indikatorler() override { return {}; }
-    FakeListe liste;
-    std::chrono::steady_clock::time_point kapanis;
-};
-
 void BM_AramaBosPortlar(benchmark::State& state)
 {
     sim::PortMap map(sim::PortMap::Ports{});

@@ -19,30 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using sim::Aile;
 
-// A window for the search alone: the list and the waiting dialog of the fakes.
-class AramaView : public IView, public IIndikatorListesi {
-public:
-    void start() override {}
-    void stop() override {}
-    void showError(const std::string&) override {}
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string& m, std::function<void()> cancel) override { liste.showWait(m, cancel); }
-    void hideWait() override { liste.hideWait(); }
-    wxWindow* window() override { return nullptr; }
-    void indikatorEkle(const std::string& ad, const std::string& adres, const std::string& seriNo,
-                       const std::string& ceker, const std::string& taksimat) override
-    {
-        liste.indikatorEkle(ad, adres, seriNo, ceker, taksimat);
-    }
-    void tumIndikatorleriSil() override { liste.sil(); }
-    std::vector<int> indikatorler() override { return {}; }
-
-    FakeListe liste;
-};
-
 const std::string PORT_A = "/dev/ttyUSB3";
 const std::string PORT_B = "/dev/ttyUSB4";
 

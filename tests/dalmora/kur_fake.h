@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bos_view.h"
+#include "dalmora/presenter/indikatorarama.h"
 #include "dalmora/presenter/kur_presenter.h"
 #include "model/indikator.h"
 #include "model/indikator_baykon.h"
@@ -72,6 +74,28 @@ private:
     std::condition_variable cv_;
     std::vector<Satir> satirlar_;
     bool gizle_ = false;
+};
+
+// A window for the indicator search alone: the list and its waiting dialog;
+// `kapanis` is when the dialog was last hidden.
+class AramaView : public BosView<>, public IIndikatorListesi {
+public:
+    void showWait(const std::string& m, std::function<void()> cancel) override { liste.showWait(m, cancel); }
+    void hideWait() override
+    {
+        kapanis = std::chrono::steady_clock::now();
+        liste.hideWait();
+    }
+    void indikatorEkle(const std::string& ad, const std::string& adres, const std::string& seriNo,
+                       const std::string& ceker, const std::string& taksimat) override
+    {
+        liste.indikatorEkle(ad, adres, seriNo, ceker, taksimat);
+    }
+    void tumIndikatorleriSil() override { liste.sil(); }
+    std::vector<int> indikatorler() override { return {}; }
+
+    FakeListe liste;
+    std::chrono::steady_clock::time_point kapanis;
 };
 
 class FakeKurView : public IKurView {

@@ -2,6 +2,7 @@
 // presenters with fake windows.
 #include <deque>
 
+#include "bos_view.h"
 #include "dalmora/presenter/indikatorbilgi_presenter.h"
 #include "dalmora/presenter/indikatordegistir_presenter.h"
 #include "kur_fixture.h"
@@ -43,7 +44,7 @@ private:
     std::deque<gui::Call> q_;
 };
 
-class FakeDegistirView : public IIndikatorDegistirView {
+class FakeDegistirView : public BosView<IIndikatorDegistirView> {
 public:
     explicit FakeDegistirView(IndikatorDegistirPresenter& p, Kuyruk& k) : p(p), kuyruk(k) {}
     void start() override
@@ -55,12 +56,8 @@ public:
     void stop() override { durdu = true; }
     void showError(const std::string& m) override { hatalar.push_back(m); }
     void showInfo(const std::string& m) override { hatalar.push_back(m); }
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
     void showWait(const std::string& m, std::function<void()> c) override { liste.showWait(m, c); }
     void hideWait() override { liste.hideWait(); }
-    wxWindow* window() override { return nullptr; }
     void indikatorEkle(const std::string& ad, const std::string& adres, const std::string& seriNo,
                        const std::string& ceker, const std::string& taksimat) override
     {
@@ -210,7 +207,7 @@ TEST_F(IndikatorDegistir, DatabaseFailureIsShownAndTheDialogStays)
     EXPECT_EQ(yapilandirilan(), std::vector<std::shared_ptr<Indikator>>{onceki});
 }
 
-class FakeBilgiView : public IIndikatorBilgiView {
+class FakeBilgiView : public BosView<IIndikatorBilgiView> {
 public:
     explicit FakeBilgiView(IndikatorBilgiPresenter& p) : p(p) {}
     void start() override
@@ -221,12 +218,6 @@ public:
     void stop() override { durdu = true; }
     void showError(const std::string& m) override { hatalar.push_back(m); }
     void showInfo(const std::string& m) override { hatalar.push_back(m); }
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string&, std::function<void()>) override {}
-    void hideWait() override {}
-    wxWindow* window() override { return nullptr; }
     void setIndikatorNo(const std::string& n) override { no = n; }
     void setIndikator(const std::string& m) override { indikator = m; }
     std::string indikatorTakmaIsim() override { return isim; }

@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bos_view.h"
 #include "presenter/iview.h"
 
 namespace zozere::test {
 
-class BekleyenView : public IView {
+class BekleyenView : public BosView<> {
 public:
-    void start() override {}
-    void stop() override {}
-    void showError(const std::string&) override {}
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
     void showWait(const std::string& m, std::function<void()> cancel) override
     {
         mesajlar.push_back(m);
@@ -42,7 +36,6 @@ public:
         ++gizlemeler;
         cv_.notify_all();
     }
-    wxWindow* window() override { return nullptr; }
 
     std::vector<std::string> mesajlar;
     std::atomic<int> gizlemeler{0};

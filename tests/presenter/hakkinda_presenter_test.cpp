@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "bos_view.h"
 #include "model/zozereapp.h"
 
 namespace zozere {
 namespace {
 
 // The About view as the presenter sees it; its start() plays the user.
-class FakeHakkindaView : public IHakkindaView {
+class FakeHakkindaView : public test::BosView<IHakkindaView> {
 public:
     std::function<void()> onStart;
     int starts = 0, stops = 0;
@@ -27,14 +28,6 @@ public:
         EXPECT_TRUE(inModal) << "stop ends the modal loop that start runs";
         ++stops;
     }
-    void showError(const std::string&) override {}
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string&, std::function<void()>) override {}
-    void hideWait() override {}
-    wxWindow* window() override { return nullptr; }
 };
 
 class ParentPresenter : public Presenter {

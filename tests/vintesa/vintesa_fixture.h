@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bos_view.h"
 #include "model/indikator.h"
 #include "model/koperator.h"
 #include "testenv.h"
@@ -81,18 +82,11 @@ struct IndikatorCagrisi {
 };
 
 // The main window as the presenter sees it; safe from any thread.
-class FakeVintesaView : public IVintesaView {
+class FakeVintesaView : public test::BosView<IVintesaView> {
 public:
     void start() override;
     void stop() override;
     void showError(const std::string& m) override;
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string&, std::function<void()>) override {}
-    void hideWait() override {}
-    wxWindow* window() override { return nullptr; }
 
     void setGosterge(int indikator, const Gosterge& g) override;
     void setIndikator(int i, const std::string& aciklama, IndikatorModu mod,
@@ -132,18 +126,11 @@ public:
 };
 
 // The login dialog; start() runs `senaryo`, which drives the presenter.
-class FakeGirisView : public IOperatorGirisView {
+class FakeGirisView : public test::BosView<IOperatorGirisView> {
 public:
     void start() override;
     void stop() override { durduruldu = true; }
     void showError(const std::string& m) override { hatalar.push_back(m); }
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string&, std::function<void()>) override {}
-    void hideWait() override {}
-    wxWindow* window() override { return nullptr; }
 
     void setAdlar(const std::vector<std::string>& a) override { adlar = a; }
     std::string ad() const override { return ad_; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bos_view.h"
 #include "support/testenv.h"
 #include "view/dialogdriver.h"
 #include "view/image/image.h"
@@ -109,7 +110,7 @@ TEST(MyBitmapButton, LabelSizesFollowThePictureSide)
 }
 
 // A panel window for the panel area.
-class SahtePanel : public IView {
+class SahtePanel : public test::BosView<> {
 public:
     explicit SahtePanel(wxWindow* parent, wxSize best)
     {
@@ -123,15 +124,6 @@ public:
         sizer->Add(best.x, best.y);
         panel->SetSizer(sizer);
     }
-    void start() override {}
-    void stop() override {}
-    void showError(const std::string&) override {}
-    void showInfo(const std::string&) override {}
-    bool showYesNo(const std::string&) override { return false; }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
-    void showWait(const std::string&, std::function<void()>) override {}
-    void hideWait() override {}
     wxWindow* window() override { return panel; }
 
     wxPanel* panel;

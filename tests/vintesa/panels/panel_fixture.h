@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bos_view.h"
 #include "model/database.h"
 #include "model/database_fixture.h"
 #include "model/fisbaslik.h"
@@ -56,23 +57,19 @@ struct Diyaloglar {
 };
 
 template <class I>
-class FakeView : public I {
+class FakeView : public BosView<I> {
 public:
     explicit FakeView(Diyaloglar& d) : d_(d) {}
     void start() override { ++baslatma; }
     void stop() override { ++durdurma; }
     void showError(const std::string& m) override { d_.hatalar.push_back(m); }
-    void showInfo(const std::string&) override {}
     bool showYesNo(const std::string& m) override { return d_.sor(m); }
-    std::optional<bool> showYesNoCancel(const std::string&) override { return std::nullopt; }
-    bool showOkCancel(const std::string&) override { return false; }
     // Records the please-wait dialog; it "closes" at once.
     void showWait(const std::string& m, std::function<void()>) override
     {
         std::lock_guard l(beklemeMutex);
         beklemeler.push_back(m);
     }
-    void hideWait() override {}
     std::vector<std::string> bekletmeler()
     {
         std::lock_guard l(beklemeMutex);
@@ -83,7 +80,6 @@ public:
         std::lock_guard l(beklemeMutex);
         beklemeler.clear();
     }
-    wxWindow* window() override { return nullptr; }
     int baslatma = 0;
     int durdurma = 0;
 
