@@ -4,20 +4,28 @@
 // ticket variables. Peak memory is reported as the process's high-water mark.
 // Beside them, page 13's import of a database of 150,000 plates, 50,000 codes
 // and 2,000 operators, from OK to the closing box, against a plain SQL
-// insert-if-absent copy of the same rows, both in each iteration.
+// insert-if-absent copy of the same rows, both in each iteration. Last, the
+// save (Ctrl-S) of an import of 150,040 plates, 40,000 constant tares and
+// 20,009 codes, into a small installation and into the file of 1,000,000
+// weighings, against a sqlite3 copy of the same rows, with the longest time a
+// second program was refused the write lock during each.
 //
 // The database is generated once into $ZOZERE_BENCH_AKTARMA_DB (default
 // /tmp/zozere-bench-aktarma.dat) and reused while it has the expected rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "dalmora/fakes.h"
 #include "dalmora/presenter/aktarma_presenter.h"
@@ -382,6 +390,276 @@ void BM_ImportDbBuyuk(benchmark::State& state)
     state.counters["codes"] = static_cast<double>(kod);
 }
 BENCHMARK(BM_ImportDbBuyuk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+
+// --- the save of a large import against a plain SQL copy, and the lock it holds ---
+
+constexpr int KAYIT_PLAKA = 150040, KAYIT_DARA = 40000, KAYIT_KOD = 20009, KAYIT_OPERATOR = 50;
+constexpr int KAYIT_ORTAK_DARA = 100;  // plates with a constant tare on both sides (overwritten)
+
+// Plates in the national pattern, constant tares on every third plate with
+// their weighings by 50 operators, codes over the installation's two fields,
+// a few missed-weighing records.
+const fs::path& kayitKaynagi()
+{
+    static test::TempDir dir;
+    static const fs::path file = [] {
+        fs::path f = dir.path() / "kayit.dat";
+        SQLiteDatabase(f).create();
+        sqlite3* h = nullptr;
+        if (sqlite3_open(f.c_str(), &h) != SQLITE_OK)
+            throw std::runtime_error("open");
+        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+        sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
+               "INSERT INTO database_bilgi VALUES (1, '" + util::u_checksum("kaynak") + "', '2020-01-01 00:00:00', 7, '" +
+                   ZozereApp::VERSION.string() +
+                   "', '1 kg');"
+                   "INSERT INTO tarti_kacirma_kontrol VALUES (1, 1, 400);"
+                   "INSERT INTO fis_baslik (text, genis, dar) VALUES ('BASLIK', 1, 0);"
+                   "INSERT INTO kod_alan (id, ad) VALUES (1, 'FIRMA'), (2, 'yer');");
+        sql(h, n + std::to_string(KAYIT_PLAKA) +
+                   ") INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
+                   "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;");
+        sql(h, n + std::to_string(KAYIT_OPERATOR) +
+                   ") INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+                   "SELECT i, 'TARTICI ' || i, 'd' || i, 0, 0 FROM n;");
+        sql(h, n + std::to_string(KAYIT_DARA) +
+                   ") INSERT INTO tek_tarti (id, agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
+                   "SELECT i, 3000 + i % 9000, datetime('2021-01-01', '+' || (i * 97) || ' seconds'), NULL, "
+                   "1 + i % " +
+                   std::to_string(KAYIT_OPERATOR) + ", 1 FROM n;");
+        sql(h, n + std::to_string(KAYIT_DARA) + ") INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT 3 * i, i FROM n;");
+        sql(h, n + std::to_string(KAYIT_KOD) +
+                   ") INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'KOD ' || i, (i - 1) % 2 + 1, "
+                   "i % 7 <> 0 FROM n;");
+        sql(h, n + "40) INSERT INTO tarti_kacirma (k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik) "
+                   "SELECT 1 + i % 5, datetime('2022-01-01', '+' || i || ' minutes'), 0, NULL, 1000 + i FROM n;");
+        sql(h, "COMMIT;");
+        sqlite3_close(h);
+        return f;
+    }();
+    return file;
+}
+
+// The installation's own constant tares on the first plates of the source that
+// have one. With `tartili` its database is the file of 1,000,000 weighings.
+void hedefiHazirla(const fs::path& hedef, bool tartili)
+{
+    if (tartili) {
+        fs::copy_file(kaynak(), hedef, fs::copy_options::overwrite_existing);
+        sqlite3* h = nullptr;
+        if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
+            throw std::runtime_error("open");
+        sql(h, "UPDATE database_bilgi SET yonetici_sifresi = '" + util::u_checksum(test::YONETICI_SIFRESI) + "';");
+        sqlite3_close(h);
+    }
+    sqlite3* h = nullptr;
+    if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
+        throw std::runtime_error("open");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS k", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kayitKaynagi().c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(KAYIT_ORTAK_DARA) + ") ";
+    sql(h, "BEGIN;" + n +
+               "INSERT INTO plaka (ad) SELECT p.ad FROM n JOIN k.plaka p ON p.id = 3 * n.i;" + n +
+               "INSERT INTO tek_tarti (agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
+               "SELECT 5000 + i, datetime('2030-01-01', '+' || i || ' minutes'), NULL, 1, 1 FROM n;" +
+               n +
+               "INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT mp.id, t.id FROM n "
+               "JOIN k.plaka p ON p.id = 3 * n.i JOIN main.plaka mp ON mp.ad = p.ad "
+               "JOIN tek_tarti t ON t.tarih_saat = datetime('2030-01-01', '+' || n.i || ' minutes');"
+               "COMMIT; DETACH DATABASE k;");
+    sqlite3_close(h);
+}
+
+// A second program on the file: tries to take the write lock every
+// millisecond without waiting and notes the longest run of refusals.
+class KilitGozcusu {
+public:
+    explicit KilitGozcusu(const fs::path& yol)
+    {
+        if (sqlite3_open_v2(yol.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("open");
+        isci_ = std::thread([this] {
+            using clock = std::chrono::steady_clock;
+            std::optional<clock::time_point> ret;
+            while (!dur_) {
+                const bool alindi = sqlite3_exec(h_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                if (alindi)
+                    sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+                const auto simdi = clock::now();
+                if (!alindi && !ret)
+                    ret = simdi;
+                if (alindi && ret) {
+                    enUzun_ = std::max(enUzun_, std::chrono::duration<double>(simdi - *ret).count());
+                    ret.reset();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (ret)
+                enUzun_ = std::max(enUzun_, std::chrono::duration<double>(clock::now() - *ret).count());
+        });
+    }
+    // The longest time the write lock was refused, in seconds.
+    double bitir()
+    {
+        dur_ = true;
+        isci_.join();
+        sqlite3_close(h_);
+        return enUzun_;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+    std::atomic<bool> dur_{false};
+    double enUzun_ = 0;
+    std::thread isci_;
+};
+
+// The same rows by the sqlite3 library alone into a copy of the installation's
+// database: plates, codes and operators by INSERT ... SELECT, each constant tare
+// by prepared statements (its weighing, then the tare replaced or added), one
+// commit.
+double duzSqlKaydet(const fs::path& hedef, const fs::path& kaynak)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    sqlite3* h = nullptr;
+    if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
+        throw std::runtime_error("open");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS k", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kaynak.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    sql(h, "PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE;"
+           "INSERT INTO plaka (ad) SELECT ad FROM k.plaka WHERE ad NOT IN (SELECT ad FROM main.plaka) ORDER BY id;"
+           "INSERT INTO kod (ad, kod_alan_id, gorunur) SELECT c.ad, a.id, c.gorunur FROM k.kod c "
+           "JOIN k.kod_alan ka ON ka.id = c.kod_alan_id JOIN main.kod_alan a ON upper(a.ad) = upper(ka.ad) "
+           "WHERE NOT EXISTS (SELECT 1 FROM main.kod m WHERE m.kod_alan_id = a.id AND m.ad = c.ad) ORDER BY c.id;"
+           "INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) "
+           "SELECT ad, sifre, 1, birinci_tarti_silebilir FROM k.koperator "
+           "WHERE ad NOT IN (SELECT ad FROM main.koperator) ORDER BY id;");
+    auto hazirla = [h](const char* q) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(h, q, -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(h));
+        return s;
+    };
+    sqlite3_stmt* oku = hazirla(
+        "SELECT mp.id, t.agirlik, t.tarih_saat, t.kayit_no, mo.id, t.flag FROM k.sabit_dara s "
+        "JOIN k.plaka p ON p.id = s.plaka_id JOIN main.plaka mp ON mp.ad = p.ad "
+        "JOIN k.tek_tarti t ON t.id = s.tek_tarti_id JOIN k.koperator o ON o.id = t.k_operator_id "
+        "JOIN main.koperator mo ON mo.ad = o.ad ORDER BY s.id");
+    sqlite3_stmt* tekEkle = hazirla(
+        "INSERT INTO tek_tarti (agirlik, tarih_saat, kayit_no, k_operator_id, flag) VALUES (?1, ?2, ?3, ?4, ?5)");
+    sqlite3_stmt* daraGuncelle = hazirla("UPDATE sabit_dara SET tek_tarti_id = ?2 WHERE plaka_id = ?1");
+    sqlite3_stmt* daraEkle = hazirla("INSERT INTO sabit_dara (plaka_id, tek_tarti_id) VALUES (?1, ?2)");
+    while (sqlite3_step(oku) == SQLITE_ROW) {
+        for (int i = 1; i <= 5; ++i)
+            sqlite3_bind_value(tekEkle, i, sqlite3_column_value(oku, i));
+        sqlite3_step(tekEkle);
+        sqlite3_reset(tekEkle);
+        const sqlite3_int64 tt = sqlite3_last_insert_rowid(h);
+        sqlite3_bind_int64(daraGuncelle, 1, sqlite3_column_int64(oku, 0));
+        sqlite3_bind_int64(daraGuncelle, 2, tt);
+        sqlite3_step(daraGuncelle);
+        sqlite3_reset(daraGuncelle);
+        if (sqlite3_changes(h) == 0) {
+            sqlite3_bind_int64(daraEkle, 1, sqlite3_column_int64(oku, 0));
+            sqlite3_bind_int64(daraEkle, 2, tt);
+            sqlite3_step(daraEkle);
+            sqlite3_reset(daraEkle);
+        }
+    }
+    for (sqlite3_stmt* s : {oku, tekEkle, daraGuncelle, daraEkle})
+        sqlite3_finalize(s);
+    sql(h, "COMMIT; DETACH DATABASE k;");
+    sqlite3_close(h);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each iteration: a new installation with constant tares of its own; the SQL
+// copy into a copy of its database with a second program watching the lock,
+// then the program started on it, every box of the import ticked, and the
+// save (Ctrl-S) with the second program watching again. The iteration's time
+// is the save's; `sql_ms` and `ratio` set it beside SQL, `lock_ms` and
+// `sql_lock_ms` are the longest time the second program was refused the write
+// lock during each.
+void BM_KaydetBuyuk(benchmark::State& state)
+{
+    const fs::path kaynak = kayitKaynagi();
+    double sqlToplam = 0, kayitToplam = 0, kilitToplam = 0, sqlKilitToplam = 0;
+    std::size_t plaka = 0, kod = 0, dara = 0;
+    for (auto _ : state) {
+        test::TempDir root;
+        test::useInstallationRoot(root.path());
+        test::tekilleriSifirla();
+        test::dalmoraKurulumu();
+        hedefiHazirla(Database::PATH(), state.range(0) != 0);
+        test::ekran() = test::Ekran{};
+        const fs::path kopya = root.path() / "kopya.dat";
+        fs::copy_file(Database::PATH(), kopya);
+        KilitGozcusu sqlGozcu(kopya);
+        sqlToplam += duzSqlKaydet(kopya, kaynak);
+        sqlKilitToplam += sqlGozcu.bitir();
+
+        test::GirisDialog::kur();
+        test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
+            v.metin = test::YONETICI_SIFRESI;
+            g.girisYap();
+        };
+        std::unique_ptr<test::FakeDalmoraView> view;
+        ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
+            view = std::make_unique<test::FakeDalmoraView>();
+            return view.get();
+        });
+        std::vector<std::unique_ptr<BenchDbImport>> views;
+        ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
+            views.push_back(std::make_unique<BenchDbImport>());
+            BenchDbImport* v = views.back().get();
+            v->yol = kaynak.string();
+            v->acikken = [&d] { d.tamamSecildi(); };
+            return v;
+        });
+        {
+            DalmoraPresenter p;
+            p.importDb();
+            if (test::ekran().son() != "Information has been imported successfully.")
+                state.SkipWithError(("import failed: " + test::ekran().son()).c_str());
+            plaka = p.importedPlakalar ? p.importedPlakalar->size() : 0;
+            kod = 0;
+            if (p.importedKodlar)
+                for (const auto& alan : *p.importedKodlar)
+                    kod += alan.size();
+            dara = p.degisenSabitDaralar.size() + p.eklenenSabitDaralar.size();
+            KilitGozcusu gozcu(Database::PATH());
+            const auto k0 = std::chrono::steady_clock::now();
+            p.ayarlariKaydet();
+            const double saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
+            kilitToplam += gozcu.bitir();
+            kayitToplam += saniye;
+            state.SetIterationTime(saniye);
+            if (!test::ekran().hatalar().empty())
+                state.SkipWithError(("save failed: " + test::ekran().hatalar().front()).c_str());
+        }
+        ViewFactory<IDbImportView, DbImportPresenter&>::install({});
+        ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
+        test::GirisDialog::temizle();
+        test::tekilleriSifirla();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sql_ms"] = 1000.0 * sqlToplam / n;
+    state.counters["ratio"] = sqlToplam > 0 ? kayitToplam / sqlToplam : 0;
+    state.counters["lock_ms"] = 1000.0 * kilitToplam / n;
+    state.counters["sql_lock_ms"] = 1000.0 * sqlKilitToplam / n;
+    state.counters["plates"] = static_cast<double>(plaka);
+    state.counters["codes"] = static_cast<double>(kod);
+    state.counters["tares"] = static_cast<double>(dara);
+}
+BENCHMARK(BM_KaydetBuyuk)->ArgName("weighings")->Arg(0)->Arg(TARTI)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 

@@ -192,6 +192,26 @@ public:
     bool delete_TartiKacirma(const TartiKacirma& t);
     void deleteAll_TartiKacirma();
 
+    // --- many rows at once (imports and their save) ---
+    // Called once per row read or written with the rows done so far; what it
+    // throws ends the operation (a Cancel between two rows).
+    using SatirGozcusu = std::function<void(std::size_t)>;
+    // As the getAll_ operations above, each by one kept statement.
+    std::vector<Plaka> getAll_Plaka(const SatirGozcusu& gozcu);
+    std::vector<Kod> getAll_Kod(const KodAlan& kodAlan, const SatirGozcusu& gozcu);
+    std::vector<SabitDara> getAll_SabitDara(const SatirGozcusu& gozcu);
+    std::vector<TartiKacirma> getAll_TartiKacirma(const SatirGozcusu& gozcu);
+    // Stores each constant tare under its plate: added when the plate has none,
+    // else put in place of the stored one when `uzerineYaz`, else left out.
+    // Returns the constant tares that replaced stored ones.
+    std::vector<SabitDara> sabitDaralariYaz(std::span<const SabitDara> daralar, bool uzerineYaz,
+                                            const SatirGozcusu& gozcu = {});
+    // The number of rows of a table and its highest id: equal figures before and
+    // after tell that no row was added or removed meanwhile.
+    enum class Tablo { Plaka, Kod };
+    using TabloIzi = std::pair<long long, long long>;
+    TabloIzi tabloIzi(Tablo tablo);
+
     // --- waiting list, reports, maintenance ---
     std::vector<CiftTarti> bekleyenCiftTartilariGetir();
     // True when a weighing of this plate is on the waiting list.

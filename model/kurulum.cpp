@@ -1,7 +1,10 @@
 #include "kurulum.h"
 
+#include <deque>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include <unistd.h>
@@ -152,20 +155,29 @@ void tartiKayitKontrol(const IndikatorKayit& kayit)
 
 std::vector<TartiKacirma> tartiKacirmaSabitDaraSil(Database& db, const std::vector<SabitDara>& sabitDaralar)
 {
-    auto kayitlar = db.getAll_TartiKacirma();
     std::vector<TartiKacirma> degisenler;
+    if (sabitDaralar.empty())
+        return degisenler;
+    auto kayitlar = db.getAll_TartiKacirma(Database::SatirGozcusu{});
+    // Each plate's waiting records, oldest stored first: a plate named twice
+    // takes its next record.
+    std::unordered_map<std::string, std::deque<std::size_t>> plakaKayitlari;
+    for (std::size_t i = 0; i < kayitlar.size(); ++i) {
+        const TartiKacirma& k = kayitlar[i];
+        if (k.durum() == TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_HALA_TARTI_KAYDEDILMEMIS && k.plaka())
+            plakaKayitlari[k.plaka()->str()].push_back(i);
+    }
     for (const auto& sd : sabitDaralar) {
         if (!sd.plaka())
             continue;
-        for (auto& k : kayitlar) {
-            if (k.durum() == TartiKacirma::DURUM_SABIT_DARA_KAYDEDILMIS_AMA_HALA_TARTI_KAYDEDILMEMIS && k.plaka() &&
-                k.plaka()->str() == sd.plaka()->str()) {
-                k.sabitDaraSil();
-                db.update_TartiKacirma(k);
-                degisenler.push_back(k);
-                break;
-            }
-        }
+        auto it = plakaKayitlari.find(sd.plaka()->str());
+        if (it == plakaKayitlari.end() || it->second.empty())
+            continue;
+        TartiKacirma& k = kayitlar[it->second.front()];
+        it->second.pop_front();
+        k.sabitDaraSil();
+        db.update_TartiKacirma(k);
+        degisenler.push_back(k);
     }
     return degisenler;
 }

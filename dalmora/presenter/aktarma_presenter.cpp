@@ -206,6 +206,8 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
                                                       const std::stop_token& st)
 {
     Okunan sonuc;
+    // Cancel is seen between two rows of every table read.
+    auto gozcu = [&st](std::size_t) { gui::devamEt(st); };
     // Weights are read in this installation's division; a source whose division
     // differs cannot give its weights.
     try {
@@ -241,7 +243,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
         const bool uyumlu = taksimat && bilgi.taksimat() && bilgi.taksimat()->uyumlumu(*taksimat);
 
         if (secim.plakalar)
-            plakalar = kaynak.getAll_Plaka();
+            plakalar = kaynak.getAll_Plaka(gozcu);
         gui::devamEt(st);
         if (secim.operatorler)
             operatorler = kaynak.getAll_KOperator();
@@ -256,7 +258,7 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
                 for (const KodAlan& k : kaynakAlanlar) {
                     if (t.upper(k.ad().value_or(std::string())) != ad)
                         continue;
-                    for (Kod kod : kaynak.getAll_Kod(k)) {
+                    for (Kod kod : kaynak.getAll_Kod(k, gozcu)) {
                         kod.setKodAlan(alan);
                         kodlarim.push_back(std::move(kod));
                     }
@@ -276,14 +278,14 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
         if (secim.sabitDaralar) {
             sonuc.daraUyumsuz = !uyumlu;
             if (uyumlu)
-                sonuc.daralar = kaynak.getAll_SabitDara();
+                sonuc.daralar = kaynak.getAll_SabitDara(gozcu);
         }
         gui::devamEt(st);
         if (secim.tartiKacirma) {
             sonuc.kacirmaUyumsuz = !uyumlu;
             if (uyumlu) {
                 importedTartiKacirmaKontrol = kaynak.get_TartiKacirmaKontrol();
-                importedTartiKacirmalar = kaynak.getAll_TartiKacirma();
+                importedTartiKacirmalar = kaynak.getAll_TartiKacirma(gozcu);
             }
         }
     } catch (const gui::Durduruldu&) {
@@ -297,10 +299,9 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
     // Every record read passes its own checks before anything goes back.
     try {
         if (plakalar)
-            for (std::size_t i = 0; i < plakalar->size(); ++i) {
-                if (i % 4096 == 0)
-                    gui::devamEt(st);
-                denetim::plaka((*plakalar)[i]);
+            for (const Plaka& p : *plakalar) {
+                gui::devamEt(st);
+                denetim::plaka(p);
             }
         if (operatorler)
             for (const KOperator& o : *operatorler)
@@ -308,8 +309,10 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
         gui::devamEt(st);
         if (kodlar)
             for (const std::vector<Kod>& alan : *kodlar)
-                for (const Kod& k : alan)
+                for (const Kod& k : alan) {
+                    gui::devamEt(st);
                     denetim::kod(k);
+                }
         gui::devamEt(st);
         if (secim.yoneticiSifresi)
             denetim::yoneticiSifresi(yoneticiSifresi);
@@ -317,13 +320,17 @@ DbImportPresenter::Okunan DbImportPresenter::kaynakOku(const std::string& yol, c
             denetim::fisBaslik(*baslik);
         if (secim.siradakiFisNo)
             denetim::siradakiFisNo(siradakiFisNo);
-        for (const SabitDara& s : sonuc.daralar)
+        for (const SabitDara& s : sonuc.daralar) {
+            gui::devamEt(st);
             denetim::sabitDara(s);
+        }
         if (importedTartiKacirmaKontrol)
             denetim::tartiKacirmaKontrol(*importedTartiKacirmaKontrol);
         if (importedTartiKacirmalar)
-            for (const TartiKacirma& t : *importedTartiKacirmalar)
+            for (const TartiKacirma& t : *importedTartiKacirmalar) {
+                gui::devamEt(st);
                 denetim::tartiKacirma(t);
+            }
     } catch (const ZozereException& e) {
         logError("Alınacak kayıt geçersiz: " + e.message());
         sonuc.hata = denetim::reddi(yol, e.message());

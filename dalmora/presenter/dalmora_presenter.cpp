@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "dalmora/presenter/degisken_presenter.h"
@@ -24,6 +27,7 @@
 #include "model/util.h"
 #include "model/zozereapp.h"
 #include "model/zozereexception.h"
+#include "presenter/arkaplan.h"
 #include "presenter/viewfactory.h"
 
 namespace zozere {
@@ -539,116 +543,194 @@ void DalmoraPresenter::fisFormatiSinama()
     }
 }
 
-void DalmoraPresenter::kaydetVeritabani()
+namespace {
+
+// Missed-weighing records looked up by value: the save compares the working
+// list with the one loaded or last saved, thousands of records each.
+class KayitKumesi {
+public:
+    explicit KayitKumesi(const std::vector<TartiKacirma>& v)
+    {
+        kume_.reserve(v.size());
+        for (const TartiKacirma& t : v)
+            kume_.emplace(anahtar(t), &t);
+    }
+    bool icinde(const TartiKacirma& t) const
+    {
+        auto [bas, son] = kume_.equal_range(anahtar(t));
+        return std::any_of(bas, son, [&t](const auto& e) { return *e.second == t; });
+    }
+
+private:
+    static std::size_t anahtar(const TartiKacirma& t)
+    {
+        std::size_t h = std::hash<long long>()(t.id().value_or(-1));
+        auto kat = [&h](std::size_t x) { h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        kat(std::hash<std::string>()(t.tarih() ? t.tarih()->str() : std::string()));
+        kat(std::hash<std::string>()(t.kOperator() ? t.kOperator()->str() : std::string()));
+        kat(std::hash<int>()(t.durum()));
+        return h;
+    }
+    std::unordered_multimap<std::size_t, const TartiKacirma*> kume_;
+};
+
+}  // namespace
+
+bool DalmoraPresenter::kaydetVeritabani()
 {
-    Database& db = Database::getInstance();
-    DatabaseOturumu oturum(db);
-    DatabaseIslemi islem(db);
-
-    // Operators: stored rows that differ are updated, new names inserted; none is deleted.
-    if (kOperatorlerDegisti) {
-        for (const KOperator& kayitli : db.getAll_KOperator()) {
-            auto it = kOperatorler.find(kayitli.str());
-            if (it != kOperatorler.end() && !(it->second == kayitli))
-                db.update_KOperator(it->second);
-        }
-        std::set<std::string> adlar;
-        for (const KOperator& kayitli : db.getAll_KOperator())
-            adlar.insert(kayitli.str());
-        for (const auto& [ad, op] : kOperatorler)
-            if (!adlar.count(ad))
-                db.insert_KOperator(op);
-    }
-
-    std::shared_ptr<FisBaslik> baslik = viewDanFisBaslikGetir();
-    db.deleteAll_FisBaslik();
-    db.insert_FisBaslik(*baslik);
-
-    // The next ticket number: the page's when it was changed here, else the stored one,
-    // so that numbers the operator program issued since the load stay.
+    // The pages are read here; the worker touches no window.
+    const std::shared_ptr<FisBaslik> baslik = viewDanFisBaslikGetir();
     const int sayfaFisNo = view_->siradakiFisno();
-    DatabaseBilgi bilgi = databaseBilgi;
-    if (std::optional<std::int64_t>(sayfaFisNo) != databaseBilgi.siradakiFisNo())
-        bilgi.setSiradakiFisNo(sayfaFisNo);
-    else
-        bilgi.setSiradakiFisNo(db.get_DatabaseBilgi().siradakiFisNo());
-    db.update_DatabaseBilgi(bilgi);
-
-    if (importedPlakalar) {
-        // Many thousands after an import: looked up in a hash set, added in batches.
-        std::unordered_set<std::string> kayitli;
-        for (const Plaka& p : db.getAll_Plaka())
-            kayitli.insert(p.ad());
-        std::vector<Plaka> eklenecek;
-        for (const Plaka& p : *importedPlakalar)
-            if (kayitli.insert(p.ad()).second)
-                eklenecek.push_back(p);
-        db.insertAll_Plaka(eklenecek);
-    }
-
-    if (importedKodlar) {
-        for (std::size_t i = 0; i < kodAlanlar.size() && i < importedKodlar->size(); ++i) {
-            std::unordered_set<std::string> kayitli;
-            for (const Kod& k : db.getAll_Kod(kodAlanlar[i]))
-                kayitli.insert(k.str());
-            for (Kod k : (*importedKodlar)[i]) {
-                k.setKodAlan(kodAlanlar[i]);
-                if (kayitli.insert(k.str()).second)
-                    db.insert_Kod(k);
-            }
-        }
-    }
-
-    // Constant tares, split against what is stored now.
-    if (sabitDaralarDegisti) {
-        std::set<std::string> kayitli;
-        for (const SabitDara& s : db.getAll_SabitDara())
-            if (s.plaka())
-                kayitli.insert(s.plaka()->str());
-        std::vector<SabitDara> guncellenecek, eklenecek;
-        for (const auto& [plaka, s] : degisenSabitDaralar)
-            (kayitli.count(plaka) ? guncellenecek : eklenecek).push_back(s);
-        for (const auto& [plaka, s] : eklenenSabitDaralar) {
-            if (!kayitli.count(plaka))
-                eklenecek.push_back(s);
-            else if (sabitDaralarUzerineYaz)
-                guncellenecek.push_back(s);
-        }
-        util::tartiKacirmaSabitDaraSil(db, guncellenecek);
-        for (const SabitDara& s : guncellenecek)
-            db.update_SabitDara(s);
-        for (const SabitDara& s : eklenecek)
-            db.insert_SabitDara(s);
-    }
-
     const TartiKacirmaKontrol kontrol = viewDanTartiKacirmaKontrolGetir();
-    db.update_TartiKacirmaKontrol(kontrol);
 
-    // Missed-weighing records: only what changed here; records the operator program
-    // stored or deleted since the load stay as it left them.
     std::vector<TartiKacirma> liste = tartiKacirmalar;
     std::vector<KOperator> yeniOperatorler;
-    if (tartiKacirmalarDegisti) {
-        auto icinde = [](const std::vector<TartiKacirma>& v, const TartiKacirma& t) {
-            return std::find(v.begin(), v.end(), t) != v.end();
-        };
-        for (const TartiKacirma& t : kaydedilenTartiKacirmalar)
-            if (!icinde(liste, t))
-                db.delete_TartiKacirma(t);
-        for (TartiKacirma& t : liste) {
-            if (icinde(kaydedilenTartiKacirmalar, t))
-                continue;
-            if (t.kOperator() && !kOperatorler.count(t.kOperator()->str())) {
-                KOperator op = *t.kOperator();
-                op.setSilindi(true);
-                t.setKOperator(op);
-                yeniOperatorler.push_back(op);
-            }
-            db.insert_TartiKacirma(t);
-        }
-    }
+    bool kaydedildi = false;
 
-    islem.commit();
+    auto is = [&](std::stop_token st) {
+        setThreadName("Kaydetme");
+        auto gozcu = [&st](std::size_t) { gui::devamEt(st); };
+        Database& db = Database::getInstance();
+        DatabaseOturumu oturum(db);
+
+        // What is new to the file is worked out before the write lock, so that
+        // other programs keep writing meanwhile; the transaction checks again
+        // only what another program added since.
+        std::vector<Plaka> eklenecekPlakalar;
+        Database::TabloIzi plakaIzi;
+        auto plakalariAyir = [&] {
+            eklenecekPlakalar.clear();
+            plakaIzi = db.tabloIzi(Database::Tablo::Plaka);
+            const std::vector<Plaka> kayitli = db.getAll_Plaka(gozcu);
+            std::unordered_set<std::string_view> adlar;
+            adlar.reserve(kayitli.size() + importedPlakalar->size());
+            for (const Plaka& p : kayitli)
+                adlar.insert(p.ad());
+            for (const Plaka& p : *importedPlakalar)
+                if (adlar.insert(p.ad()).second)
+                    eklenecekPlakalar.push_back(p);
+        };
+        std::vector<std::vector<Kod>> eklenecekKodlar;
+        Database::TabloIzi kodIzi;
+        auto kodlariAyir = [&] {
+            eklenecekKodlar.assign(std::min(kodAlanlar.size(), importedKodlar->size()), {});
+            kodIzi = db.tabloIzi(Database::Tablo::Kod);
+            for (std::size_t i = 0; i < eklenecekKodlar.size(); ++i) {
+                const std::vector<Kod> kayitli = db.getAll_Kod(kodAlanlar[i], gozcu);
+                std::unordered_set<std::string> adlar;
+                for (const Kod& k : kayitli)
+                    adlar.insert(k.str());
+                for (Kod k : (*importedKodlar)[i]) {
+                    k.setKodAlan(kodAlanlar[i]);
+                    if (adlar.insert(k.str()).second)
+                        eklenecekKodlar[i].push_back(std::move(k));
+                }
+            }
+        };
+        if (importedPlakalar)
+            plakalariAyir();
+        if (importedKodlar)
+            kodlariAyir();
+
+        DatabaseIslemi islem(db);
+
+        // Operators: stored rows that differ are updated, new names inserted; none is deleted.
+        if (kOperatorlerDegisti) {
+            for (const KOperator& kayitli : db.getAll_KOperator()) {
+                auto it = kOperatorler.find(kayitli.str());
+                if (it != kOperatorler.end() && !(it->second == kayitli))
+                    db.update_KOperator(it->second);
+            }
+            std::set<std::string> adlar;
+            for (const KOperator& kayitli : db.getAll_KOperator())
+                adlar.insert(kayitli.str());
+            for (const auto& [ad, op] : kOperatorler)
+                if (!adlar.count(ad))
+                    db.insert_KOperator(op);
+        }
+
+        db.deleteAll_FisBaslik();
+        db.insert_FisBaslik(*baslik);
+
+        // The next ticket number: the page's when it was changed here, else the stored one,
+        // so that numbers the operator program issued since the load stay.
+        DatabaseBilgi bilgi = databaseBilgi;
+        if (std::optional<std::int64_t>(sayfaFisNo) != databaseBilgi.siradakiFisNo())
+            bilgi.setSiradakiFisNo(sayfaFisNo);
+        else
+            bilgi.setSiradakiFisNo(db.get_DatabaseBilgi().siradakiFisNo());
+        db.update_DatabaseBilgi(bilgi);
+
+        if (importedPlakalar) {
+            // A plate another program stored since the reading is not added twice.
+            if (db.tabloIzi(Database::Tablo::Plaka) != plakaIzi)
+                plakalariAyir();
+            constexpr std::size_t PARCA = 4096;
+            for (std::size_t i = 0; i < eklenecekPlakalar.size(); i += PARCA) {
+                gui::devamEt(st);
+                db.insertAll_Plaka(
+                    std::span(eklenecekPlakalar).subspan(i, std::min(PARCA, eklenecekPlakalar.size() - i)));
+            }
+        }
+
+        if (importedKodlar) {
+            if (db.tabloIzi(Database::Tablo::Kod) != kodIzi)
+                kodlariAyir();
+            for (const std::vector<Kod>& alan : eklenecekKodlar)
+                for (const Kod& k : alan) {
+                    gui::devamEt(st);
+                    db.insert_Kod(k);
+                }
+        }
+
+        // Constant tares, each placed by what is stored now.
+        if (sabitDaralarDegisti) {
+            std::vector<SabitDara> degisen, eklenen;
+            for (const auto& [plaka, s] : degisenSabitDaralar)
+                degisen.push_back(s);
+            for (const auto& [plaka, s] : eklenenSabitDaralar)
+                eklenen.push_back(s);
+            std::vector<SabitDara> yerineKonan = db.sabitDaralariYaz(degisen, true, gozcu);
+            std::vector<SabitDara> digerleri = db.sabitDaralariYaz(eklenen, sabitDaralarUzerineYaz, gozcu);
+            yerineKonan.insert(yerineKonan.end(), digerleri.begin(), digerleri.end());
+            util::tartiKacirmaSabitDaraSil(db, yerineKonan);
+        }
+
+        db.update_TartiKacirmaKontrol(kontrol);
+
+        // Missed-weighing records: only what changed here; records the operator program
+        // stored or deleted since the load stay as it left them.
+        if (tartiKacirmalarDegisti) {
+            const KayitKumesi simdiki(liste), kaydedilen(kaydedilenTartiKacirmalar);
+            for (const TartiKacirma& t : kaydedilenTartiKacirmalar)
+                if (!simdiki.icinde(t))
+                    db.delete_TartiKacirma(t);
+            for (TartiKacirma& t : liste) {
+                if (kaydedilen.icinde(t))
+                    continue;
+                gui::devamEt(st);
+                if (t.kOperator() && !kOperatorler.count(t.kOperator()->str())) {
+                    KOperator op = *t.kOperator();
+                    op.setSilindi(true);
+                    t.setKOperator(op);
+                    yeniOperatorler.push_back(op);
+                }
+                db.insert_TartiKacirma(t);
+            }
+        }
+
+        gui::devamEt(st);
+        islem.commit();
+        kaydedildi = true;
+    };
+    // A Cancel ends the save before its commit and keeps everything as it was;
+    // once committed, the working state catches up whatever was pressed.
+    const gui::ArkaPlanSonu son = gui::arkaPlanda(*view_, _("Saving. Please wait..."), is);
+    if (!kaydedildi) {
+        if (son == gui::ArkaPlanSonu::Iptal)
+            logInfo("Kaydetme iptal edildi");
+        return false;
+    }
 
     // The working state catches up with what is stored.
     kOperatorlerDegisti = databaseBilgiDegisti = sabitDaralarDegisti = tartiKacirmalarDegisti = false;
@@ -667,13 +749,15 @@ void DalmoraPresenter::kaydetVeritabani()
     tartiKacirmaKontrol = kontrol;
     fisBaslik = *baslik->kopyala();
     databaseBilgi.setSiradakiFisNo(sayfaFisNo);
+    return true;
 }
 
-void DalmoraPresenter::kaydet()
+bool DalmoraPresenter::kaydet()
 {
     logInfo("Ayarlar kaydediliyor");
     fisFormatiSinama();
-    kaydetVeritabani();
+    if (!kaydetVeritabani())
+        return false;
 
     ZozereConfig& cfg = ZozereConfig::getInstance();
     std::shared_ptr<YaziciSecenekleri> yazici = viewDanYaziciSecenekleriGetir();
@@ -688,6 +772,7 @@ void DalmoraPresenter::kaydet()
     f->dosyayaKaydet();
     fisFormat = f->kopyala();
     logInfo("Ayarlar kaydedildi");
+    return true;
 }
 
 void DalmoraPresenter::ayarlariKaydet()
@@ -710,9 +795,8 @@ bool DalmoraPresenter::onceKaydet(bool (DalmoraPresenter::*degisti)(), const std
         std::optional<bool> cevap = view_->showYesNoCancel(soru);
         if (!cevap)
             return false;
-        if (*cevap)
-            kaydet();
-        return true;
+        // A save cancelled on its please-wait dialog goes no further either.
+        return !*cevap || kaydet();
     } catch (const std::exception& e) {
         reportError(*view_, e);
         return false;

@@ -79,7 +79,9 @@ public:
 
     bool databaseDegisti();
     bool degistimi();
-    void kaydet();
+    // False when Cancel on its please-wait dialog stopped it before the
+    // database was written (nothing written then).
+    bool kaydet();
     void ayarlariKaydet();
     void close();
     void hakkindaGoster();
@@ -164,7 +166,7 @@ private:
     // The main window, made on first use.
     IDalmoraView& anaPencere();
     bool girisYap();
-    void kaydetVeritabani();
+    bool kaydetVeritabani();
     // When `degisti` finds changes, asks `soru` and saves on Yes. False on Cancel,
     // or when the check or the save failed (its error shown).
     bool onceKaydet(bool (DalmoraPresenter::*degisti)(), const std::string& soru);

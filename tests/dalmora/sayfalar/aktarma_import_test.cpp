@@ -2,8 +2,12 @@
 // by this system's own code and by the older-layout fixtures.
 #include <sqlite3.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 #include "dalmora/presenter/aktarma_birlestir.h"
 #include "presenter/arkaplan.h"
@@ -357,6 +361,128 @@ TEST_F(AktarmaImportTest, TheImportRunsBehindOnePleaseWaitDialogAndCancelKeepsNo
         EXPECT_FALSE(p->databaseDegisti());
         EXPECT_TRUE(tmpIcerik().empty());
     }
+}
+
+// Another installation's database of many rows, by SQL: plates in the national
+// pattern, a constant tare on every third plate, codes in both fields.
+fs::path buyukKaynakYap(const fs::path& yol, int plaka, int dara, int kod)
+{
+    SQLiteDatabase(yol).create();
+    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+    rawQuery(yol, "BEGIN; INSERT INTO database_bilgi VALUES (1, '" + util::u_checksum("kaynak") +
+                      "', '2023-05-01 09:00:00', 555, '" + ZozereApp::VERSION.string() +
+                      "', '1 kg');"
+                      "INSERT INTO tarti_kacirma_kontrol VALUES (1, 1, 750);"
+                      "INSERT INTO fis_baslik (text, genis, dar) VALUES ('KAYNAK KANTAR', 1, 1);"
+                      "INSERT INTO kod_alan (id, ad) VALUES (1, 'Firma'), (2, 'Yer');"
+                      "INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+                      "VALUES (1, 'TARTICI', 'd', 0, 0);" +
+                      n + std::to_string(plaka) +
+                      ") INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
+                      "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;" +
+                      n + std::to_string(dara) +
+                      ") INSERT INTO tek_tarti (id, agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
+                      "SELECT i, 3000 + i, datetime('2021-01-01', '+' || i || ' minutes'), NULL, 1, 1 FROM n;" +
+                      n + std::to_string(dara) + ") INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT 3 * i, i FROM n;" +
+                      n + std::to_string(kod) +
+                      ") INSERT INTO kod (ad, kod_alan_id, gorunur) SELECT 'KOD ' || i, (i - 1) % 2 + 1, 1 FROM n;"
+                      "COMMIT;");
+    return yol;
+}
+
+// The save of a large import runs on a worker behind the please-wait dialog:
+// meanwhile another program reads and writes the file within its busy wait,
+// here storing one of the imported plates itself, and the save still stores
+// every row once.
+TEST_F(AktarmaImportTest, TheSaveOfALargeImportLeavesTheFileToOtherProgramsWhileItRuns)
+{
+    constexpr int PLAKA = 30000, DARA = 6000, KOD = 4000;
+    baslat();
+    const fs::path kaynak = buyukKaynakYap(kaynaklar.path() / "buyuk.dat", PLAKA, DARA, KOD);
+    const std::string ortakPlaka = rawScalar(kaynak, "SELECT ad FROM plaka WHERE id = 7");
+    ice(kaynak, [](FakeDbImport& v) {
+        v.yalniz(0);
+        v.kutu[2] = v.kutu[6] = true;
+    });
+    ASSERT_EQ(ekran().son(), "Information has been imported successfully.");
+    ekran() = Ekran{};
+
+    ::setenv("ZOZERE_WAIT_AFTER_MS", "0", 1);
+    bool okundu = false, yazildi = false;
+    std::string hata;
+    view->beklerken = [&](const std::function<void()>&) {
+        // An operator station's read and save while the dialog is open.
+        try {
+            okundu = !rawQuery(Database::PATH(), "SELECT siradaki_fis_no FROM database_bilgi").empty();
+            rawQuery(Database::PATH(), "BEGIN IMMEDIATE; INSERT OR IGNORE INTO plaka (ad) VALUES ('" + ortakPlaka +
+                                           "'); UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1; "
+                                           "COMMIT;");
+            yazildi = true;
+        } catch (const std::exception& e) {
+            hata = e.what();
+        }
+    };
+    p->ayarlariKaydet();
+    view->beklerken = {};
+    ::unsetenv("ZOZERE_WAIT_AFTER_MS");
+
+    EXPECT_EQ(mesajlar("waiting"), std::vector<std::string>{"Saving. Please wait..."});
+    EXPECT_TRUE(okundu) << hata;
+    EXPECT_TRUE(yazildi) << hata;
+    EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM plaka"), std::to_string(PLAKA));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM plaka WHERE ad = '" + ortakPlaka + "'"), "1");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM kod"), std::to_string(KOD));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM sabit_dara"), std::to_string(DARA));
+    // The station's ticket number stays: the page was not changed here.
+    EXPECT_EQ(sql("SELECT siradaki_fis_no FROM database_bilgi"), "8");
+    EXPECT_FALSE(p->databaseDegisti());
+}
+
+// Cancel while the source's rows are read stops the reading within the table
+// it is in: the debug log's trace shows how many rows were read. Nothing goes
+// back to the working copies.
+TEST_F(AktarmaImportTest, CancelWhileATableIsReadStopsWithinThatTable)
+{
+    constexpr int PLAKA = 30000;
+    baslat();
+    const fs::path kaynak = buyukKaynakYap(kaynaklar.path() / "iptal.dat", PLAKA, 10, 10);
+    ekran() = Ekran{};
+    DebugLog log;
+    auto plakaSatirlari = [&log] {
+        // Trace rows of the plate read: one quoted text "99 XXX 999".
+        static const std::string bas = "SQL satır: ('";
+        std::istringstream in(log.text());
+        std::size_t n = 0;
+        for (std::string satir; std::getline(in, satir);) {
+            const std::size_t i = satir.find(bas);
+            if (i == std::string::npos || satir.size() != i + bas.size() + 12)
+                continue;
+            const std::string d = satir.substr(i + bas.size());
+            n += d[2] == ' ' && d[6] == ' ' && std::isupper(static_cast<unsigned char>(d[3])) &&
+                 std::isdigit(static_cast<unsigned char>(d[9])) && d.substr(10) == "')";
+        }
+        return n;
+    };
+    DbImportDialog::betik = [&](FakeDbImport& v, DbImportPresenter& d) {
+        v.yol = kaynak.string();
+        v.yalniz(0);
+        v.beklerken = [&](const std::function<void()>& cancel) {
+            // Cancel once the plate rows are being read (the deadline only guards against a hang).
+            const auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (plakaSatirlari() == 0 && std::chrono::steady_clock::now() < sinir)
+                std::this_thread::yield();
+            cancel();
+        };
+        d.tamamSecildi();
+    };
+    p->importDb();
+    const std::size_t okunan = plakaSatirlari();
+    EXPECT_GT(okunan, 0u);
+    EXPECT_LT(okunan, static_cast<std::size_t>(PLAKA) / 2);
+    EXPECT_TRUE(mesajlar("info").empty());
+    EXPECT_FALSE(p->importedPlakalar);
+    EXPECT_FALSE(p->databaseDegisti());
 }
 
 // What the merge adds: each plate and code that does not wait yet, once, in
