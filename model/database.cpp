@@ -34,10 +34,12 @@ struct EylemKilidi {
     int sayi = 0;
 };
 
+// Never destroyed: a database object closed in static destruction (the
+// process-wide one at every exit) still takes and gives back the lock.
 EylemKilidi& kilit()
 {
-    static EylemKilidi k;
-    return k;
+    static EylemKilidi* k = new EylemKilidi;
+    return *k;
 }
 
 // The innermost wait scope of this thread.

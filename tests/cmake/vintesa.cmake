@@ -16,11 +16,14 @@ add_test(NAME zozere_demo_options
 if(TARGET vintesa_core)
   add_executable(vintesa_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_presenter_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_cikis_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/main.cpp)
   target_include_directories(vintesa_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(vintesa_tests PRIVATE vintesa_core test_support)
-  add_dependencies(vintesa_tests catalogue dist_files)
+  # The exit test runs the database child, built with the same sanitizers.
+  add_dependencies(vintesa_tests catalogue dist_files database_child)
+  target_compile_definitions(vintesa_tests PRIVATE ZOZERE_DATABASE_CHILD="$<TARGET_FILE:database_child>")
   gtest_discover_tests(vintesa_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS "tsan")
 endif()
 

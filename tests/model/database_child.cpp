@@ -125,10 +125,30 @@ int fisDatOku(const char* dosya, const char* sonuc)
     std::_Exit(3);  // the save ended
 }
 
+// The programs' exit: the database object lives until static destruction.
+int singletonIleCik()
+{
+    try {
+        DatabaseOturumu oturum;
+        DatabaseIslemi islem(*oturum);
+        DatabaseBilgi b = oturum->get_DatabaseBilgi();
+        b.setSiradakiFisNo(util::fisNoArttir(*b.siradakiFisNo()));
+        oturum->update_DatabaseBilgi(b);
+        islem.commit();
+    } catch (const std::exception& e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    std::printf("stored\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--cikis") == 0)
+        return singletonIleCik();
     if (argc == 4 && std::strcmp(argv[1], "--fisdat") == 0)
         return fisDatOku(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "--fisdat-kaydet") == 0)

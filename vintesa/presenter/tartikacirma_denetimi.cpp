@@ -138,8 +138,7 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::strin
     std::lock_guard lock(mutex_);
     for (const auto& k : yazilanlar)
         listedenCikar(saklanacaklar_, k);
-    mesgulBasi_.reset();
-    mesgulBildirildi_ = false;
+    saklamaDonemi_.bitti();
     return Saklama::tamam;
 }
 
@@ -266,10 +265,23 @@ void TartiKacirmaDenetimi::updateTartiKacirma(const Kayit& k)
     cv_.notify_all();
 }
 
+bool TartiKacirmaDenetimi::HataDonemi::basarisiz(Saklama sonuc, Saat::time_point t,
+                                                 std::optional<std::chrono::milliseconds> mesgulEsigi)
+{
+    // The spell began with its first failed try.
+    if (!basi)
+        basi = t;
+    if (bildirildi)
+        return false;
+    if (sonuc == Saklama::mesgul && (!mesgulEsigi || Saat::now() - *basi < *mesgulEsigi))
+        return false;
+    bildirildi = true;
+    return true;
+}
+
 void TartiKacirmaDenetimi::calis()
 {
     setThreadName("TartiKacirmaThread");
-    using Saat = std::chrono::steady_clock;
     std::unique_lock lock(mutex_);
     while (!durdur_) {
         const bool saklanacak = !saklanacaklar_.empty() && !saklamaBitti_;
@@ -287,14 +299,7 @@ void TartiKacirmaDenetimi::calis()
             bool bildirilecek = sonuc == Saklama::hata;
             if (sonuc == Saklama::mesgul) {
                 saklaZamani_ = Saat::now() + YENIDEN_DENEME;
-                // The spell began with its first failed try; told once, when it
-                // has lasted long enough.
-                if (!mesgulBasi_)
-                    mesgulBasi_ = simdi;
-                if (!mesgulBildirildi_ && Saat::now() - *mesgulBasi_ >= MESGUL_BILDIRIMI) {
-                    mesgulBildirildi_ = true;
-                    bildirilecek = true;
-                }
+                bildirilecek = saklamaDonemi_.basarisiz(sonuc, simdi, MESGUL_BILDIRIMI);
             } else if (sonuc == Saklama::hata) {
                 saklamaBitti_ = true;
             }
@@ -306,14 +311,24 @@ void TartiKacirmaDenetimi::calis()
         } else if (batchBekliyor_ && simdi >= batchZamani_) {
             batchBekliyor_ = false;
             lock.unlock();
+            std::string mesaj;
+            Saklama sonuc;
             {
                 BeklemeKapsami kapsam(DENEME_BEKLEMESI);
-                std::string hata;
-                tartiKacirmaUpdateEt(hata);
+                sonuc = tartiKacirmaUpdateEt(mesaj);
             }
             lock.lock();
             araVar_ = true;
             araSonu_ = Saat::now() + ARA;
+            // The records wait for the next batch. A busy file is told by the
+            // store of new records and by the saves; any other failure at once.
+            if (sonuc == Saklama::tamam) {
+                guncellemeDonemi_.bitti();
+            } else if (guncellemeDonemi_.basarisiz(sonuc, simdi, std::nullopt) && !durdur_) {
+                lock.unlock();
+                bildir(bildirim_.mesgul, mesaj);
+                lock.lock();
+            }
         } else if (araVar_ && simdi >= araSonu_) {
             araVar_ = false;
             if (!tartiKacirmaUpdateList_.empty()) {
@@ -383,22 +398,36 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::tartiKacirmaUpdateEt(std::st
     } catch (const BusyDatabaseException& e) {
         util::logException(e, "Tartı kaçırma güncellemesi bekletiliyor");
         hata = e.what();
-        // A busy file loses nothing: the records go back to the pending list,
-        // ahead of those changed since, unless a save deleted them meanwhile.
-        std::lock_guard lock(mutex_);
-        std::vector<Kayit> geri;
-        for (const auto& k : yazilanlar)
-            if (k->durum() != TartiKacirma::DURUM_TARTI_KAYDEDILMIS &&
-                std::find(tartiKacirmaUpdateList_.begin(), tartiKacirmaUpdateList_.end(), k) ==
-                    tartiKacirmaUpdateList_.end())
-                geri.push_back(k);
-        tartiKacirmaUpdateList_.insert(tartiKacirmaUpdateList_.begin(), geri.begin(), geri.end());
+        geriKoy(yazilanlar);
         return Saklama::mesgul;
     } catch (const std::exception& e) {
         util::logException(e, "Tartı kaçırma güncellenemedi");
         hata = e.what();
+        geriKoy(yazilanlar);
         return Saklama::hata;
     }
+}
+
+void TartiKacirmaDenetimi::geriKoy(const std::vector<Kayit>& yazilamayanlar)
+{
+    // The records go back to the pending list, ahead of those changed since,
+    // unless a save deleted them meanwhile; so does a batch that failed before
+    // it was taken (its action could not begin). The list holds the records
+    // themselves: the next batch writes their latest values, a raise made
+    // during the failed one included.
+    std::lock_guard lock(mutex_);
+    ++basarisizBatch_;
+    std::vector<Kayit> batch = yazilamayanlar;
+    batch.insert(batch.end(), updateEdilenTartiKacirmalar_.begin(), updateEdilenTartiKacirmalar_.end());
+    updateEdilenTartiKacirmalar_.clear();
+    std::vector<Kayit> geri;
+    for (const auto& k : batch)
+        if (k->durum() != TartiKacirma::DURUM_TARTI_KAYDEDILMIS &&
+            std::find(tartiKacirmaUpdateList_.begin(), tartiKacirmaUpdateList_.end(), k) ==
+                tartiKacirmaUpdateList_.end() &&
+            std::find(geri.begin(), geri.end(), k) == geri.end())
+            geri.push_back(k);
+    tartiKacirmaUpdateList_.insert(tartiKacirmaUpdateList_.begin(), geri.begin(), geri.end());
 }
 
 std::optional<std::string> TartiKacirmaDenetimi::durdur()
@@ -475,6 +504,12 @@ int TartiKacirmaDenetimi::yazilanBatchSayisi() const
 {
     std::lock_guard lock(mutex_);
     return yazilanBatch_;
+}
+
+int TartiKacirmaDenetimi::basarisizBatchSayisi() const
+{
+    std::lock_guard lock(mutex_);
+    return basarisizBatch_;
 }
 
 }  // namespace zozere

@@ -43,8 +43,9 @@ public:
     // tried again this much later.
     static constexpr std::chrono::milliseconds DENEME_BEKLEMESI{100};
     static constexpr std::chrono::milliseconds YENIDEN_DENEME{250};
-    // A busy spell runs from the first failed store to the next stored one; the
-    // operator is told once a spell has lasted this long (two full busy waits).
+    // A spell of failed stores runs from the first failed try to the next
+    // stored one. The operator is told once the new records' busy spell has
+    // lasted this long (two full busy waits).
     static constexpr std::chrono::milliseconds MESGUL_BILDIRIMI{10000};
 
     // What the status callback does after the step.
@@ -61,8 +62,10 @@ public:
         // A new record could not be stored (the file is not merely busy): the
         // fatal path with the error's text. Told once.
         std::function<void(const std::string&)> olumcul;
-        // The store still fails MESGUL_BILDIRIMI into one busy spell: shown to
-        // the operator once per spell, the program goes on.
+        // The store of new records still fails MESGUL_BILDIRIMI into one busy
+        // spell, or a batch failed for another reason than a busy file (its
+        // records wait for the next batch): the error's text, shown to the
+        // operator once per spell; the program goes on.
         std::function<void(const std::string&)> mesgul;
     };
 
@@ -125,17 +128,32 @@ public:
     bool aracinPlatformdanInmesiBekleniyor(std::size_t i) const;
     std::vector<Kayit> tartiKacirmaUpdateList() const;
     bool tartiKacirmaUpdateEdilebilir() const;
-    // Batches written so far (each one database action).
+    // Batches written so far (each one database action), and tries that failed.
     int yazilanBatchSayisi() const;
+    int basarisizBatchSayisi() const;
     // New records in memory, not stored yet.
     std::size_t saklanacakSayisi() const;
 
 private:
     enum class Saklama { tamam, mesgul, hata };
+    using Saat = std::chrono::steady_clock;
+    // A spell of failed tries of one kind of store, told once.
+    struct HataDonemi {
+        std::optional<Saat::time_point> basi;
+        bool bildirildi = false;
+        // After a try begun at `t` failed: whether the operator is told now. A
+        // busy file is told once the spell has lasted `mesgulEsigi`, never
+        // without one; any other failure at once.
+        bool basarisiz(Saklama sonuc, Saat::time_point t, std::optional<std::chrono::milliseconds> mesgulEsigi);
+        void bitti() noexcept { basi.reset(); bildirildi = false; }
+    };
     // Stores the new records that wait for it, in one database action.
     Saklama bekleyenleriSakla(std::string& hata);
-    // Writes the batch; records not stored yet are left to their store.
+    // Writes the batch; records not stored yet are left to their store. A
+    // failed batch loses nothing: its records wait for the next one.
     Saklama tartiKacirmaUpdateEt(std::string& hata);
+    // A failed batch's records back into the pending list.
+    void geriKoy(const std::vector<Kayit>& yazilamayanlar);
     void calis();
     void bildir(const std::function<void(const std::string&)>& f, const std::string& mesaj);
     void listedenCikar(std::vector<Kayit>& liste, const Kayit& k);
@@ -166,12 +184,14 @@ private:
     bool durdur_ = false;
     bool durduruldu_ = false;
     int yazilanBatch_ = 0;
+    int basarisizBatch_ = 0;
+    // The spell of failed batches.
+    HataDonemi guncellemeDonemi_;
     // New records not stored yet, oldest first; when the next store is tried;
-    // when this busy spell began and whether it was told; a store failed for good.
+    // their busy spell; a store failed for good.
     std::vector<Kayit> saklanacaklar_;
     std::chrono::steady_clock::time_point saklaZamani_{};
-    std::optional<std::chrono::steady_clock::time_point> mesgulBasi_;
-    bool mesgulBildirildi_ = false;
+    HataDonemi saklamaDonemi_;
     bool saklamaBitti_ = false;
     Bildirim bildirim_;
     std::thread thread_;

@@ -395,6 +395,91 @@ TEST_F(TartiKacirmaTest, ARaiseThatMeetsABusyFileIsWrittenOnceItIsFree)
     EXPECT_TRUE(anaView->olumculHatalar.empty());
 }
 
+// A batch that fails for another reason than a busy file loses nothing: its
+// record waits, a raise made meanwhile included, and is written once the fault
+// is gone. The operator is told at the first failure, once per spell.
+TEST_F(TartiKacirmaTest, ARaiseWhoseBatchFailsIsKeptUntilTheFaultIsGoneAndToldOnce)
+{
+    DoluDisk disk;  // before the control's connections open
+    const std::filesystem::path dosya = Database::PATH();
+    struct Ariza {
+        const char* ad;
+        std::function<void(bool)> boz;  // true: on, false: gone
+        std::string mesaj;
+    };
+    const std::vector<Ariza> arizalar = {
+        {"a trigger refuses the update",
+         [&](bool on) {
+             rawQuery(dosya, on ? "CREATE TRIGGER bozuk BEFORE UPDATE ON tarti_kacirma "
+                                  "BEGIN SELECT RAISE(ABORT, 'injected'); END"
+                                : "DROP TRIGGER bozuk");
+         },
+         "An error occurred while querying database. Database may be damaged."},
+        {"a full disk", [&](bool on) { disk.dolu = on; },
+         "The disk is full, so the data could not be saved. Please free some disk space and try again."},
+    };
+    auto sonraHatalar = [&] {
+        std::lock_guard l(anaView->m_);
+        return anaView->sonraHatalar;
+    };
+    auto basarisizBekle = [&](int n) { return kosulBekle([&] { return d().basarisizBatchSayisi() >= n; }, 10000ms); };
+    for (const auto& a : arizalar) {
+        SCOPED_TRACE(a.ad);
+        yeniPresenter(true);
+        rawQuery(dosya, "DELETE FROM tarti_kacirma");
+        {
+            std::lock_guard l(anaView->m_);
+            anaView->sonraHatalar.clear();
+        }
+        oku(420);
+        ASSERT_TRUE(saklandi());
+        const int yazilan = d().yazilanBatchSayisi();
+
+        a.boz(true);
+        oku(800);
+        ASSERT_TRUE(basarisizBekle(1));
+        ASSERT_TRUE(kosulBekle([&] { return !sonraHatalar().empty(); })) << "told at the first failure";
+        oku(850);  // raised while the failed batch's record waits
+        ASSERT_TRUE(basarisizBekle(3)) << "tried again";
+        EXPECT_EQ(kayit(), "1/420");
+        EXPECT_EQ(sonraHatalar(), std::vector<std::string>{a.mesaj}) << "one message for one spell";
+        a.boz(false);
+        EXPECT_TRUE(bekle("1/850")) << kayit();
+        EXPECT_TRUE(batchBekle(yazilan + 1));
+
+        // A new spell is told again.
+        a.boz(true);
+        oku(900);
+        EXPECT_TRUE(kosulBekle([&] { return sonraHatalar().size() == 2; }));
+        a.boz(false);
+        EXPECT_TRUE(bekle("1/900")) << kayit();
+        EXPECT_EQ(sonraHatalar().size(), 2u);
+        EXPECT_FALSE(vintesa->kapaniyor);
+        std::lock_guard l(anaView->m_);
+        EXPECT_TRUE(anaView->olumculHatalar.empty());
+    }
+    d().durdur();  // no connection outlives the disk
+}
+
+// A batch whose action cannot begin (another action of this program holds the
+// database lock past the try) keeps its record as well: the next batch writes
+// it, with no later raise to start one.
+TEST_F(TartiKacirmaTest, ARaiseWhoseBatchCannotBeginItsActionIsWrittenByTheNext)
+{
+    oku(420);
+    ASSERT_TRUE(saklandi());
+    const int yazilan = d().yazilanBatchSayisi();
+    {
+        DatabaseOturumu tutan;
+        oku(800);
+        ASSERT_TRUE(kosulBekle([&] { return d().basarisizBatchSayisi() >= 1; }));
+    }
+    EXPECT_TRUE(bekle("1/800")) << kayit();
+    EXPECT_TRUE(batchBekle(yazilan + 1));
+    std::lock_guard l(anaView->m_);
+    EXPECT_TRUE(anaView->sonraHatalar.empty());
+}
+
 TEST_F(TartiKacirmaTest, ABusySpellThatEndsWithinTheFirstTryLosesNothingAndSaysNothing)
 {
     {
