@@ -185,13 +185,21 @@ void MyComboBox::setItems(std::vector<std::string> items)
         rows.Add(wxs(items_[i]));
     // Refilling the toolkit's list clears and sets the field, which must reach
     // neither the type-ahead nor the window's listeners.
+    // The caret and the selection of someone typing stay too.
     const wxString text = GetValue();
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    const long caret = GetInsertionPoint();
     filling_ = true;
     {
         wxEventBlocker blocker(this, wxEVT_TEXT);
         blocker.Block(wxEVT_COMBOBOX);
         Set(rows);
         ChangeValue(text);
+        if (from != to)
+            SetSelection(from, to);
+        else
+            SetInsertionPoint(caret);
     }
     filling_ = false;
     if (popup_)

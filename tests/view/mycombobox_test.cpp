@@ -209,6 +209,33 @@ TEST_F(ComboFixture, NewItemsNeitherNotifyNorOpenAndAnOpenListIsBuiltAgain)
     EXPECT_EQ(field(), "34");
 }
 
+// A list refreshed while someone types leaves the caret and the selection
+// where they were.
+TEST_F(ComboFixture, NewItemsKeepTheCaretAndTheSelectionOfTheField)
+{
+    struct Case {
+        const char* ad;
+        long from, to;  // from == to: the caret alone
+    };
+    for (const Case& c : {Case{"caret at the start", 0, 0}, Case{"caret inside", 3, 3}, Case{"part selected", 1, 4},
+                          Case{"all selected", 0, 8}}) {
+        SCOPED_TRACE(c.ad);
+        combo->ChangeValue("34 ABC 1");
+        if (c.from == c.to)
+            combo->SetInsertionPoint(c.from);
+        else
+            combo->SetSelection(c.from, c.to);
+        const long caret = combo->GetInsertionPoint();
+        combo->setItems({"34 ABC 12", "06 XYZ 1"});
+        long from = -1, to = -1;
+        combo->GetSelection(&from, &to);
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(combo->GetInsertionPoint(), caret);
+        EXPECT_EQ(field(), "34 ABC 1");
+    }
+}
+
 TEST_F(ComboFixture, ThousandsOfItemsAreOfferedButTheToolkitHoldsFewRows)
 {
     Items many;

@@ -168,8 +168,7 @@ IndikatorKayit indikatordenAl(Indikator& ind)
 std::optional<std::string> MenuPresenter::eylem(const std::function<std::optional<std::string>(Database&)>& f)
 {
     // A fresh read still waiting for the file would keep the save waiting too.
-    okumalar_.request_stop();
-    okumalar_ = std::stop_source();
+    okumalariDurdur();
     std::optional<std::string> sonuc;
     try {
         gui::arkaPlanda(parent_.view(), _(KAYDEDILIYOR), [&](std::stop_token) {
@@ -186,6 +185,12 @@ std::optional<std::string> MenuPresenter::eylem(const std::function<std::optiona
         sonuc = std::string(e.what());
     }
     return sonuc;
+}
+
+void MenuPresenter::okumalariDurdur()
+{
+    okumalar_.request_stop();
+    okumalar_ = std::stop_source();
 }
 
 void MenuPresenter::arkadaOku(std::function<std::function<void()>(Database&)> oku)

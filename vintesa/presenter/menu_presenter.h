@@ -96,6 +96,9 @@ protected:
     // long) and returns the message to show, or none; an exception of `f` gives
     // its text. `f` touches no view: what it needs of the view is read before.
     std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f);
+    // Ends the waits of the panel's fresh reads still under way (their results
+    // are dropped): an action the operator waits for needs the database first.
+    void okumalariDurdur();
     // A fresh value from the database for the open panel: `oku` runs in a
     // database action on a thread of its own and returns what to do with its
     // result, which runs on the GUI thread unless the panel has closed or one

@@ -45,26 +45,28 @@ void VintesaPresenter::showTarti2()
         return;
     }
     // The station holds no waiting weighing, but another station may have
-    // stored some: the list is read off the GUI thread before the panel is
-    // refused.
+    // stored some: the list is read off the GUI thread, behind the please-wait
+    // dialog once the file keeps it waiting, before the panel is refused.
     if (showingMenu || bekleyenlerOkunuyor_)
         return;
+    std::optional<std::vector<CiftTarti>> liste;
     bekleyenlerOkunuyor_ = true;
-    arkadaOku(
-        std::stop_source(),
-        [this](Database& db) -> std::function<void()> {
-            return [this, liste = db.bekleyenCiftTartilariGetir()] {
-                bekleyenlerOkunuyor_ = false;
-                // A weighing this station saved meanwhile is in its own list.
-                if (bekleyenler.empty())
-                    bekleyenler = liste;
-                panelAc<Tarti2Presenter>(*this);
-            };
-        },
-        [this](const std::string& mesaj) {
-            bekleyenlerOkunuyor_ = false;
-            view().showError(mesaj);
-        });
+    try {
+        liste = Tarti2Presenter::bekleyenleriOku(view());
+    } catch (const std::exception& e) {
+        bekleyenlerOkunuyor_ = false;
+        util::logException(e, "Bekleyen tartılar okunamadı");
+        view().showError(e.what());
+        return;
+    }
+    bekleyenlerOkunuyor_ = false;
+    // Cancel: nothing opens.
+    if (!liste)
+        return;
+    // A weighing this station saved meanwhile is in its own list.
+    if (bekleyenler.empty())
+        bekleyenler = std::move(*liste);
+    panelAc<Tarti2Presenter>(*this);
 }
 void VintesaPresenter::showSabitDaraliTarti() { panelAc<SabitDaraliTartiPresenter>(*this); }
 void VintesaPresenter::showManuelTarti() { panelAc<ManuelTartiPresenter>(*this); }

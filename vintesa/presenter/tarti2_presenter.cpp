@@ -4,6 +4,7 @@
 
 #include "model/database.h"
 #include "model/log.h"
+#include "presenter/arkaplan.h"
 #include "vintesa/presenter/ikincitartim_presenter.h"
 
 namespace zozere {
@@ -33,9 +34,20 @@ void Tarti2Presenter::start()
     });
 }
 
+std::optional<std::vector<CiftTarti>> Tarti2Presenter::bekleyenleriOku(IView& view)
+{
+    std::vector<CiftTarti> liste;
+    const auto son = gui::arkaPlanda(view, _(OKUNUYOR), [&liste](std::stop_token) {
+        DatabaseOturumu oturum;
+        liste = oturum->bekleyenCiftTartilariGetir();
+    });
+    if (son == gui::ArkaPlanSonu::Iptal)
+        return std::nullopt;
+    return liste;
+}
+
 void Tarti2Presenter::listeyiYenile(const std::vector<CiftTarti>& liste)
 {
-    const std::string yazilan = v()->plaka();
     vintesa().bekleyenler = liste;
     bekleyenler_.clear();
     for (const auto& c : liste)
@@ -46,12 +58,17 @@ void Tarti2Presenter::listeyiYenile(const std::vector<CiftTarti>& liste)
         hataGoster(_(BEKLEYEN_YOK));
         return;
     }
-    refreshView();
-    // The operator's choice stays while its vehicle still waits.
-    if (!yazilan.empty() && bekleyenler_.count(Plaka::normalize(yazilan))) {
-        v()->setPlaka(yazilan);
-        plakaSecildi();
+    const std::vector<std::string> plakalar = plakaListesi();
+    plakalariGoster(plakalar);
+    // Only a plate the panel put there itself gives way, and only when its
+    // vehicle no longer waits: typed text is never touched.
+    const std::string yazilan = v()->plaka();
+    if (yazilan == gosterilen_ && !bekleyenler_.count(Plaka::normalize(yazilan))) {
+        const std::string yeni = plakalar.size() == 1 ? plakalar.front() : std::string();
+        if (yeni != yazilan)
+            plakaGoster(yeni);
     }
+    plakaSecildi();
 }
 
 void Tarti2Presenter::initView()
@@ -79,6 +96,14 @@ void Tarti2Presenter::refreshView()
     v()->setAgirlik("");
     v()->setTarihSaat("");
     v()->setKOperator("");
+    const std::vector<std::string> plakalar = plakaListesi();
+    plakalariGoster(plakalar);
+    plakaGoster(plakalar.size() == 1 ? plakalar.front() : std::string());
+    plakaSecildi();
+}
+
+std::vector<std::string> Tarti2Presenter::plakaListesi() const
+{
     // Plain character order, not the collation.
     std::vector<std::string> plakalar;
     for (const auto& c : vintesa().bekleyenler)
@@ -86,9 +111,22 @@ void Tarti2Presenter::refreshView()
             plakalar.push_back(c.plaka()->str());
     std::sort(plakalar.begin(), plakalar.end());
     plakalar.erase(std::unique(plakalar.begin(), plakalar.end()), plakalar.end());
+    return plakalar;
+}
+
+void Tarti2Presenter::plakalariGoster(const std::vector<std::string>& plakalar)
+{
+    // An unchanged list is not set again: refilling touches the field under the operator.
+    if (gosterilenPlakalar_ == plakalar)
+        return;
     v()->setPlakalar(plakalar);
-    v()->setPlaka(plakalar.size() == 1 ? plakalar.front() : std::string());
-    plakaSecildi();
+    gosterilenPlakalar_ = plakalar;
+}
+
+void Tarti2Presenter::plakaGoster(const std::string& plaka)
+{
+    v()->setPlaka(plaka);
+    gosterilen_ = plaka;
 }
 
 const CiftTarti* Tarti2Presenter::secili() const
@@ -127,8 +165,26 @@ void Tarti2Presenter::seceBasildi()
     if (!isleyici)
         return;
     const CiftTarti* c = secili();
-    if (!c)
-        return;
+    if (!c) {
+        // A vehicle weighed in at another station since the list was read: the
+        // typed plate is looked up in the file before Select does nothing.
+        if (Plaka::normalize(v()->plaka()).empty())
+            return;
+        okumalariDurdur();
+        std::optional<std::vector<CiftTarti>> liste;
+        try {
+            liste = bekleyenleriOku(vintesa().view());
+        } catch (const std::exception& e) {
+            util::logException(e, "Bekleyen tartılar okunamadı");
+            hataGoster(e.what());
+            return;
+        }
+        if (!liste || closed() || !v())
+            return;
+        listeyiYenile(*liste);
+        if (closed() || !(c = secili()))
+            return;
+    }
     vintesa().changeMenu(std::make_shared<IkinciTartimPresenter>(vintesa(), *c));
 }
 

@@ -20,9 +20,19 @@ Tarti2View::Tarti2View(Tarti2Presenter& presenter, wxWindow* anaPencere) : MenuV
 Tarti2View::~Tarti2View() = default;
 
 void Tarti2View::setKOperator(const std::string& ad) { panelview::etiketYaz(FindWindow(ID_OPERATOR), ad); }
-void Tarti2View::setPlakalar(const std::vector<std::string>& plakalar) { panelview::comboDoldur(plaka_, plakalar); }
+void Tarti2View::setPlakalar(const std::vector<std::string>& plakalar)
+{
+    panelview::comboDoldur(plaka_, plakalar);
+    // A list read again while the panel is open.
+    if (izde())
+        uitrace::write("plates", {{"name", izAdi()}, {"count", static_cast<long long>(plakalar.size())}});
+}
 std::string Tarti2View::plaka() const { return utf8(plaka_->GetValue()); }
-void Tarti2View::setPlaka(const std::string& plaka) { plaka_->SetValue(wxs(plaka)); }
+void Tarti2View::setPlaka(const std::string& plaka)
+{
+    plaka_->SetValue(wxs(plaka));
+    plaka_->SelectAll();
+}
 
 void Tarti2View::setPlakaMax(int n)
 {

@@ -38,8 +38,9 @@ TEST_F(IkinciTartimTest, F2WithNothingWaitingRefuses)
 }
 
 // Station B holds no waiting weighing, station A stored one in the file: F2 at
-// B reads the file off the GUI thread (the main window goes on while another
-// program holds it) and opens the list with A's truck.
+// B reads the file off the GUI thread (the main window goes on behind the
+// please-wait dialog while another program holds it) and opens the list with
+// A's truck.
 TEST_F(IkinciTartimTest, F2WithNothingHeldOpensOnTheWaitingWeighingOfAnotherStation)
 {
     ASSERT_TRUE(vintesa->bekleyenler.empty());
@@ -52,10 +53,13 @@ TEST_F(IkinciTartimTest, F2WithNothingHeldOpensOnTheWaitingWeighingOfAnotherStat
         t.commit();
     }
     DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
+    anaView->beklemeKancasi = [&] {
+        EXPECT_FALSE(vintesa->showingMenu);
+        EXPECT_TRUE(dialog.hatalar.empty()) << "not refused before the file was read";
+        ozel.birak();
+    };
     vintesa->showTarti2();
-    EXPECT_FALSE(vintesa->showingMenu);
-    EXPECT_TRUE(dialog.hatalar.empty()) << "not refused before the file was read";
-    ozel.birak();
+    EXPECT_EQ(anaView->bekletmeler(), std::vector<std::string>{"Reading waiting vehicles. Please wait..."});
     ASSERT_TRUE(pompala([&] { return panel<Tarti2Presenter>() != nullptr || !dialog.hatalar.empty(); }));
     ASSERT_NE(panel<Tarti2Presenter>(), nullptr) << dialog.hatalar.front();
     EXPECT_EQ(t2->plakalar, std::vector<std::string>{"34 ZZ 1"});
@@ -73,15 +77,53 @@ TEST_F(IkinciTartimTest, F2WithNothingHeldOpensOnTheWaitingWeighingOfAnotherStat
 TEST_F(IkinciTartimTest, F2WithNothingHeldOnAFileHeldPastTheBusyWaitSaysItIsInUse)
 {
     DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
-    vintesa->showTarti2();
+    bool ikinci = false;
+    anaView->beklemeKancasi = [&] {
+        if (ikinci)
+            return;
+        ikinci = true;
+        vintesa->showTarti2();
+    };
     vintesa->showTarti2();
     ASSERT_TRUE(pompala([&] { return !dialog.hatalar.empty(); }));
     ozel.birak();
+    EXPECT_TRUE(ikinci);
+    EXPECT_EQ(anaView->bekletmeler().size(), 1u) << "the second F2 read nothing";
     EXPECT_EQ(dialog.hatalar, std::vector<std::string>{BusyDatabaseException().message()});
     EXPECT_FALSE(vintesa->showingMenu);
     vintesa->showTarti2();
     ASSERT_TRUE(pompala([&] { return dialog.hatalar.size() == 2; }));
     EXPECT_EQ(dialog.hatalar.back(), "There is not any waiting vehicle.");
+}
+
+// F2 with nothing held on a file another program holds: the please-wait
+// dialog shows, and its Cancel ends the read: nothing opens and nothing is said.
+TEST_F(IkinciTartimTest, F2WithNothingHeldOnAHeldFileWaitsBehindTheDialogAndCancelEndsTheRead)
+{
+    {
+        DatabaseOturumu o;
+        DatabaseIslemi t(*o);
+        CiftTarti c = bekleyen(7, "34 ZZ 1", 800, "2026-03-05 09:15:00");
+        o->insert_CiftTarti(c);
+        o->bekleyenEkle(c);
+        t.commit();
+    }
+    DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
+    anaView->beklemeIptal = true;
+    vintesa->showTarti2();
+    EXPECT_EQ(anaView->bekletmeler(), std::vector<std::string>{"Reading waiting vehicles. Please wait..."});
+    while (postaIsle()) {
+    }
+    EXPECT_FALSE(vintesa->showingMenu);
+    EXPECT_TRUE(dialog.hatalar.empty()) << "a read that waited the whole wait says the file is in use";
+    EXPECT_TRUE(vintesa->bekleyenler.empty());
+
+    // The next F2 reads again.
+    ozel.birak();
+    anaView->beklemeIptal = false;
+    vintesa->showTarti2();
+    ASSERT_NE(panel<Tarti2Presenter>(), nullptr) << (dialog.hatalar.empty() ? "" : dialog.hatalar.back());
+    EXPECT_EQ(t2->plakaMetni, "34 ZZ 1");
 }
 
 TEST_F(IkinciTartimTest, TheWaitingListIsInCharacterOrderAndShowsTheSelectedVehicle)
@@ -384,6 +426,120 @@ TEST_F(IkinciTartimTest, TheWaitingListFollowsWhatAnotherStationChanged)
     ASSERT_TRUE(pompala([&] { return !vintesa->showingMenu; })) << "nothing waits any more";
     EXPECT_EQ(dialog.hatalar, std::vector<std::string>{"There is not any waiting vehicle."});
     EXPECT_TRUE(vintesa->bekleyenler.empty());
+}
+
+// Station A's list still holds a truck that station B has weighed out, and B
+// has weighed a new truck in.
+class BayatListeTest : public IkinciTartimTest {
+protected:
+    void SetUp() override
+    {
+        IkinciTartimTest::SetUp();
+        birinciTarti("34 ESKI 1", 800);
+        bayat = vintesa->bekleyenler;
+        rawQuery(Database::PATH(), "DELETE FROM bekleyen");
+        DatabaseOturumu o;
+        DatabaseIslemi t(*o);
+        CiftTarti c = bekleyen(9, "34 YENI 2", 900, "2026-03-05 11:00:00");
+        o->insert_CiftTarti(c);
+        o->bekleyenEkle(c);
+        t.commit();
+    }
+    // F2 at A, on its stale list.
+    void f2()
+    {
+        vintesa->bekleyenler = bayat;
+        vintesa->showTarti2();
+        ASSERT_NE(panel<Tarti2Presenter>(), nullptr);
+        ASSERT_EQ(t2->plakalar, std::vector<std::string>{"34 ESKI 1"});
+        ASSERT_EQ(t2->plakaMetni, "34 ESKI 1");
+    }
+    std::vector<CiftTarti> bayat;
+};
+
+// The panel's refresh lands while the operator types: what was typed stays;
+// only the panel's own plate, whose truck has gone, gives way to the one
+// waiting now. Select then goes on with the plate typed.
+TEST_F(BayatListeTest, ARefreshLandingWhileAPlateIsTypedLeavesTheTextAlone)
+{
+    struct Case {
+        const char* ad;
+        std::optional<std::string> yazilan;  // none: the operator typed nothing yet
+        std::string sonra;
+    };
+    const std::vector<Case> cases = {
+        {"half the new plate typed", "34 YE", "34 YE"},
+        {"the field emptied", "", ""},
+        {"another plate begun", "06", "06"},
+        {"nothing typed", std::nullopt, "34 YENI 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        f2();
+        if (c.yazilan) {
+            t2->plakaMetni = *c.yazilan;
+            panel<Tarti2Presenter>()->plakaSecildi();
+        }
+        ASSERT_TRUE(pompala([&] { return t2->plakalar == std::vector<std::string>{"34 YENI 2"}; }));
+        EXPECT_EQ(t2->plakaMetni, c.sonra);
+        EXPECT_EQ(vintesa->bekleyenler.size(), 1u);
+        t2->plakaMetni = "34 YENI 2";
+        panel<Tarti2Presenter>()->plakaSecildi();
+        EXPECT_EQ(t2->fisNo, "9");
+        panel<Tarti2Presenter>()->seceBasildi();
+        ASSERT_NE(panel<IkinciTartimPresenter>(), nullptr);
+        EXPECT_EQ(t2adim->plaka, "34 YENI 2");
+        vintesa->closeTartiMenu();
+    }
+}
+
+// Select with a plate that the list shown does not hold looks it up in the
+// file first (behind the please-wait dialog while another program holds it):
+// a truck waiting there goes on to its second weighing.
+TEST_F(BayatListeTest, SelectLooksATypedPlateMissingFromTheListUpInTheFile)
+{
+    struct Case {
+        const char* ad;
+        std::string yazilan;
+        bool tutulur;  // another program holds the file until the dialog shows
+        bool acilir;
+    };
+    const std::vector<Case> cases = {
+        {"the new truck", "34 YENI 2", false, true},
+        {"the new truck on a held file", " 34  YENI 2", true, true},
+        {"a plate nobody weighed in", "35 YOK 9", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        std::optional<DosyaKilidi> ozel;
+        if (c.tutulur)
+            ozel.emplace(Database::PATH(), DosyaKilidi::OzelKilit);
+        anaView->beklemeleriSil();
+        anaView->beklemeKancasi = [&] {
+            if (ozel)
+                ozel->birak();
+        };
+        f2();
+        t2->plakaMetni = c.yazilan;
+        panel<Tarti2Presenter>()->plakaSecildi();
+        panel<Tarti2Presenter>()->seceBasildi();
+        anaView->beklemeKancasi = nullptr;
+        EXPECT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+        if (c.tutulur) {
+            EXPECT_EQ(anaView->bekletmeler(), std::vector<std::string>{"Reading waiting vehicles. Please wait..."});
+        }
+        if (c.acilir) {
+            ASSERT_NE(panel<IkinciTartimPresenter>(), nullptr);
+            EXPECT_EQ(t2adim->plaka, "34 YENI 2");
+            EXPECT_EQ(t2adim->fisNo, "9");
+        } else {
+            ASSERT_NE(panel<Tarti2Presenter>(), nullptr) << "nothing happens";
+            EXPECT_EQ(t2->plakaMetni, "35 YOK 9");
+            EXPECT_EQ(t2->plakalar, std::vector<std::string>{"34 YENI 2"}) << "the list read";
+        }
+        vintesa->closeTartiMenu();
+        ASSERT_FALSE(vintesa->showingMenu);
+    }
 }
 
 // Every panel and the second-weighing step open at once, from what the
