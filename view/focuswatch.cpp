@@ -102,6 +102,7 @@ std::string comboText(GtkComboBox* combo)
 // A widget of GTK's own, named as the user reads it, else by its kind.
 void writeNativeFocus(const wxWindow* holder, GtkWidget* widget)
 {
+    GtkWidget* const key = widget;
     GtkComboBox* combo = comboAround(widget);
     if (combo)
         widget = GTK_WIDGET(combo);
@@ -137,7 +138,7 @@ void writeNativeFocus(const wxWindow* holder, GtkWidget* widget)
         text = gtkText(gtk_entry_get_placeholder_text(GTK_ENTRY(widget)));
     if (text.empty())
         text = kind;
-    writeFocus(holder, text, kind);
+    writeFocus(key, holder, text, kind);
 }
 
 void forgetWidget(GtkWidget* widget, gpointer) { forgetFocus(widget); }
@@ -168,6 +169,13 @@ gboolean onFocusIn(GSignalInvocationHint*, guint count, const GValue* params, gp
     return TRUE;
 }
 
+// A key or a button pressed starts the next move: the one before is written first.
+gboolean onPress(GSignalInvocationHint*, guint, const GValue*, gpointer)
+{
+    flushFocus();
+    return TRUE;
+}
+
 }  // namespace
 
 void watchFocus()
@@ -179,6 +187,8 @@ void watchFocus()
     g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
     g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, onFocusIn, nullptr,
                                nullptr);
+    for (const char* press : {"key-press-event", "button-press-event"})
+        g_signal_add_emission_hook(g_signal_lookup(press, GTK_TYPE_WIDGET), 0, onPress, nullptr, nullptr);
 }
 #else
 void watchFocus() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/spinctrl.h>
 #include <wx/srchctrl.h>
 #include <wx/statbox.h>
@@ -36,12 +38,64 @@ struct State {
     std::string title;
     bool shown = false;
     bool reported = false;
+    bool modal = false;
     std::vector<std::function<void()>> onScreen;
 };
 
 // GUI thread only. `order` lists the reported windows, oldest first.
 std::map<const wxObject*, State> windows;
 std::vector<wxWindow*> order;
+
+// Where the focus went during the present turn of the event loop, written once
+// the turn is over: a dialog that closes has the toolkit hand the focus back to
+// its parent's last control before the caller gives it to another.
+struct PendingFocus {
+    const void* control = nullptr;
+    std::string window, text, kind;
+};
+std::optional<PendingFocus> pending;
+bool flushPosted = false;
+// From the close of a modal dialog until the loop it ran in has ended and its
+// caller has had its turn (which may give the focus back to another control),
+// where the toolkit puts the focus meanwhile is not written.
+std::vector<const wxObject*> modals;
+bool holding = false;
+
+void post(std::function<void()> f)
+{
+    if (wxTheApp)
+        wxTheApp->CallAfter(std::move(f));
+    else
+        f();
+}
+
+class ModalWatch : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        modals.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        modals.erase(std::remove(modals.begin(), modals.end(), dialog), modals.end());
+        if (!holding)
+            return;
+        post([] {
+            holding = false;
+            flushFocus();
+        });
+    }
+};
+
+void watchModals()
+{
+    static ModalWatch* watch = nullptr;
+    if (watch || !uitrace::enabled())
+        return;
+    watch = new ModalWatch;
+    watch->Register();
+}
 
 bool isTopLevel(wxWindow* w) { return w && dynamic_cast<wxTopLevelWindow*>(w) != nullptr; }
 
@@ -81,6 +135,8 @@ void report(wxWindow* w)
         return;
     takeFocus(w);
     it->second.reported = true;
+    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+        it->second.modal = true;
     order.push_back(w);
     writeShown(it->second, true);
     std::vector<std::function<void()>> then = std::move(it->second.onScreen);
@@ -100,6 +156,8 @@ void gone(const wxObject* key, bool destroying)
     order.erase(std::remove(order.begin(), order.end(), key), order.end());
     if (!s.shown)
         return;
+    if (s.modal || std::find(modals.begin(), modals.end(), key) != modals.end())
+        holding = true;
     if (!s.reported) {
         // Gone before it was reported: it was there all the same. A window being
         // destroyed is past running its own callbacks.
@@ -132,6 +190,7 @@ std::map<const wxObject*, Described> described;
 // The control the last `focus` event named, to write one event per move: a
 // window of the toolkit, or a widget of GTK's own that no window wraps.
 const void* lastFocus = nullptr;
+
 
 template <class T>
 bool is(const wxWindow* w)
@@ -275,11 +334,30 @@ std::string trimmed(const wxString& s)
     return uitrace::withoutMnemonics(utf8(t));
 }
 
-void writeFocus(const wxWindow* holder, const std::string& control, const std::string& kind)
+void writeFocus(const void* key, const wxWindow* holder, const std::string& control, const std::string& kind)
 {
     auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(holder)));
     const std::string title = top ? titleOf(const_cast<wxTopLevelWindow*>(top)) : std::string();
-    uitrace::write("focus", {{"window", title}, {"control", control}, {"kind", kind}});
+    pending = PendingFocus{key, title, control, kind};
+    if (flushPosted)
+        return;
+    flushPosted = true;
+    post([] {
+        flushPosted = false;
+        flushFocus();
+    });
+}
+
+void flushFocus()
+{
+    if (!pending || holding)
+        return;
+    const PendingFocus p = std::move(*pending);
+    pending.reset();
+    if (p.control == lastFocus)
+        return;
+    lastFocus = p.control;
+    uitrace::write("focus", {{"window", p.window}, {"control", p.text}, {"kind", p.kind}});
 }
 
 std::vector<wxWindow*> shownWindows()
@@ -291,18 +369,14 @@ std::vector<wxWindow*> shownWindows()
     return shown;
 }
 
-bool focusMoved(const void* control)
-{
-    if (control == lastFocus)
-        return false;
-    lastFocus = control;
-    return true;
-}
+bool focusMoved(const void* control) { return control != (pending ? pending->control : lastFocus); }
 
 void forgetFocus(const void* control)
 {
     if (lastFocus == control)
         lastFocus = nullptr;
+    if (pending && pending->control == control)
+        pending.reset();
 }
 
 FocusInfo focusInfo(wxWindow* w)
@@ -328,7 +402,7 @@ void onFocus(wxWindow* w)
     FocusInfo info = focusInfo(w);
     if (!focusMoved(info.control))
         return;
-    writeFocus(info.control, info.text, info.kind);
+    writeFocus(info.control, info.control, info.text, info.kind);
 }
 
 void describeFocus(wxWindow* control, std::string kind, std::string text)
@@ -339,6 +413,7 @@ void describeFocus(wxWindow* control, std::string kind, std::string text)
 void onShow(wxWindow* w, bool shown)
 {
     watchFocus();
+    watchModals();
     if (!isTopLevel(w))
         return;
     if (!shown) {

@@ -383,5 +383,54 @@ TEST(FocusTrace, EachKeyPressWritesOneEventForEveryKind)
     test::runUntil([] { return false; }, 50);
 }
 
+// Moves made within one turn of the event loop end in one event, for the control
+// where the focus stays.
+TEST(FocusTrace, OneEventForWhereTheFocusStays)
+{
+    TraceCapture capture;
+    auto* frame = new TitledFrame("Moves");
+    auto* panel = new wxPanel(frame);
+    auto* sizer = new wxFlexGridSizer(2);
+    auto* first = new wxTextCtrl(panel, wxID_ANY);
+    auto* second = new wxTextCtrl(panel, wxID_ANY);
+    auto* go = new wxButton(panel, wxID_ANY, "&Go");
+    sizer->Add(new wxStaticText(panel, wxID_ANY, "First:"));
+    sizer->Add(first);
+    sizer->Add(new wxStaticText(panel, wxID_ANY, "Second:"));
+    sizer->Add(second);
+    sizer->AddSpacer(0);
+    sizer->Add(go);
+    panel->SetSizer(sizer);
+    frame->SetClientSize(panel->GetBestSize());
+    frame->Show();
+    ASSERT_TRUE(test::runUntil([&] { return frame->IsActive() && capture.events({{"ev", "window"}}).size() == 1; }));
+    first->SetFocus();
+    ASSERT_TRUE(test::runUntil([&] { return !focusMoves(capture).empty(); }));
+    test::runUntil([] { return false; }, 30);
+    using Move = std::pair<std::string, std::string>;
+    std::vector<Move> expected = focusMoves(capture);
+    ASSERT_EQ(expected.back(), Move("First:", "text"));
+
+    frame->CallAfter([&] {
+        second->SetFocus();
+        go->SetFocus();
+    });
+    expected.emplace_back("Go", "button");
+    ASSERT_TRUE(test::runUntil([&] { return focusMoves(capture).size() >= expected.size(); }));
+    test::runUntil([] { return false; }, 50);
+    EXPECT_EQ(focusMoves(capture), expected);
+
+    // There and back in one turn is no move.
+    frame->CallAfter([&] {
+        first->SetFocus();
+        go->SetFocus();
+    });
+    test::runUntil([] { return false; }, 50);
+    EXPECT_EQ(focusMoves(capture), expected);
+
+    frame->Destroy();
+    test::runUntil([] { return false; }, 50);
+}
+
 }  // namespace
 }  // namespace zozere

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,15 +41,18 @@ std::string dosya(const fs::path& p)
 
 class VintesaE2E : public testing::Test {
 protected:
-    // The installation and `n` simulated indicators on /dev/ttyUSB0, 2, 3, ...
-    void kur(int n = 1)
+    // The installation and `n` simulated indicators on /dev/ttyUSB0, 2, 3, ...,
+    // with `bekleyen` vehicles waiting (the demonstration's own number when none).
+    void kur(int n = 1, std::optional<int> bekleyen = std::nullopt)
     {
+        std::vector<std::string> komut = {programPath("zozere_demo").string(), root.path().string(), "--weighings",
+                                          "20", "--indicators", std::to_string(n)};
+        if (bekleyen) {
+            komut.push_back("--waiting");
+            komut.push_back(std::to_string(*bekleyen));
+        }
         std::string out;
-        ASSERT_EQ(run({programPath("zozere_demo").string(), root.path().string(), "--weighings", "20",
-                       "--indicators", std::to_string(n)},
-                      &out),
-                  0)
-            << out;
+        ASSERT_EQ(run(komut, &out), 0) << out;
         for (int i = 0; i < n; ++i) {
             simler.push_back(std::make_unique<Simulator>(Aile::BaykonSorgu));
             portlar[i == 0 ? "/dev/ttyUSB0" : "/dev/ttyUSB" + std::to_string(i + 1)] = simler.back()->path();
@@ -81,11 +86,36 @@ protected:
     std::unique_ptr<Session> bosPlatformdaGiris()
     {
         kur();
+        return bosPlatformdaBasla();
+    }
+
+    // The vehicles waiting in the file, in the list's order: id, plate, ticket number.
+    std::vector<std::vector<std::string>> bekleyenler()
+    {
+        return test::rawQuery(root.path() / "data/veritabani.dat",
+                              "SELECT c.id, p.ad, c.fis_no FROM bekleyen b JOIN cift_tarti c ON c.id = b.cift_tarti_id "
+                              "JOIN plaka p ON p.id = c.plaka_id ORDER BY b.id");
+    }
+
+    // Logged in on an empty platform of the installation made, the keyboard in
+    // the main window.
+    std::unique_ptr<Session> bosPlatformdaBasla()
+    {
         agirlik(*simler[0], 0, true);
         auto s = baslat();
         girisYap(*s);
         s->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
         return s;
+    }
+
+    // F2 and the waiting list open with the keyboard on its plate field.
+    void bekleyenListesiniAc(Session& s, const std::string& fisNo)
+    {
+        const Mark once = s.trace().mark();
+        keys::send({"F2"});
+        s.trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti2Presenter"}, {"open", "true"}, {"fisNo", fisNo}},
+                              {{"ev", "focus"}, {"window", "FEXA Vintesa 1.3"}, {"control", "License Plate:"}}},
+                             once);
     }
 
     void agirlik(Simulator& sim, long long brut, bool stable)
@@ -300,17 +330,23 @@ TEST_F(VintesaE2E, ReturnAndSpaceAfterAMessageBoxPressNothing)
                 }
                 s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}, {"text", d.metin}}, once);
                 s->waitForFocus(d.hata);
-                once = s->trace().mark();
+                const Mark kapanis = s->trace().mark();
                 keys::send({"Return"});
                 s->trace().waitForAll({{{"ev", "window"}, {"title", d.hata}, {"shown", "false"}},
                                        {{"ev", "focus"}, {"window", pencere}, anaPanel}},
-                                      once);
+                                      kapanis);
                 once = s->trace().mark();
                 keys::send({tus, "F1"});
                 s->trace().waitForAll({{{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}},
                                        {{"ev", "focus"}, {"window", pencere}, {"kind", "combo"}}},
                                       once);
                 const auto& olaylar = s->trace().events();
+                // One focus event for the move back, the main panel's, until the panel opens.
+                std::vector<std::string> geri;
+                for (std::size_t i = kapanis.index; i < olaylar.size() && olaylar[i].ev() != "panel"; ++i)
+                    if (olaylar[i].ev() == "focus" && olaylar[i].str("window") == pencere)
+                        geri.push_back(olaylar[i].line());
+                EXPECT_EQ(geri.size(), 1u) << s->trace().dump();
                 for (std::size_t i = once.index; i < olaylar.size(); ++i) {
                     EXPECT_NE(olaylar[i].ev(), "menu") << olaylar[i].line();
                     EXPECT_NE(olaylar[i].str("kind"), "button") << olaylar[i].line();
@@ -631,6 +667,101 @@ TEST_F(VintesaE2E, TheCloseStoresARecordWaitingForAHeldFileOrSaysItCouldNot)
         portlar.clear();
         fs::remove_all(root.path() / "data");
     }
+}
+
+// With one vehicle waiting, F2 shows its plate selected: typing the plate
+// replaces it, and Select goes on to the vehicle's second weighing.
+TEST_F(VintesaE2E, WithOneVehicleWaitingTypingThePlateReplacesTheOneShown)
+{
+    kur(1, 1);
+    const auto b = bekleyenler();
+    ASSERT_EQ(b.size(), 1u);
+    auto s = bosPlatformdaBasla();
+    bekleyenListesiniAc(*s, b[0][2]);
+    keys::type(b[0][1]);
+    const Mark once = s->trace().mark();
+    keys::send({"alt+s"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", b[0][2]}},
+                       once);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
+// Two stations on one file: station A's list still holds a truck that station
+// B has weighed out, and B has weighed a new truck in. At A, F2 opens on the
+// stale truck while another program holds the file; the list read again lands
+// while the new plate is half typed and leaves the field alone; Select then
+// opens the new truck's second weighing.
+TEST_F(VintesaE2E, AListRefreshLandingWhileAPlateIsTypedLeavesItAndSelectGoesOn)
+{
+    kur(1, 2);
+    const fs::path db = root.path() / "data/veritabani.dat";
+    const auto b = bekleyenler();
+    ASSERT_EQ(b.size(), 2u);
+    const auto& eski = b[0];
+    const auto& yeni = b[1];
+    ASSERT_NE(eski[1], yeni[1]);
+    // A loads its list before B weighs the new truck in.
+    test::rawQuery(db, "DELETE FROM bekleyen WHERE cift_tarti_id = " + yeni[0]);
+    auto s = bosPlatformdaBasla();
+    test::rawQuery(db, "DELETE FROM bekleyen WHERE cift_tarti_id = " + eski[0] +
+                           "; UPDATE cift_tarti SET flag = 0 WHERE id = " + eski[0] +
+                           "; INSERT INTO bekleyen (cift_tarti_id) VALUES (" + yeni[0] + ")");
+    Tutan tutan(db);
+    bekleyenListesiniAc(*s, eski[2]);
+    const std::string& plaka = yeni[1];
+    const std::size_t yari = plaka.size() / 2;
+    keys::send({"ctrl+a", "BackSpace"});
+    keys::type(plaka.substr(0, yari));
+    Mark once = s->trace().mark();
+    tutan.birak();
+    s->trace().waitFor({{"ev", "plates"}, {"name", "Tarti2Presenter"}, {"count", "1"}}, once);
+    keys::type(plaka.substr(yari));
+    once = s->trace().mark();
+    keys::send({"alt+s"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "IkinciTartimPresenter"}, {"open", "true"}, {"fisNo", yeni[2]}},
+                       once);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
+}
+
+// F2 at a station whose own list is empty, while another program holds the
+// file: the please-wait dialog shows, and its Cancel ends the read, after
+// which neither a panel nor a message comes. Once the file is free F2 reads it.
+TEST_F(VintesaE2E, F2OnAHeldFileShowsThePleaseWaitDialogAndCancelEndsTheRead)
+{
+    kur(1, 0);
+    const fs::path db = root.path() / "data/veritabani.dat";
+    auto s = bosPlatformdaBasla();
+    Tutan tutan(db);
+    const Mark once = s->trace().mark();
+    keys::send({"F2"});
+    s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Reading waiting vehicles. Please wait..."}},
+                       once, 3s);
+    s->waitForFocus("Please wait...");
+    keys::send({"Escape"});
+    s->trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once);
+    // The next key reaches the main window once the read has ended.
+    Mark sonra = s->trace().mark();
+    keys::send({"F1"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}}, sonra);
+    keys::send({"Escape"});
+    s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, sonra);
+    const auto& olaylar = s->trace().events();
+    for (std::size_t i = once.index; i < olaylar.size(); ++i) {
+        EXPECT_FALSE(matches(olaylar[i], {{"ev", "dialog"}, {"kind", "error"}})) << olaylar[i].line();
+        EXPECT_FALSE(matches(olaylar[i], {{"ev", "panel"}, {"name", "Tarti2Presenter"}})) << olaylar[i].line();
+    }
+    tutan.birak();
+    sonra = s->trace().mark();
+    keys::send({"F2"});
+    EXPECT_EQ(s->trace().waitFor({{"ev", "dialog"}, {"kind", "error"}}, sonra).str("text"),
+              "There is not any waiting vehicle.");
+    s->waitForFocus("Error");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "answer"}, {"value", "ok"}}, sonra);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s->waitExit(), 0);
 }
 
 TEST_F(VintesaE2E, WithoutTheLastResortCatalogueItSaysItCannotStart)

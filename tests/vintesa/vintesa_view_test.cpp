@@ -13,6 +13,7 @@
 #include "view/mystaticbitmap.h"
 #include "vintesa/view/mybitmapbutton.h"
 #include "vintesa/view/mysegment.h"
+#include "vintesa/view/operatorgiris_view.h"
 #include "vintesa/wdr/vintesa_wdr.h"
 
 namespace zozere {
@@ -375,6 +376,49 @@ TEST_F(VintesaViewTest, FatalErrorWaitsForAnOpenDialogThenClosesTheWindow)
     test::runUntil([] { return false; }, 200);
     EXPECT_EQ(d.opened(), 2);
     EXPECT_EQ(kapatma, 1);
+}
+
+// The login dialog as it comes on screen: the 4:3 rule takes the height its
+// controls really need, so every control lies inside it and OK and Cancel stand
+// as high as a message box's OK.
+TEST(OperatorGirisViewTest, NothingIsCutAndTheButtonsStandAtFullHeight)
+{
+    test::DialogDriver driver;
+    int kutu = 0;
+    driver.then([&](wxDialog& d) {
+        kutu = d.FindWindow(wxID_OK)->GetSize().y;
+        test::DialogDriver::click(d, wxID_OK);
+    });
+    ErrorView(nullptr, "User manual not found.");
+    ASSERT_GE(kutu, 28);
+
+    auto* giris = new OperatorGirisView(nullptr, "FEXA Truck Scale");
+    giris->setAdlar({"AHMET", "DEMO"});
+    giris->setAd("DEMO");
+    std::vector<std::string> kesik;
+    wxSize boyut;
+    int ok = 0, iptal = 0;
+    driver.then([&](wxDialog& d) {
+        boyut = d.GetSize();
+        ok = d.FindWindow(wxID_OK)->GetSize().y;
+        iptal = d.FindWindow(wxID_CANCEL)->GetSize().y;
+        // Each control inside the dialog, below the one above it.
+        int alt = 0;
+        for (wxWindow* c : d.GetChildren()) {
+            const wxRect r = c->GetRect();
+            if (r.GetBottom() >= d.GetClientSize().y || r.y + r.height / 2 < alt)
+                kesik.push_back(utf8(c->GetName()));
+            alt = std::max(alt, r.y + r.height / 2);
+        }
+        giris->stop();
+    });
+    giris->start();
+    // The rule rounds the height down by up to a pixel, which the buttons' row gives.
+    EXPECT_GE(ok, kutu - 1);
+    EXPECT_GE(iptal, kutu - 1);
+    EXPECT_TRUE(kesik.empty()) << testing::PrintToString(kesik);
+    // Still the 4:3 rule.
+    EXPECT_EQ(boyut.y, boyut.x * 3 / 4) << boyut.x << "x" << boyut.y;
 }
 
 }  // namespace

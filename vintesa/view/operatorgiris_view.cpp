@@ -17,8 +17,31 @@ OperatorGirisView::OperatorGirisView(OperatorGirisPresenter* presenter, const st
         program->SetLabel(wxs(format(_("%s Software"), programIsmi)));
     Layout();
     GetSizer()->SetSizeHints(this);
+    // Before the dialog is on screen the toolkit measures the labels without
+    // their fonts and the fields without the theme's sizes, so the best height
+    // is taken again, from the real sizes, as it comes on screen.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown())
+            gercekBoyut();
+    });
     if (presenter)
         interactor_.install(*presenter, *this);
+}
+
+void OperatorGirisView::gercekBoyut()
+{
+    // The sizes measured before are kept by the toolkit until they are dropped.
+    std::vector<wxWindow*> pencereler{this};
+    while (!pencereler.empty()) {
+        wxWindow* p = pencereler.back();
+        pencereler.pop_back();
+        p->InvalidateBestSize();
+        for (wxWindow* c : p->GetChildren())
+            pencereler.push_back(c);
+    }
+    view::sizeWindow(this);
+    view::centreDialog(this);
 }
 
 void OperatorGirisView::setAdlar(const std::vector<std::string>& adlar)

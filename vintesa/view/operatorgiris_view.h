@@ -28,6 +28,9 @@ public:
     void start() override;
 
 private:
+    // Sizes the dialog by the 4:3 rule from its controls' sizes as shown.
+    void gercekBoyut();
+
     MyComboBox* ad_ = nullptr;
     wxTextCtrl* sifre_ = nullptr;
     OperatorGirisInteractor interactor_;
