@@ -15,8 +15,10 @@ namespace {
 std::mutex bekleyiciMutex;
 Bekleyici kurulu;
 
-// The worker and its dialog: the worker hides the dialog when the work ends,
-// and only when the dialog was asked for. The destructor waits for the work.
+// The worker, and the view's own dialog where no waiter is installed: the
+// worker hides that dialog when the work ends, and only when it was asked for
+// (an installed waiter ties its dialog to the work itself). The destructor
+// waits for the work.
 class ArkaIs {
 public:
     ArkaIs(IView& view, const std::string& mesaj, bool hemen, const std::function<void(std::stop_token)>& is)
@@ -54,20 +56,19 @@ public:
         return cv_.wait_for(kilit, sure, [this] { return bitmis_; });
     }
 
-    // Shows the dialog once, unless the work ended before a delayed dialog;
+    void iptal() { isci_.request_stop(); }
+
+    // The view's dialog once, unless the work ended before a delayed dialog;
     // returns when it has closed. Its Cancel sets the work's stop token.
     void goster()
     {
-        if (istendi_)
-            return;
-        istendi_ = true;
         {
             std::lock_guard kilit(m_);
             if (bitmis_ && !gosterildi_)
                 return;
             gosterildi_ = true;
         }
-        view_.showWait(mesaj_, [this] { isci_.request_stop(); });
+        view_.showWait(mesaj_, [this] { iptal(); });
     }
 
     // Waits for the work to end; true when it was cancelled.
@@ -91,7 +92,6 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     bool gosterildi_, bitmis_ = false;
-    bool istendi_ = false;  // GUI thread only
     std::jthread isci_;
 };
 
@@ -124,11 +124,13 @@ ArkaPlanSonu arkaPlanda(IView& view, const std::string& mesaj, const std::functi
     }
     const bool hemen = bekleme == Bekleme::Hemen;
     const std::chrono::milliseconds gecikme = hemen ? std::chrono::milliseconds(0) : beklemeSuresi();
-    ArkaIs arka(view, mesaj, hemen, is);
-    if (bekleyici)
-        bekleyici([&] { return arka.bitti(); }, gecikme, [&] { arka.goster(); });
-    else if (hemen || !arka.bitti(gecikme))
+    // An installed waiter shows its own dialog: the worker hides none.
+    ArkaIs arka(view, mesaj, hemen && !bekleyici, is);
+    if (bekleyici) {
+        bekleyici(view, mesaj, [&arka] { arka.iptal(); }, [&arka] { return arka.bitti(); }, gecikme);
+    } else if (hemen || !arka.bitti(gecikme)) {
         arka.goster();
+    }
     if (arka.bekle())
         return ArkaPlanSonu::Iptal;
     arka.sonucuVer();

@@ -19,12 +19,14 @@ namespace zozere::gui {
 // overrides it (tests).
 std::chrono::milliseconds beklemeSuresi();
 
-// How the GUI thread waits for a worker: returns once `bitti()` is true; when
-// the work is still running after `gecikme` (with no delay: at once, ended or
-// not) it calls `goster()` once, which returns when the please-wait dialog has
-// been hidden again.
-using Bekleyici = std::function<void(const std::function<bool()>& bitti, std::chrono::milliseconds gecikme,
-                                     const std::function<void()>& goster)>;
+// How the GUI thread waits for a worker: returns once `bitti()` is true,
+// keeping the windows painting. When the work is still running after `gecikme`
+// (with no delay: at once, ended or not) the work joins `view`'s please-wait
+// dialog showing `mesaj`; its Cancel calls `iptal`. The dialog belongs to the
+// view layer, which ties it to this work: it stays up for as long as any work
+// that joined it runs.
+using Bekleyici = std::function<void(IView& view, const std::string& mesaj, const std::function<void()>& iptal,
+                                     const std::function<bool()>& bitti, std::chrono::milliseconds gecikme)>;
 // Installs the waiter (the view layer at start-up, tests); none removes it.
 void installBekleyici(Bekleyici bekleyici);
 

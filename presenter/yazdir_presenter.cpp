@@ -41,7 +41,8 @@ void YazdirPresenter::run(PrintJob& pJob, const std::string& aciklama, Kind kind
         std::jthread worker([this, &pJob] { yazdir(pJob); });
         view_->showWait(aciklama, [this] { aramaIptal(); });
     }
-    const char* state = !error_.empty() ? "failed" : !devam_ ? "cancelled" : "done";
+    // A Cancel that came after the last step stopped nothing: the job is done.
+    const char* state = !error_.empty() ? "failed" : tamam_ ? "done" : "cancelled";
     uitrace::write("print", {{"kind", kindName(kind)}, {"state", state}});
 }
 
@@ -57,12 +58,14 @@ void YazdirPresenter::yazdir(PrintJob& pJob) noexcept
 {
     setThreadName("YazdirThread");
     try {
-        while (pJob.step()) {
+        bool adim = true;
+        while ((adim = pJob.step())) {
             if (!devam_) {
                 logInfo("Yazdırma iptal edildi");
                 break;
             }
         }
+        tamam_ = !adim;
     } catch (const std::exception& e) {
         util::logException(e, "Yazdırma hatası");
         error_ = e.what();

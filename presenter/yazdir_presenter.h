@@ -45,7 +45,8 @@ public:
 
     // Empty when the job ended or was cancelled, else the failure's text.
     const std::string& error() const noexcept { return error_; }
-    bool cancelled() const noexcept { return !devam_; }
+    // Cancel stopped the job before its last step.
+    bool cancelled() const noexcept { return error_.empty() && !tamam_; }
 
     // Cancel of the dialog: the job stops after the step that is running.
     void aramaIptal() noexcept;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<IYazdirView> view_;
     std::string error_;
     std::atomic<bool> devam_{true};
+    bool tamam_ = false;  // every step ran; set by the worker before it hides the dialog
     std::atomic<PrintJob*> pJob_{nullptr};
 };
 

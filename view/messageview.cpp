@@ -1,10 +1,16 @@
 #include "view/messageview.h"
 
+#include <wx/modalhook.h>
 #include <wx/weakref.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "interactor/message_interactor.h"
 #include "presenter/uitrace.h"
 #include "view/image/image.h"
+#include "view/klavye.h"
 #include "view/myanimationctrl.h"
 #include "view/mystaticbitmap.h"
 #include "view/util.h"
@@ -57,6 +63,8 @@ int MessageView::run()
 {
     // The control that had the keyboard gets it back once the dialog has gone,
     // whatever the toolkit would choose for the window on its return.
+    // It waits for a fresh press: nothing typed before it answers it.
+    view::Klavye::tutulanlariBirak();
     wxWeakRef<wxWindow> before(wxWindow::FindFocus());
     view::centreDialog(this);
     SetFocus();
@@ -146,6 +154,38 @@ void WaitingView::start()
     closed_ = true;
     if (animation_)
         animation_->Stop();
+}
+
+void WaitingView::open()
+{
+    if (IsShown())
+        return;
+    closed_ = false;
+    if (animation_)
+        animation_->Start();
+    view::windowtrace::whenOnScreen(this, [this] {
+        uitrace::write("dialog", {{"kind", "waiting"}, {"text", mesaj_}});
+    });
+    // Tests answer it as they answer modal dialogs.
+    wxModalDialogHook::CallEnter(this);
+#ifdef __WXGTK__
+    gtk_window_set_modal(GTK_WINDOW(m_widget), TRUE);
+#endif
+    Show();
+}
+
+void WaitingView::shut()
+{
+    closed_ = true;
+    if (animation_)
+        animation_->Stop();
+    if (!IsShown())
+        return;
+    Hide();
+#ifdef __WXGTK__
+    gtk_window_set_modal(GTK_WINDOW(m_widget), FALSE);
+#endif
+    wxModalDialogHook::CallExit(this);
 }
 
 void WaitingView::close()

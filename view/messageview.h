@@ -74,6 +74,10 @@ public:
     void start();
     // GUI thread only.
     void close();
+    // Without a loop of its own (view/bekleme.h): open() shows it over its
+    // parent, holding the toolkit's grab as a modal dialog does, until shut().
+    void open();
+    void shut();
     bool closed() const { return closed_; }
 
 private:

@@ -24,6 +24,7 @@
 #include "presenter/arkaplan.h"
 #include "presenter/gui.h"
 #include "view/buttonlabel.h"
+#include "view/klavye.h"
 #include "view/messageview.h"
 #include "view/sharedviews.h"
 #include "view/windowtrace.h"
@@ -92,6 +93,13 @@ public:
             freshKeyTables(static_cast<wxKeyEvent&>(e));
 #endif
         return -1;
+    }
+
+    // The keyboard's rules know when the loop a wait began in has ended.
+    void OnEventLoopExit(wxEventLoopBase* loop) override
+    {
+        Klavye::dongudenCikti(loop);
+        wxApp::OnEventLoopExit(loop);
     }
 
     bool OnExceptionInMainLoop() override
@@ -210,6 +218,7 @@ void initApp()
     std::setlocale(LC_NUMERIC, "C");
     wxTheApp->CallOnInit();
     clickOnKeyAtOnce();
+    Klavye::kur();
     // The toolkit's own texts (the wizard's and stock buttons) in the run's
     // language from the first window on, whichever window comes first.
     getLocale();
@@ -254,6 +263,7 @@ void shutdownApp()
     }
     gui::removePoster();
     gui::installBekleyici(nullptr);
+    Klavye::kaldir();
     if (wxTheApp) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->OnExit();

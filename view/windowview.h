@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "presenter/iview.h"
+#include "view/bekleme.h"
 #include "view/image/image.h"
 #include "view/messageview.h"
 #include "view/util.h"
@@ -23,7 +24,7 @@ std::vector<wxBitmap> printingFrames();
 std::vector<wxBitmap> searchFrames();
 
 template <class Window, class Interface>
-class WindowView : public Window, public Interface {
+class WindowView : public Window, public Interface, public BeklemeResimleri {
     static_assert(std::is_base_of_v<IView, Interface>, "views implement an IView interface");
 
 public:
@@ -36,71 +37,29 @@ public:
     }
     bool showOkCancel(const std::string& mesaj) override { return OkCancelView(this, mesaj).result; }
 
-    // One please-wait dialog per window: a wait asked for while it is up
-    // shares it (its Cancel asks every work behind it to stop) and runs a loop
-    // of its own until a hide ends it; the dialog closes with the last hide.
+    // The window's please-wait dialog (view/bekleme.h).
     void showWait(const std::string& mesaj, std::function<void()> cancelFunc) override
     {
-        if (pendingHides_ > 0) {
-            --pendingHides_;
-            return;
-        }
-        if (waiting_ && !waiting_->closed()) {
-            SharedWait shared{std::move(cancelFunc)};
-            shared_.push_back(&shared);
-            runLoopUntil([&shared] { return shared.hidden; });
-            std::erase(shared_, &shared);
-            return;
-        }
-        WaitingView waiting(this, mesaj, waitImages(), [this, cancel = std::move(cancelFunc)] {
-            // Copied first: the list changes as shared waits end.
-            const std::vector<SharedWait*> shared = shared_;
-            cancel();
-            for (SharedWait* w : shared)
-                w->cancel();
-        });
-        // One that is closing (its loop ends once the inner ones have) gives way.
-        WaitingView* closing = waiting_;
-        waiting_ = &waiting;
-        waiting.start();
-        waiting_ = closing;
+        waits_.goster(this, mesaj, waitImages(), std::move(cancelFunc));
     }
-
     void hideWait() override
     {
-        poster_([this] {
-            // Waits end innermost first, as their loops nest.
-            for (auto it = shared_.rbegin(); it != shared_.rend(); ++it)
-                if (!(*it)->hidden) {
-                    (*it)->hidden = true;
-                    return;
-                }
-            if (waiting_ && !waiting_->closed())
-                waiting_->close();
-            else
-                ++pendingHides_;
-        });
+        poster_([this] { waits_.gizle(); });
     }
 
     wxWindow* window() override { return this; }
 
-protected:
     // The frames of this window's please-wait dialog.
-    virtual std::vector<wxBitmap> waitImages() const { return printingFrames(); }
+    std::vector<wxBitmap> waitImages() const override { return printingFrames(); }
+
+protected:
     // Posts calls for this window; they are dropped once the window has gone.
     const GuiPoster& poster() const { return poster_; }
 
 private:
-    struct SharedWait {
-        std::function<void()> cancel;
-        bool hidden = false;
-    };
-
     PostGuard guard_;
     GuiPoster poster_ = guard_.poster();
-    WaitingView* waiting_ = nullptr;
-    std::vector<SharedWait*> shared_;  // the waits sharing the dialog, outermost first
-    int pendingHides_ = 0;             // hides carried out before their wait opened
+    KendiBeklemeleri waits_;
 };
 
 // A modal dialog: start() sizes it (sizeWindow with `width`), centres and shows it;

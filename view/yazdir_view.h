@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "presenter/yazdir_presenter.h"
+#include "view/bekleme.h"
 #include "view/util.h"
 
 namespace zozere {
-
-class WaitingView;
 
 class YazdirView : public IYazdirView {
 public:
@@ -21,8 +20,7 @@ public:
 private:
     wxWindow* parent_;
     std::vector<wxBitmap> waitingImages_;
-    WaitingView* waitingView_ = nullptr;
-    bool pendingHide_ = false;
+    view::KendiBeklemeleri waits_;
     view::PostGuard guard_;
     view::GuiPoster poster_ = guard_.poster();
 };

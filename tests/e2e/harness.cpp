@@ -772,6 +772,19 @@ void send(const std::vector<std::string>& keys)
         throw std::runtime_error("xdotool key failed: " + out);
 }
 
+void hold(const std::string& key, int repeats)
+{
+    // xdotool presses a key once per name: the same name again, with no
+    // release between, is what the display sends while the key is held.
+    std::vector<std::string> cmd{"xdotool", "keydown", "--delay", "40"};
+    cmd.insert(cmd.end(), static_cast<std::size_t>(repeats) + 1, key);
+    std::string out;
+    if (run(cmd, &out) != 0)
+        throw std::runtime_error("xdotool keydown failed: " + out);
+    if (run({"xdotool", "keyup", key}, &out) != 0)
+        throw std::runtime_error("xdotool keyup failed: " + out);
+}
+
 void type(std::string_view text)
 {
     std::string out;

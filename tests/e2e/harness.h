@@ -260,6 +260,10 @@ namespace keys {
 // Key names as xdotool takes them: "Return", "Escape", "Tab", "shift+Tab",
 // "alt+n", "F1", "ctrl+s", "a".
 void send(const std::vector<std::string>& keys);
+// Holds `key` ("space", "Return", "ctrl+l") down: its press, `repeats` more
+// presses 40 ms apart with no release between, as auto-repeat sends them,
+// then the release.
+void hold(const std::string& key, int repeats);
 // Types text character by character (any Unicode).
 void type(std::string_view text);
 // The title of the window with the keyboard focus; "" when none of a program.

@@ -124,7 +124,7 @@ TEST_P(YazdirRun, StepsCloseAndHide)
     EXPECT_EQ(job.closes, 1) << "the end hook runs exactly once";
     EXPECT_EQ(dialog.hides, 1);
     EXPECT_EQ(p.cancelled(), c.expectCancelled);
-    EXPECT_EQ(job.cancels, c.expectCancelled ? 1 : 0);
+    EXPECT_EQ(job.cancels, c.cancelAt ? 1 : 0);
     if (c.expectError)
         EXPECT_EQ(p.error(), "Ticket format is not valid.");
     else
@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // A cancel during a step takes effect after that step.
                     Case{"cancel_during_second", 5, 2, 0, 2, false, true, K::Summary, "summary", "cancelled"},
                     Case{"cancel_during_first", 2, 1, 0, 1, false, true, K::Detail, "detail", "cancelled"},
-                    // A spooler ticket: cancel in its last step still sends it.
-                    Case{"cancel_during_last", 2, 2, 0, 2, false, true, K::Ticket, "ticket", "cancelled"},
+                    // Cancel in the last step stops nothing: every byte went out.
+                    Case{"cancel_during_last", 2, 2, 0, 2, false, false, K::Ticket, "ticket", "done"},
                     Case{"fails_on_first_step", 3, 0, 1, 1, true, false, K::Ticket, "ticket", "failed"},
                     Case{"fails_mid_way", 5, 0, 3, 3, true, false, K::Summary, "summary", "failed"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,10 +3,12 @@
 // and take no keys until the work has ended; keys typed meanwhile come after.
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -74,11 +76,71 @@ TEST(ArkaPlanView, WindowsPaintAndTakeTheKeysTypedMeanwhileOnceTheWorkHasEnded)
         EXPECT_EQ(frame->text->GetValue(), "");
         // Once the work has ended, the key typed meanwhile arrives, before the next.
         test::queueKey(frame, GDK_KEY_b);
-        EXPECT_TRUE(test::runUntil([&] { return frame->text->GetValue() == "ab"; }, 2000)) << frame->text->GetValue();
+        EXPECT_TRUE(test::runUntil([&] { return frame->text->GetValue() == "ab"; }, 2000)) << "[" << frame->text->GetValue() << "]";
         EXPECT_EQ(driver.opened(), c.bekleme == gui::Bekleme::Hemen ? 1 : 0);
         frame->Destroy();
         test::runUntil([] { return false; }, 20);
     }
+}
+
+// A work started from a posted call shares the dialog of one already waiting.
+// The first ends first: the dialog stays up for the second, its Cancel reaches
+// the second, and once both have returned no dialog or loop is left behind.
+TEST(ArkaPlanView, TwoWorksOnOneDialogEachEndOnlyTheirOwnPart)
+{
+    test::DialogDriver driver;
+    auto* frame = new PaintedFrame;
+    frame->SetSize(300, 200);
+    frame->Show();
+    ASSERT_TRUE(test::runUntil([&] { return frame->IsShownOnScreen(); }));
+    std::atomic<bool> secondRunning{false}, firstEnded{false};
+    std::atomic<bool> secondStopped{false};
+    wxDialog* dialog = nullptr;
+    bool upAfterTheFirstEnded = false;
+    std::optional<gui::ArkaPlanSonu> second;
+    driver.then([&](wxDialog& d) {
+        dialog = &d;
+        view::postToGui([&] {
+            second = gui::arkaPlanda(
+                *frame, "Printing report. Please wait ...",
+                [&](std::stop_token st) {
+                    secondRunning = true;
+                    // Cancel is pressed once the first work has ended.
+                    while (!firstEnded)
+                        std::this_thread::sleep_for(5ms);
+                    view::postToGui([&] {
+                        upAfterTheFirstEnded = dialog->IsShown();
+                        test::DialogDriver::click(*dialog, wxID_CANCEL);
+                    });
+                    const auto end = std::chrono::steady_clock::now() + 5s;
+                    while (!st.stop_requested() && std::chrono::steady_clock::now() < end)
+                        std::this_thread::sleep_for(5ms);
+                    secondStopped = st.stop_requested();
+                },
+                gui::Bekleme::Hemen);
+        });
+    });
+    const gui::ArkaPlanSonu first = gui::arkaPlanda(
+        *frame, "Saving. Please wait...",
+        [&](std::stop_token) {
+            while (!secondRunning)
+                std::this_thread::sleep_for(5ms);
+            firstEnded = true;
+        },
+        gui::Bekleme::Hemen);
+    EXPECT_EQ(first, gui::ArkaPlanSonu::Bitti);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(*second, gui::ArkaPlanSonu::Iptal);
+    EXPECT_TRUE(secondStopped);
+    EXPECT_TRUE(upAfterTheFirstEnded);
+    EXPECT_EQ(driver.opened(), 1);
+    // Nothing left over: the next wait opens a dialog of its own and returns.
+    EXPECT_EQ(gui::arkaPlanda(*frame, "Saving. Please wait...", [](std::stop_token) {}, gui::Bekleme::Hemen),
+              gui::ArkaPlanSonu::Bitti);
+    EXPECT_EQ(driver.opened(), 2);
+    EXPECT_EQ(wxEventLoopBase::GetActive() == nullptr || !wxEventLoopBase::GetActive()->IsRunning(), true);
+    frame->Destroy();
+    test::runUntil([] { return false; }, 20);
 }
 
 }  // namespace

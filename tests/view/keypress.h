@@ -15,4 +15,9 @@ void pressKey(wxWindow* top, guint keyval, GdkModifierType state = GdkModifierTy
 // comes to it, as a key typed while the program is busy.
 void queueKey(wxWindow* top, guint keyval, GdkModifierType state = GdkModifierType(0));
 
+// A held key put in the display's queue: its press, `repeats` more presses
+// with no release between (the auto-repeat), then, with `release`, its release.
+void queueHeldKey(wxWindow* top, guint keyval, int repeats, bool release = true,
+                  GdkModifierType state = GdkModifierType(0));
+
 }  // namespace zozere::test

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "presenter/uitrace.h"
+#include "view/klavye.h"
 #include "view/windowview.h"
 #include "vintesa/presenter/menu_presenter.h"
 #include "vintesa/view/sondeger.h"
@@ -69,6 +70,8 @@ public:
     void start() override
     {
         basladi_ = true;
+        // A key that was down as the panel appeared does not act in it.
+        view::Klavye::acildi();
         if (ilkControl_)
             ilkControl_->SetFocus();
         std::string no = izFisNo();

@@ -104,10 +104,14 @@ public:
     void showWait(const std::string& m, std::function<void()> iptal) override
     {
         FakeView::showWait(m, iptal);
+        if (beklemeKancasi)
+            beklemeKancasi();
         if (beklemeIptal && iptal)
             iptal();
     }
     std::atomic<bool> beklemeIptal{false};
+    // Runs while the please-wait dialog is "on screen" (the GUI thread).
+    std::function<void()> beklemeKancasi;
     void setGosterge(int, const Gosterge&) override {}
     void setIndikator(int i, const std::string& a, IndikatorModu m, const std::string& u) override
     {
@@ -356,14 +360,14 @@ protected:
                 postalar.push_back(std::move(c));
             },
             [this] { return std::this_thread::get_id() == guiThread; });
-        gui::installBekleyici([this](const std::function<bool()>& bitti, std::chrono::milliseconds gecikme,
-                                     const std::function<void()>& goster) {
+        gui::installBekleyici([this](IView& view, const std::string& mesaj, const std::function<void()>& iptal,
+                                     const std::function<bool()>& bitti, std::chrono::milliseconds gecikme) {
             const auto bas = std::chrono::steady_clock::now();
             bool gosterildi = false;
             while (!bitti()) {
                 if (!gosterildi && std::chrono::steady_clock::now() - bas >= gecikme) {
                     gosterildi = true;
-                    goster();
+                    view.showWait(mesaj, iptal);
                 }
                 if (!postaIsle())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
