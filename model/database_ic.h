@@ -2,6 +2,8 @@
 #pragma once
 
 #include <exception>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "database.h"
@@ -25,6 +27,16 @@ public:
     static void al();
     static void birak() noexcept;
 };
+
+namespace db {
+[[noreturn]] void bulunamadi(const std::string& ne);
+Deger bool01(std::optional<bool> b);
+Deger bool01(bool b);
+// One id from a statement prepared once on the connection: none for no row;
+// more than one row is an error naming `ne`.
+std::optional<long long> hazirTekId(Baglanti& b, const char* sql, std::initializer_list<Param> params,
+                                    const char* ne);
+}  // namespace db
 
 void veritabaniHatasiLogla(const char* ad, const std::exception& e) noexcept;
 // The user's error for a failure below the database object: a file that another

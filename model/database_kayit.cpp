@@ -8,24 +8,9 @@ namespace zozere {
 
 namespace db {
 
-namespace {
-
-[[noreturn]] void bulunamadi(const std::string& ne) { throw std::runtime_error(ne + " bulunamadı"); }
+void bulunamadi(const std::string& ne) { throw std::runtime_error(ne + " bulunamadı"); }
 
 Deger bool01(std::optional<bool> b) { return b ? Deger(static_cast<long long>(*b ? 1 : 0)) : Deger(); }
-Deger bool01(bool b) { return static_cast<long long>(b ? 1 : 0); }
-
-std::optional<long long> tekId(const std::vector<Row>& rows, const char* ne)
-{
-    if (rows.empty())
-        return std::nullopt;
-    if (rows.size() > 1)
-        throw std::runtime_error(std::string("birden çok ") + ne + " satırı eşleşti");
-    return rows.front().i64(0);
-}
-
-// The same look-ups and inserts run once per row of an import: their statements
-// are prepared once per connection and reset after each use.
 
 std::optional<long long> hazirTekId(Baglanti& b, const char* sql, std::initializer_list<Param> params,
                                     const char* ne)
@@ -40,6 +25,22 @@ std::optional<long long> hazirTekId(Baglanti& b, const char* sql, std::initializ
         throw std::runtime_error(std::string("birden çok ") + ne + " satırı eşleşti");
     return id;
 }
+
+Deger bool01(bool b) { return static_cast<long long>(b ? 1 : 0); }
+
+namespace {
+
+std::optional<long long> tekId(const std::vector<Row>& rows, const char* ne)
+{
+    if (rows.empty())
+        return std::nullopt;
+    if (rows.size() > 1)
+        throw std::runtime_error(std::string("birden çok ") + ne + " satırı eşleşti");
+    return rows.front().i64(0);
+}
+
+// The same look-ups and inserts run once per row of an import: their statements
+// are prepared once per connection and reset after each use (hazirTekId too).
 
 void hazirCalistir(Baglanti& b, const char* sql, std::initializer_list<Param> params)
 {

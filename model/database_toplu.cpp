@@ -8,13 +8,11 @@
 
 namespace zozere {
 
+using db::bool01;
+using db::bulunamadi;
 using db::Deger;
 
 namespace {
-
-[[noreturn]] void bulunamadi(const std::string& ne) { throw std::runtime_error(ne + " bulunamadı"); }
-
-Deger bool01(std::optional<bool> b) { return b ? Deger(static_cast<long long>(*b ? 1 : 0)) : Deger(); }
 
 void gozle(const Database::SatirGozcusu& gozcu, std::size_t n)
 {
@@ -31,20 +29,6 @@ db::Row satir(SQLite::Statement& st)
     for (int i = 0; i < n; ++i)
         v.push_back(db::kolonDegeri(st, i));
     return db::Row(std::move(v));
-}
-
-std::optional<long long> tekIdHazir(db::Baglanti& b, const char* sql, std::initializer_list<db::Param> params,
-                                    const char* ne)
-{
-    SQLite::Statement& st = b.hazir(sql);
-    db::Sifirla s{st};
-    b.bagla(st, params);
-    if (!b.adim(st))
-        return std::nullopt;
-    long long id = st.getColumn(0).getInt64();
-    if (b.adim(st))
-        throw std::runtime_error(std::string("birden çok ") + ne + " satırı eşleşti");
-    return id;
 }
 
 long long calistirHazir(db::Baglanti& b, const char* sql, std::initializer_list<db::Param> params)
@@ -66,7 +50,7 @@ std::optional<long long> operatorId(db::Baglanti& b, const std::optional<KOperat
 {
     if (!o || !o->ad())
         return std::nullopt;
-    return tekIdHazir(b, "SELECT id FROM koperator WHERE ad = :ad", {{":ad", *o->ad()}}, "operatör");
+    return db::hazirTekId(b, "SELECT id FROM koperator WHERE ad = :ad", {{":ad", *o->ad()}}, "operatör");
 }
 
 long long operatorKaydet(db::Baglanti& b, const std::optional<KOperator>& o)
@@ -135,7 +119,7 @@ std::vector<Plaka> Database::getAll_Plaka(const SatirGozcusu& gozcu)
     return islem("getAll_Plaka", [&] {
         auto& b = okuma();
         std::vector<Plaka> out;
-        if (auto n = tekIdHazir(b, "SELECT count(*) FROM plaka", {}, "sayı"); n && *n > 0)
+        if (auto n = db::hazirTekId(b, "SELECT count(*) FROM plaka", {}, "sayı"); n && *n > 0)
             out.reserve(static_cast<std::size_t>(*n));
         SQLite::Statement& st = b.hazir("SELECT ad FROM plaka ORDER BY id");
         db::Sifirla s{st};
@@ -158,7 +142,7 @@ std::vector<Kod> Database::getAll_Kod(const KodAlan& kodAlan, const SatirGozcusu
         auto& b = okuma();
         std::optional<long long> alan;
         if (kodAlan.ad())
-            alan = tekIdHazir(b, "SELECT id FROM kod_alan WHERE ad = :ad", {{":ad", *kodAlan.ad()}}, "kod alanı");
+            alan = db::hazirTekId(b, "SELECT id FROM kod_alan WHERE ad = :ad", {{":ad", *kodAlan.ad()}}, "kod alanı");
         if (!alan)
             bulunamadi("kod alanı '" + kodAlan.str() + "'");
         std::vector<Kod> out;
@@ -254,7 +238,7 @@ std::vector<SabitDara> Database::sabitDaralariYaz(std::span<const SabitDara> dar
             std::optional<long long> plaka = db::plakaId(b, s.plaka());
             std::optional<long long> kayitli;
             if (plaka)
-                kayitli = tekIdHazir(b, "SELECT id FROM sabit_dara WHERE plaka_id = :p", {{":p", *plaka}},
+                kayitli = db::hazirTekId(b, "SELECT id FROM sabit_dara WHERE plaka_id = :p", {{":p", *plaka}},
                                      "sabit dara");
             if (kayitli && !uzerineYaz) {
                 gozle(gozcu, ++n);
