@@ -1,0 +1,194 @@
+// The real administration program under Xvfb: the save of a large import with
+// Ctrl-S, while another station reads and writes the same file.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dalmora/kurulum.h"
+#include "e2e/harness.h"
+#include "model/database_fixture.h"
+#include "testenv.h"
+
+namespace zozere::test {
+namespace {
+
+using namespace zozere::e2e;
+namespace fs = std::filesystem;
+
+constexpr const char* PENCERE = "FEXA Truck Scale Admin";
+constexpr const char* IMPORT = "Import Information From Another Database";
+constexpr const char* BEKLE = "Please wait...";
+constexpr const char* ISTASYON_PLAKASI = "99 IST 001";
+
+// Another installation's database of many rows, by SQL: plates in the national
+// pattern, a constant tare on every third plate, codes in both fields.
+fs::path buyukKaynakYap(const fs::path& yol, int plaka, int dara, int kod)
+{
+    SQLiteDatabase(yol).create();
+    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+    rawQuery(yol, "BEGIN; INSERT INTO database_bilgi VALUES (1, '" + util::u_checksum("kaynak") +
+                      "', '2023-05-01 09:00:00', 555, '" + ZozereApp::VERSION.string() +
+                      "', '1 kg');"
+                      "INSERT INTO tarti_kacirma_kontrol VALUES (1, 1, 750);"
+                      "INSERT INTO fis_baslik (text, genis, dar) VALUES ('KAYNAK KANTAR', 1, 1);"
+                      "INSERT INTO kod_alan (id, ad) VALUES (1, 'Firma'), (2, 'Yer');"
+                      "INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+                      "VALUES (1, 'TARTICI', 'd', 0, 0);" +
+                      n + std::to_string(plaka) +
+                      ") INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
+                      "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;" +
+                      n + std::to_string(dara) +
+                      ") INSERT INTO tek_tarti (id, agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
+                      "SELECT i, 3000 + i, datetime('2021-01-01', '+' || i || ' minutes'), NULL, 1, 1 FROM n;" +
+                      n + std::to_string(dara) +
+                      ") INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT 3 * i, i FROM n;" + n +
+                      std::to_string(kod) +
+                      ") INSERT INTO kod (ad, kod_alan_id, gorunur) SELECT 'KOD ' || i, (i - 1) % 2 + 1, 1 FROM n;"
+                      "COMMIT;");
+    return yol;
+}
+
+// An operator station on the same file: one connection with SQLite's own 5 s
+// busy wait, a read transaction and a write transaction per round.
+class Istasyon {
+public:
+    explicit Istasyon(const fs::path& dosya)
+    {
+        if (sqlite3_open_v2(dosya.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + dosya.string());
+        sqlite3_busy_timeout(h_, 5000);
+    }
+    ~Istasyon() { sqlite3_close(h_); }
+    Istasyon(const Istasyon&) = delete;
+    Istasyon& operator=(const Istasyon&) = delete;
+
+    // "" when the statements ran, else SQLite's message.
+    std::string calistir(const std::string& sql)
+    {
+        char* hata = nullptr;
+        const int rc = sqlite3_exec(h_, sql.c_str(), nullptr, nullptr, &hata);
+        std::string mesaj = rc == SQLITE_OK ? "" : std::string(sqlite3_errstr(rc)) + ": " + (hata ? hata : "");
+        sqlite3_free(hata);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(h_))
+            sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return mesaj;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
+class DalmoraKaydet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* s = std::getenv("ZOZERE_DIR");
+        const std::string saved = s ? s : "";
+        useInstallationRoot(root.path());
+        dalmoraKurulumu();
+        useInstallationRoot(saved);
+    }
+
+    fs::path dosya() const { return root.path() / "data" / "veritabani.dat"; }
+
+    TempDir root;
+};
+
+// Ctrl-S after a large import: the save runs behind the please-wait dialog, and
+// a station that begins a read and a write while it is up gets both within its
+// busy wait. Afterwards every imported plate is there once, beside the one the
+// station stored.
+TEST_F(DalmoraKaydet, TheSaveOfALargeImportLeavesTheFileToAnotherStationWhileItRuns)
+{
+    constexpr int PLAKA = 300000, DARA = 60000, KOD = 20000;
+    TempDir baska;
+    const fs::path kaynak = buyukKaynakYap(baska.path() / "buyuk.dat", PLAKA, DARA, KOD);
+    const std::string ortakPlaka = rawScalar(kaynak, "SELECT ad FROM plaka WHERE id = 7");
+
+    // The please-wait dialog after its usual half second.
+    Session s(programPath("Dalmora"),
+              {.root = root.path(), .args = {"-l", "en"}, .env = {{"ZOZERE_WAIT_AFTER_MS", ""}}});
+    s.trace().waitFor({{"ev", "window"}, {"title", "Admin Login"}, {"shown", "true"}});
+    s.waitForFocus("Admin Login");
+    keys::type(YONETICI_SIFRESI);
+    const Mark giris = s.trace().mark();
+    keys::send({"Return"});
+    s.trace().waitForAll({{{"ev", "window"}, {"title", PENCERE}, {"shown", "true"}},
+                          {{"ev", "page"}, {"index", "0"}},
+                          {{"ev", "ready"}}},
+                         giris);
+    s.waitForFocus(PENCERE);
+
+    // Page 13 down the tree, its first button, the source's path and OK.
+    for (int i = 0; i < 13; ++i)
+        keys::send({"Down"});
+    s.trace().waitFor({{"ev", "page"}, {"index", "13"}, {"title", "Information Import/Export"}});
+    keys::send({"Tab", "space"});
+    s.trace().waitFor({{"ev", "window"}, {"title", IMPORT}, {"shown", "true"}});
+    s.waitForFocus(IMPORT);
+    keys::type(kaynak.string());
+    keys::send({"Return"});
+    s.trace().waitFor({{"ev", "dialog"}, {"kind", "info"}, {"text", "Information has been imported successfully."}},
+                      60s);
+    s.waitForFocus("Info");
+    keys::send({"Return"});
+    s.trace().waitFor({{"ev", "answer"}, {"value", "ok"}});
+    s.waitForFocus(PENCERE);
+
+    const Mark kaydet = s.trace().mark();
+    keys::send({"ctrl+s"});
+    const Event bekleme = s.trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}}, kaydet, 30s);
+    EXPECT_EQ(bekleme.str("text"), "Saving. Please wait...");
+
+    // While the dialog is up the station reads, then stores one of the imported
+    // plates and one of its own, each within its busy wait.
+    const Match kapandi{{"ev", "window"}, {"title", BEKLE}, {"shown", "false"}};
+    auto acik = [&] {
+        const std::vector<Event>& e = s.trace().events();
+        return std::none_of(e.begin() + static_cast<std::ptrdiff_t>(kaydet.index), e.end(),
+                            [&](const Event& x) { return matches(x, kapandi); });
+    };
+    ASSERT_TRUE(acik()) << "the save ended before the station could try it\n" << s.trace().dump();
+    Istasyon istasyon(dosya());
+    using sn = std::chrono::duration<double>;
+    auto bas = std::chrono::steady_clock::now();
+    EXPECT_EQ(istasyon.calistir("BEGIN; SELECT COUNT(*) FROM plaka; SELECT siradaki_fis_no FROM database_bilgi; "
+                                "COMMIT;"),
+              "")
+        << "read after " << sn(std::chrono::steady_clock::now() - bas).count() << " s";
+    bas = std::chrono::steady_clock::now();
+    EXPECT_EQ(istasyon.calistir("BEGIN IMMEDIATE; INSERT OR IGNORE INTO plaka (ad) VALUES ('" + ortakPlaka +
+                                "'); INSERT INTO plaka (ad) VALUES ('" + ISTASYON_PLAKASI + "'); COMMIT;"),
+              "")
+        << "write after " << sn(std::chrono::steady_clock::now() - bas).count() << " s";
+    s.trace().waitFor(kapandi, kaydet, 60s);
+
+    // Saved: Exit asks nothing.
+    s.waitForFocus(PENCERE);
+    keys::send({"ctrl+q"});
+    EXPECT_EQ(s.waitExit(), 0);
+    EXPECT_TRUE(s.trace().all({{"ev", "dialog"}, {"kind", "yesnocancel"}}).empty()) << s.trace().dump();
+    EXPECT_TRUE(s.trace().all({{"ev", "dialog"}, {"kind", "error"}}).empty()) << s.trace().dump();
+
+    // The imported plates once each, and the station's own.
+    EXPECT_EQ(rawScalar(dosya(), "SELECT COUNT(*) FROM plaka"), std::to_string(PLAKA + 1));
+    EXPECT_EQ(rawScalar(dosya(), "SELECT COUNT(*) FROM (SELECT ad FROM plaka GROUP BY ad HAVING COUNT(*) > 1)"), "0");
+    EXPECT_EQ(rawScalar(dosya(), std::string("SELECT COUNT(*) FROM plaka WHERE ad = '") + ISTASYON_PLAKASI + "'"),
+              "1");
+    EXPECT_EQ(rawScalar(dosya(), "SELECT COUNT(*) FROM plaka WHERE ad = '" + ortakPlaka + "'"), "1");
+    EXPECT_EQ(rawScalar(dosya(), "ATTACH '" + kaynak.string() +
+                                     "' AS k; SELECT COUNT(*) FROM plaka WHERE ad IN (SELECT ad FROM k.plaka)"),
+              std::to_string(PLAKA));
+    EXPECT_EQ(rawScalar(dosya(), "SELECT COUNT(*) FROM kod"), std::to_string(KOD));
+    EXPECT_EQ(rawScalar(dosya(), "SELECT COUNT(*) FROM sabit_dara"), std::to_string(DARA));
+}
+
+}  // namespace
+}  // namespace zozere::test
