@@ -4,7 +4,9 @@
 # tests that start programs with it run under `xvfb-run -a`.
 add_library(e2e_harness STATIC ${CMAKE_CURRENT_SOURCE_DIR}/e2e/harness.cpp)
 target_include_directories(e2e_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
-target_link_libraries(e2e_harness PUBLIC presenter model Threads::Threads)
+# X11: a window's close request (requestClose).
+find_package(X11 REQUIRED)
+target_link_libraries(e2e_harness PUBLIC presenter model Threads::Threads PRIVATE X11::X11)
 if(ZOZERE_SANITIZE OR ZOZERE_TSAN)
   set(E2E_DEFAULT_TIME_SCALE 3)
 else()

@@ -30,18 +30,24 @@ endif()
 # vintesa_e2e_tests: the real program under Xvfb with simulated indicators.
 if(TARGET Vintesa AND TARGET e2e_harness)
   add_executable(vintesa_e2e_tests ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_e2e_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/vintesa/vintesa_klavye_e2e_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/main.cpp)
   target_include_directories(vintesa_e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(vintesa_e2e_tests PRIVATE e2e_harness indicator_sim test_support)
   add_dependencies(vintesa_e2e_tests Vintesa zozere_demo catalogue dist_files)
   find_program(XVFB_RUN xvfb-run)
-  if(XVFB_RUN)
-    add_test(NAME vintesa_e2e_tests COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-      $<TARGET_FILE:vintesa_e2e_tests>)
-  else()
-    add_test(NAME vintesa_e2e_tests COMMAND vintesa_e2e_tests)
-  endif()
-  set_tests_properties(vintesa_e2e_tests PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  # The keyboard's cases run as a test of their own, each within its time limit.
+  foreach(e2e IN ITEMS "vintesa_e2e_tests;-VintesaKlavyeE2E.*" "vintesa_klavye_e2e_tests;VintesaKlavyeE2E.*")
+    list(GET e2e 0 ad)
+    list(GET e2e 1 suzgec)
+    if(XVFB_RUN)
+      add_test(NAME ${ad} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+        $<TARGET_FILE:vintesa_e2e_tests> --gtest_filter=${suzgec})
+    else()
+      add_test(NAME ${ad} COMMAND vintesa_e2e_tests --gtest_filter=${suzgec})
+    endif()
+    set_tests_properties(${ad} PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endforeach()
 endif()
 
 # bench_vintesa_indikator (bench/, added after tests/) starts the built program

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -774,15 +775,17 @@ void send(const std::vector<std::string>& keys)
 
 void hold(const std::string& key, int repeats)
 {
-    // xdotool presses a key once per name: the same name again, with no
-    // release between, is what the display sends while the key is held.
-    std::vector<std::string> cmd{"xdotool", "keydown", "--delay", "40"};
-    cmd.insert(cmd.end(), static_cast<std::size_t>(repeats) + 1, key);
+    // A key that is down cannot be pressed again from here: the display's own
+    // auto-repeat sends the repeats while the key stays down. It is set to
+    // what a desktop sets, so a hold gives the same repeats on any server.
+    run({"xset", "r", "on"});
+    run({"xset", "r", "rate", std::to_string(REPEAT_DELAY_MS), std::to_string(1000 / REPEAT_INTERVAL_MS)});
+    const int ms = REPEAT_DELAY_MS + repeats * REPEAT_INTERVAL_MS + REPEAT_INTERVAL_MS / 2;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", ms / 1000.0);
     std::string out;
-    if (run(cmd, &out) != 0)
+    if (run({"xdotool", "keydown", key, "sleep", seconds, "keyup", key}, &out) != 0)
         throw std::runtime_error("xdotool keydown failed: " + out);
-    if (run({"xdotool", "keyup", key}, &out) != 0)
-        throw std::runtime_error("xdotool keyup failed: " + out);
 }
 
 void type(std::string_view text)
@@ -802,7 +805,12 @@ std::string focusedTitle()
     return out;
 }
 
-bool focus(const std::string& title)
+}  // namespace keys
+
+namespace {
+
+// The X window id of the last visible window with exactly this title; "" when none.
+std::string windowId(const std::string& title)
 {
     std::string pattern = "^";
     for (char c : title) {
@@ -813,14 +821,22 @@ bool focus(const std::string& title)
     pattern += "$";
     std::string ids;
     if (run({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids) != 0)
-        return false;
+        return "";
     std::istringstream in(ids);
     std::string id, last;
     while (in >> id)
         last = id;
-    if (last.empty())
-        return false;
-    return run({"xdotool", "windowfocus", "--sync", last}) == 0;
+    return last;
+}
+
+}  // namespace
+
+namespace keys {
+
+bool focus(const std::string& title)
+{
+    const std::string id = windowId(title);
+    return !id.empty() && run({"xdotool", "windowfocus", "--sync", id}) == 0;
 }
 
 }  // namespace keys
@@ -1013,6 +1029,34 @@ int Session::waitExit(Millis timeout)
 {
     trace_.waitFor({{"ev", "exit"}}, timeout);
     return program_->wait(timeout);
+}
+
+}  // namespace zozere::e2e
+
+// Last: the macros of Xlib (Bool, Status) would clash with the code above.
+#include <X11/Xlib.h>
+
+namespace zozere::e2e {
+
+bool requestClose(const std::string& title)
+{
+    const std::string id = windowId(title);
+    if (id.empty())
+        return false;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(std::stoul(id));
+    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(dpy, e.xclient.window, False, NoEventMask, &e);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+    return sent != 0;
 }
 
 }  // namespace zozere::e2e

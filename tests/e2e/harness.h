@@ -260,9 +260,11 @@ namespace keys {
 // Key names as xdotool takes them: "Return", "Escape", "Tab", "shift+Tab",
 // "alt+n", "F1", "ctrl+s", "a".
 void send(const std::vector<std::string>& keys);
-// Holds `key` ("space", "Return", "ctrl+l") down: its press, `repeats` more
-// presses 40 ms apart with no release between, as auto-repeat sends them,
-// then the release.
+// Holds `key` ("space", "Return", "ctrl+l") down for as long as the display's
+// auto-repeat (set here to a desktop's 660 ms delay, then 25 a second) takes
+// to send `repeats` repeats: presses with no release between. Then releases it.
+constexpr int REPEAT_DELAY_MS = 660;
+constexpr int REPEAT_INTERVAL_MS = 40;
 void hold(const std::string& key, int repeats);
 // Types text character by character (any Unicode).
 void type(std::string_view text);
@@ -272,6 +274,11 @@ std::string focusedTitle();
 // tests that are not about focus); false when there is none.
 bool focus(const std::string& title);
 }  // namespace keys
+
+// Asks the visible window with exactly this title to close, as its title
+// bar's close button or a window manager's Alt+F4 does (WM_DELETE_WINDOW);
+// false when there is none.
+bool requestClose(const std::string& title);
 
 // Runs a command and returns its exit status; its output goes to `out`.
 int run(const std::vector<std::string>& argv, std::string* out = nullptr);
