@@ -107,14 +107,16 @@ protected:
 // station stored.
 TEST_F(DalmoraKaydet, TheSaveOfALargeImportLeavesTheFileToAnotherStationWhileItRuns)
 {
-    constexpr int PLAKA = 300000, DARA = 60000, KOD = 20000;
+    // Large enough to be seen at work, small enough that even a sanitizer
+    // build's save ends well inside a station's busy wait.
+    constexpr int PLAKA = 60000, DARA = 12000, KOD = 5000;
     TempDir baska;
     const fs::path kaynak = buyukKaynakYap(baska.path() / "buyuk.dat", PLAKA, DARA, KOD);
     const std::string ortakPlaka = rawScalar(kaynak, "SELECT ad FROM plaka WHERE id = 7");
 
-    // The please-wait dialog after its usual half second.
+    // The please-wait dialog at once, however quick the save.
     Session s(programPath("Dalmora"),
-              {.root = root.path(), .args = {"-l", "en"}, .env = {{"ZOZERE_WAIT_AFTER_MS", ""}}});
+              {.root = root.path(), .args = {"-l", "en"}, .env = {{"ZOZERE_WAIT_AFTER_MS", "0"}}});
     s.trace().waitFor({{"ev", "window"}, {"title", "Admin Login"}, {"shown", "true"}});
     s.waitForFocus("Admin Login");
     keys::type(YONETICI_SIFRESI);
