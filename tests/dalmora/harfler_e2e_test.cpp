@@ -35,19 +35,7 @@ TEST(DalmoraHarfler, EachPageButtonAnswersItsOwnLetterInTurkish)
 {
     TempDir root;
     PtyPrinter printer;
-    {
-        const char* s = std::getenv("ZOZERE_DIR");
-        const std::string saved = s ? s : "";
-        useInstallationRoot(root.path());
-        dalmoraKurulumu();
-        ZozereConfig cfg(ZozereConfig::PATH());
-        YaziciSecenekleri y;
-        y.setEpsonPort(std::string(YAZICI_PORTU));
-        y.cfgYeKaydet(cfg);
-        cfg.kaydet();
-        tekilleriSifirla();
-        useInstallationRoot(saved);
-    }
+    dalmoraKurulumuYap(root.path(), YAZICI_PORTU);
     Session s(programPath("Dalmora"),
               {.root = root.path(), .args = {"-l", "tr"}, .ports = {{YAZICI_PORTU, printer.path()}}});
     s.trace().waitFor({{"ev", "window"}, {"title", "Yönetici Girişi"}, {"shown", "true"}});

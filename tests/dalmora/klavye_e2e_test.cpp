@@ -40,18 +40,7 @@ class DalmoraKlavye : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* eski = std::getenv("ZOZERE_DIR");
-        const std::string saved = eski ? eski : "";
-        useInstallationRoot(root.path());
-        dalmoraKurulumu();
-        ZozereConfig cfg(ZozereConfig::PATH());
-        YaziciSecenekleri y;
-        y.setEpsonPort(std::string(YAZICI_PORTU));
-        y.cfgYeKaydet(cfg);
-        cfg.kaydet();
-        tartilarYaz();
-        tekilleriSifirla();
-        useInstallationRoot(saved);
+        dalmoraKurulumuYap(root.path(), YAZICI_PORTU, [this] { tartilarYaz(); });
 
         s = std::make_unique<Session>(
             programPath("Dalmora"),

@@ -3,7 +3,11 @@
 // foreign section; fis.dat. The singletons are forgotten afterwards.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "model/database.h"
 #include "model/fisformat.h"
@@ -11,6 +15,7 @@
 #include "model/secenekler.h"
 #include "model/util.h"
 #include "model/zozereapp.h"
+#include "testenv.h"
 
 namespace zozere::test {
 
@@ -55,6 +60,29 @@ inline void dalmoraKurulumu()
     cfg.kaydet();
     FisFormat().dosyayaKaydet();
     tekilleriSifirla();
+}
+
+// dalmoraKurulumu in the installation at `root`, for a program the test starts:
+// with `yaziciPortu`, the ticket printer on that port; `ekle` adds to it first.
+// ZOZERE_DIR is as it was afterwards.
+inline void dalmoraKurulumuYap(const std::filesystem::path& root, const std::string& yaziciPortu = {},
+                               const std::function<void()>& ekle = {})
+{
+    const char* eski = std::getenv("ZOZERE_DIR");
+    const std::string saved = eski ? eski : "";
+    useInstallationRoot(root);
+    dalmoraKurulumu();
+    if (!yaziciPortu.empty()) {
+        ZozereConfig cfg(ZozereConfig::PATH());
+        YaziciSecenekleri y;
+        y.setEpsonPort(yaziciPortu);
+        y.cfgYeKaydet(cfg);
+        cfg.kaydet();
+    }
+    if (ekle)
+        ekle();
+    tekilleriSifirla();
+    useInstallationRoot(saved);
 }
 
 }  // namespace zozere::test

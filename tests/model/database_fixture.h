@@ -87,12 +87,15 @@ inline std::string rawScalar(const std::filesystem::path& file, const std::strin
 class DosyaKilidi {
 public:
     enum Tur { YazmaIslemi, OzelKilit };
-    DosyaKilidi(const std::filesystem::path& file, Tur tur)
+    // With `bekle`, it first waits that long for a writer of another program.
+    DosyaKilidi(const std::filesystem::path& file, Tur tur, std::chrono::milliseconds bekle = {})
     {
         if (sqlite3_open_v2(file.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_close(h_);
             throw std::runtime_error("cannot open " + file.string());
         }
+        if (bekle.count() > 0)
+            sqlite3_busy_timeout(h_, static_cast<int>(bekle.count()));
         const char* sql = tur == YazmaIslemi
                               ? "BEGIN IMMEDIATE; UPDATE database_bilgi SET siradaki_fis_no = siradaki_fis_no + 1"
                               : "BEGIN EXCLUSIVE";

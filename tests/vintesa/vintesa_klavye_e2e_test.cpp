@@ -29,41 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using sim::Aile;
 using sim::Simulator;
+using test::DosyaKilidi;
 
 const std::string ANA = "FEXA Vintesa 1.3";
 const std::string MESGUL = "The database is being used by another program. Please try again later.";
 const Match FISLI = {{"ev", "buttons"}, {"withTicket", "true"}};
-
-// Another program's exclusive lock on the file, taken as soon as nobody
-// else writes, until birak.
-class DosyaTutan {
-public:
-    explicit DosyaTutan(const fs::path& db)
-    {
-        if (sqlite3_open_v2(db.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + db.string());
-        sqlite3_busy_timeout(h_, static_cast<int>(scaled(10s).count()));
-        if (sqlite3_exec(h_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const std::string hata = sqlite3_errmsg(h_);
-            sqlite3_close(h_);
-            throw std::runtime_error("cannot lock " + db.string() + ": " + hata);
-        }
-    }
-    ~DosyaTutan() { birak(); }
-    DosyaTutan(const DosyaTutan&) = delete;
-    DosyaTutan& operator=(const DosyaTutan&) = delete;
-    void birak()
-    {
-        if (!h_)
-            return;
-        sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(h_);
-        h_ = nullptr;
-    }
-
-private:
-    sqlite3* h_ = nullptr;
-};
 
 // Keys at once, with no pause between them: a fast operator's second press.
 void hemen(const std::vector<std::string>& tuslar)
@@ -370,7 +340,7 @@ TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveLeavesTheBusyBoxOpen)
     auto s = baslat();
     tartiya(*s, 12340);
     birinciTarti(*s, "34abc12");
-    DosyaTutan tutan(db());
+    DosyaKilidi tutan(db(), DosyaKilidi::OzelKilit, scaled(10s));
     const Mark once = s->trace().mark();
     keys::send({"alt+w", "Return"});
     s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}}, once);
@@ -401,9 +371,9 @@ TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveDoesNotCancelTheTicket)
         auto s = baslat();
         tartiya(*s, 12340);
         birinciTarti(*s, "34abc12");
-        std::optional<DosyaTutan> tutan;
+        std::optional<DosyaKilidi> tutan;
         if (tutulur)
-            tutan.emplace(db());
+            tutan.emplace(db(), DosyaKilidi::OzelKilit, scaled(10s));
         const Mark once = s->trace().mark();
         hemen({"alt+w", "Return"});
         if (tutulur) {
@@ -441,9 +411,9 @@ TEST_F(VintesaKlavyeE2E, F1AndAPlateTypedDuringASaveOpenTheNextPanelAndFillIt)
         auto s = baslat();
         tartiya(*s, 12340);
         birinciTarti(*s, "06xy1234");
-        std::optional<DosyaTutan> tutan;
+        std::optional<DosyaKilidi> tutan;
         if (tutulur)
-            tutan.emplace(db());
+            tutan.emplace(db(), DosyaKilidi::OzelKilit, scaled(10s));
         const Mark once = s->trace().mark();
         keys::send({"alt+w", "F1"});
         keys::type("34abc12");
@@ -492,7 +462,7 @@ TEST_F(VintesaKlavyeE2E, TheCloseRequestDuringASaveWaitsForTheSave)
         auto s = baslat();
         panelAc(*s, {"F1"}, "Tarti1Presenter");
         keys::type("34abc12");
-        DosyaTutan tutan(db());
+        DosyaKilidi tutan(db(), DosyaKilidi::OzelKilit, scaled(10s));
         Mark once = s->trace().mark();
         // The truck drives on: its missed-weighing record waits for the file.
         agirlik(12340);
