@@ -53,6 +53,12 @@ void sql(sqlite3* h, const std::string& q)
     }
 }
 
+// Rows 1 to `n` of a recursive count, for INSERT ... SELECT.
+std::string sayac(int n)
+{
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
+}
+
 long long say(const std::string& file, const char* q)
 {
     sqlite3* h = nullptr;
@@ -236,6 +242,26 @@ BENCHMARK(BM_Degistimi)->Unit(benchmark::kMicrosecond);
 
 constexpr int BUYUK_PLAKA = 150000, BUYUK_KOD = 50000, BUYUK_OPERATOR = 2000;
 
+// A source database of the creation code's schema at `f`, open in one
+// transaction: its information row with `ozet` (the administrator digest),
+// the control on or off, a header line, the code fields `alanlar` and `plaka`
+// plates in the national pattern. The caller adds its rows and commits.
+sqlite3* kaynakAc(const fs::path& f, const std::string& ozet, bool kacirma, const char* alanlar, int plaka)
+{
+    SQLiteDatabase(f).create();
+    sqlite3* h = nullptr;
+    if (sqlite3_open(f.c_str(), &h) != SQLITE_OK)
+        throw std::runtime_error("open");
+    sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
+           "INSERT INTO database_bilgi VALUES (1, '" + ozet + "', '2020-01-01 00:00:00', 7, '" +
+               ZozereApp::VERSION.string() + "', '1 kg');" + "INSERT INTO tarti_kacirma_kontrol VALUES (1, " +
+               (kacirma ? "1" : "0") + ", 400);" + "INSERT INTO fis_baslik (text, genis, dar) VALUES ('BASLIK', 1, 0);" +
+               "INSERT INTO kod_alan (id, ad) VALUES " + alanlar + ";");
+    sql(h, sayac(plaka) + "INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
+                          "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;");
+    return h;
+}
+
 // Plates in the national pattern, codes over the installation's two fields and
 // one it lacks, operators with digests (every tenth deleted); no weighings.
 const fs::path& buyukKaynak()
@@ -243,26 +269,12 @@ const fs::path& buyukKaynak()
     static test::TempDir dir;
     static const fs::path file = [] {
         fs::path f = dir.path() / "buyuk.dat";
-        SQLiteDatabase(f).create();
-        sqlite3* h = nullptr;
-        if (sqlite3_open(f.c_str(), &h) != SQLITE_OK)
-            throw std::runtime_error("open");
-        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
-        sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
-               "INSERT INTO database_bilgi VALUES (1, 'x', '2020-01-01 00:00:00', 7, '" +
-                   ZozereApp::VERSION.string() +
-                   "', '1 kg');"
-                   "INSERT INTO tarti_kacirma_kontrol VALUES (1, 0, 400);"
-                   "INSERT INTO fis_baslik (text, genis, dar) VALUES ('BASLIK', 1, 0);"
-                   "INSERT INTO kod_alan (id, ad) VALUES (1, 'FIRMA'), (2, 'yer'), (3, 'Cins');");
-        sql(h, n + std::to_string(BUYUK_PLAKA) +
-                   ") INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
-                   "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;");
-        sql(h, n + std::to_string(BUYUK_KOD) +
-                   ") INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'KOD ' || i, (i - 1) % 3 + 1, "
+        sqlite3* h = kaynakAc(f, "x", false, "(1, 'FIRMA'), (2, 'yer'), (3, 'Cins')", BUYUK_PLAKA);
+        sql(h, sayac(BUYUK_KOD) +
+                   "INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'KOD ' || i, (i - 1) % 3 + 1, "
                    "i % 7 <> 0 FROM n;");
-        sql(h, n + std::to_string(BUYUK_OPERATOR) +
-                   ") INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+        sql(h, sayac(BUYUK_OPERATOR) +
+                   "INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
                    "SELECT i, 'OPERATOR ' || i, 'd' || i, i % 10 = 0, i % 2 FROM n;");
         sql(h, "COMMIT;");
         sqlite3_close(h);
@@ -405,34 +417,20 @@ const fs::path& kayitKaynagi()
     static test::TempDir dir;
     static const fs::path file = [] {
         fs::path f = dir.path() / "kayit.dat";
-        SQLiteDatabase(f).create();
-        sqlite3* h = nullptr;
-        if (sqlite3_open(f.c_str(), &h) != SQLITE_OK)
-            throw std::runtime_error("open");
-        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
-        sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
-               "INSERT INTO database_bilgi VALUES (1, '" + util::u_checksum("kaynak") + "', '2020-01-01 00:00:00', 7, '" +
-                   ZozereApp::VERSION.string() +
-                   "', '1 kg');"
-                   "INSERT INTO tarti_kacirma_kontrol VALUES (1, 1, 400);"
-                   "INSERT INTO fis_baslik (text, genis, dar) VALUES ('BASLIK', 1, 0);"
-                   "INSERT INTO kod_alan (id, ad) VALUES (1, 'FIRMA'), (2, 'yer');");
-        sql(h, n + std::to_string(KAYIT_PLAKA) +
-                   ") INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
-                   "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;");
-        sql(h, n + std::to_string(KAYIT_OPERATOR) +
-                   ") INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+        sqlite3* h = kaynakAc(f, util::u_checksum("kaynak"), true, "(1, 'FIRMA'), (2, 'yer')", KAYIT_PLAKA);
+        sql(h, sayac(KAYIT_OPERATOR) +
+                   "INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
                    "SELECT i, 'TARTICI ' || i, 'd' || i, 0, 0 FROM n;");
-        sql(h, n + std::to_string(KAYIT_DARA) +
-                   ") INSERT INTO tek_tarti (id, agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
+        sql(h, sayac(KAYIT_DARA) +
+                   "INSERT INTO tek_tarti (id, agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
                    "SELECT i, 3000 + i % 9000, datetime('2021-01-01', '+' || (i * 97) || ' seconds'), NULL, "
                    "1 + i % " +
                    std::to_string(KAYIT_OPERATOR) + ", 1 FROM n;");
-        sql(h, n + std::to_string(KAYIT_DARA) + ") INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT 3 * i, i FROM n;");
-        sql(h, n + std::to_string(KAYIT_KOD) +
-                   ") INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'KOD ' || i, (i - 1) % 2 + 1, "
+        sql(h, sayac(KAYIT_DARA) + "INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT 3 * i, i FROM n;");
+        sql(h, sayac(KAYIT_KOD) +
+                   "INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'KOD ' || i, (i - 1) % 2 + 1, "
                    "i % 7 <> 0 FROM n;");
-        sql(h, n + "40) INSERT INTO tarti_kacirma (k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik) "
+        sql(h, sayac(40) + "INSERT INTO tarti_kacirma (k_operator_id, tarih, durum, plaka_id, gozlenen_max_agirlik) "
                    "SELECT 1 + i % 5, datetime('2022-01-01', '+' || i || ' minutes'), 0, NULL, 1000 + i FROM n;");
         sql(h, "COMMIT;");
         sqlite3_close(h);
@@ -461,8 +459,7 @@ void hedefiHazirla(const fs::path& hedef, bool tartili)
     sqlite3_bind_text(st, 1, kayitKaynagi().c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(st);
     sqlite3_finalize(st);
-    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                          std::to_string(KAYIT_ORTAK_DARA) + ") ";
+    const std::string n = sayac(KAYIT_ORTAK_DARA);
     sql(h, "BEGIN;" + n +
                "INSERT INTO plaka (ad) SELECT p.ad FROM n JOIN k.plaka p ON p.id = 3 * n.i;" + n +
                "INSERT INTO tek_tarti (agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
