@@ -18,6 +18,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "view/windowtrace.h"
@@ -215,9 +216,9 @@ public:
     void beklemePenceresi(wxWindow* w, bool var)
     {
         if (var)
-            beklemeler_.insert(w);
+            beklemeler_.emplace_back(w);
         else
-            beklemeler_.erase(w);
+            std::erase_if(beklemeler_, [w](const wxWeakRef<wxWindow>& b) { return !b || b.get() == w; });
     }
 
     void birak()
@@ -299,14 +300,15 @@ private:
 
     bool beklemeDiyalogu(GdkWindow* g) const
     {
-        return std::any_of(beklemeler_.begin(), beklemeler_.end(), [g](wxWindow* w) { return gdkPenceresi(w) == g; });
+        return std::any_of(beklemeler_.begin(), beklemeler_.end(),
+                           [g](const wxWeakRef<wxWindow>& w) { return w && gdkPenceresi(w.get()) == g; });
     }
 
     // The window a please-wait dialog stands over.
     GdkWindow* altPencere(GdkWindow* g) const
     {
         for (wxWindow* w : beklemeler_)
-            if (gdkPenceresi(w) == g && w->GetParent())
+            if (w && gdkPenceresi(w) == g && w->GetParent())
                 return gdkPenceresi(wxGetTopLevelParent(w->GetParent()));
         return nullptr;
     }
@@ -478,7 +480,7 @@ private:
     std::map<guint16, Ekrandan> ekrandan_;
     int xi_ = -1;  // the display's input extension
     std::set<GdkWindow*> eskiler_;  // the windows there when the wait began, referenced
-    std::set<wxWindow*> beklemeler_;
+    std::vector<wxWeakRef<wxWindow>> beklemeler_;  // gone with their window
     std::deque<Tutulan> tutulan_;
     std::vector<GdkEvent*> kapatmalar_;
 };
