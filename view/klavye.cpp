@@ -319,7 +319,10 @@ private:
         case GDK_KEY_PRESS:
         case GDK_KEY_RELEASE: tus(e); return;
         case GDK_MAP:
-            if (e->any.window && gdk_window_get_window_type(e->any.window) == GDK_WINDOW_TOPLEVEL) {
+            // A please-wait dialog takes no key that was down before it anyway
+            // (it is another window); a key held in the window under it goes on.
+            if (e->any.window && gdk_window_get_window_type(e->any.window) == GDK_WINDOW_TOPLEVEL &&
+                !beklemeDiyalogu(e->any.window)) {
                 ++nesil_;
                 yeniPencere(e->any.window);
             }
