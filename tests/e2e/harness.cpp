@@ -809,8 +809,9 @@ std::string focusedTitle()
 
 namespace {
 
-// The X window id of the last visible window with exactly this title; "" when none.
-std::string windowId(const std::string& title)
+// The X window id of the last visible window with exactly this title, of
+// program `pid` when given; "" when none.
+std::string windowId(const std::string& title, std::optional<pid_t> pid = std::nullopt)
 {
     std::string pattern = "^";
     for (char c : title) {
@@ -819,8 +820,12 @@ std::string windowId(const std::string& title)
         pattern += c;
     }
     pattern += "$";
+    std::vector<std::string> search = {"xdotool", "search", "--onlyvisible"};
+    if (pid)
+        search.insert(search.end(), {"--all", "--pid", std::to_string(*pid)});
+    search.insert(search.end(), {"--name", pattern});
     std::string ids;
-    if (run({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids) != 0)
+    if (run(search, &ids) != 0)
         return "";
     std::istringstream in(ids);
     std::string id, last;
@@ -833,9 +838,9 @@ std::string windowId(const std::string& title)
 
 namespace keys {
 
-bool focus(const std::string& title)
+bool focus(const std::string& title, std::optional<pid_t> pid)
 {
-    const std::string id = windowId(title);
+    const std::string id = windowId(title, pid);
     return !id.empty() && run({"xdotool", "windowfocus", "--sync", id}) == 0;
 }
 

@@ -271,8 +271,9 @@ void type(std::string_view text);
 // The title of the window with the keyboard focus; "" when none of a program.
 std::string focusedTitle();
 // Gives the keyboard focus to the visible window with exactly this title (for
-// tests that are not about focus); false when there is none.
-bool focus(const std::string& title);
+// tests that are not about focus), of program `pid` when given (two of one
+// program show the same titles); false when there is none.
+bool focus(const std::string& title, std::optional<pid_t> pid = std::nullopt);
 }  // namespace keys
 
 // Asks the visible window with exactly this title to close, as its title

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -40,6 +41,22 @@ bool pump(const std::function<bool()>& done, int ms = 3000)
 
 // Lets the display's queue run empty.
 void settle() { pump([] { return false; }, 150); }
+
+// From a worker: has the GUI queue events on the display and returns once the
+// toolkit has taken them. A call posted after them runs in an idle turn, which
+// comes only when the display's queue is empty.
+void typeAndWait(std::function<void()> queue)
+{
+    auto seen = std::make_shared<std::atomic<bool>>(false);
+    view::postToGui([queue = std::move(queue), seen] {
+        queue();
+        view::postToGui([seen] {
+            *seen = true;
+            seen->notify_all();
+        });
+    });
+    seen->wait(false);
+}
 
 class KeyFrame : public view::FrameView<IView> {
 public:
@@ -162,11 +179,10 @@ TEST(Klavye, KeysTypedDuringAWaitComeAfterItUnlessABoxOpened)
         bool done = false;
         fr.f->CallAfter([&] {
             gui::arkaPlanda(*fr.f, "Saving. Please wait...", [&](std::stop_token) {
-                view::postToGui([&] {
+                typeAndWait([&] {
                     test::queueKey(fr.f, GDK_KEY_Return);
                     test::queueKey(fr.f, GDK_KEY_k);
                 });
-                std::this_thread::sleep_for(100ms);
             });
             if (box)
                 fr.f->showError("The database is being used by another program. Please try again later.");
@@ -195,17 +211,15 @@ TEST(Klavye, KeysTypedAheadOfThePrintDialogWaitForItAndDoNotCancelIt)
     fr.f->CallAfter([&] {
         // The save: a key typed meanwhile, and Return, a fast operator's second press.
         gui::arkaPlanda(*fr.f, "Saving. Please wait...", [&](std::stop_token) {
-            view::postToGui([&] {
+            typeAndWait([&] {
                 test::queueKey(fr.f, GDK_KEY_Return);
                 test::queueKey(fr.f, GDK_KEY_p);
             });
-            std::this_thread::sleep_for(100ms);
         });
-        // Then the ticket, its dialog at once; more is typed while it is up.
+        // Then the ticket, its dialog at once; more is typed while it is up
+        // (the GUI runs posted calls only in the dialog's loop).
         std::thread job([&] {
-            std::this_thread::sleep_for(100ms);
-            view::postToGui([&] { test::queueKey(fr.f, GDK_KEY_q); });
-            std::this_thread::sleep_for(150ms);
+            typeAndWait([&] { test::queueKey(fr.f, GDK_KEY_q); });
             fr.f->hideWait();
         });
         fr.f->showWait("Printing ticket. Please wait...", [&] { cancelled = true; });
@@ -227,13 +241,12 @@ TEST(Klavye, ACloseRequestDuringAWaitIsCarriedOutWhenTheWorkEnds)
     fr.f->CallAfter([&] {
         fr.f->working = true;
         gui::arkaPlanda(*fr.f, "Saving. Please wait...", [&](std::stop_token) {
-            view::postToGui([&] {
+            typeAndWait([&] {
                 GdkEvent* e = gdk_event_new(GDK_DELETE);
                 e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(fr.f->m_widget)));
                 gdk_display_put_event(gdk_display_get_default(), e);
                 gdk_event_free(e);
             });
-            std::this_thread::sleep_for(200ms);
         });
         fr.f->working = false;
         done = true;

@@ -112,6 +112,11 @@ int main(int argc, char** argv)
         WaitingView saving(nullptr, _("Saving. Please wait..."), image::frames("printing", 8), [] {});
         waiting = &saving;
         saving.start();
+        // The operator program reading the trucks that wait for their second weighing.
+        camera.name = "plates";
+        WaitingView plates(nullptr, _("Reading waiting vehicles. Please wait..."), image::frames("printing", 8), [] {});
+        waiting = &plates;
+        plates.start();
         // The report program refusing a date or a time that is none.
         std::string alan = _("F&rom Date-Time:");
         std::erase(alan, '&');

@@ -669,6 +669,51 @@ TEST_F(VintesaE2E, TheCloseStoresARecordWaitingForAHeldFileOrSaysItCouldNot)
     }
 }
 
+// Two lanes on one file, the same operator at both, a truck on each platform
+// while another program holds the file: each close waits for the file behind
+// its please-wait dialog, and once the file is free each stores its own record.
+TEST_F(VintesaE2E, TwoLanesClosedWhileAnotherProgramHoldsTheFileEachStoreTheirRecord)
+{
+    kur();
+    Simulator ikinci(Aile::BaykonSorgu);
+    PtyPrinter ikinciYazici;
+    auto ikinciPortlar = portlar;
+    ikinciPortlar["/dev/ttyUSB0"] = ikinci.path();
+    ikinciPortlar["/dev/ttyUSB1"] = ikinciYazici.path();
+    agirlik(*simler[0], 0, true);
+    agirlik(ikinci, 0, true);
+    auto s1 = baslat();
+    girisYap(*s1);
+    s1->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+    auto s2 = std::make_unique<Session>(programPath("Vintesa"),
+                                        SessionOptions{.root = root.path(), .ports = ikinciPortlar});
+    girisYap(*s2);
+    s2->trace().waitFor({{"ev", "display"}, {"value", "      0"}});
+
+    const fs::path db = root.path() / "data/veritabani.dat";
+    Tutan tutan(db);
+    agirlik(*simler[0], 1500, true);
+    agirlik(ikinci, 2500, true);
+    s1->trace().waitFor({{"ev", "display"}, {"value", "   1500"}}, 2s);
+    s2->trace().waitFor({{"ev", "display"}, {"value", "   2500"}}, 2s);
+    const Match bekleme = {{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}};
+    Mark kapanis = s2->trace().mark();
+    keys::send({"ctrl+q"});
+    s2->trace().waitFor(bekleme, kapanis, 5s);
+    ASSERT_TRUE(keys::focus("FEXA Vintesa 1.3", s1->program().pid()));
+    kapanis = s1->trace().mark();
+    keys::send({"ctrl+q"});
+    s1->trace().waitFor(bekleme, kapanis, 5s);
+    tutan.birak();
+    EXPECT_EQ(s1->waitExit(), 0);
+    EXPECT_EQ(s2->waitExit(), 0);
+    EXPECT_EQ(test::rawScalar(db, "SELECT group_concat(gozlenen_max_agirlik, '/') FROM "
+                                  "(SELECT gozlenen_max_agirlik FROM tarti_kacirma ORDER BY 1)"),
+              "1500/2500");
+    for (Session* s : {s1.get(), s2.get()})
+        EXPECT_TRUE(s->trace().all({{"ev", "dialog"}, {"kind", "error"}}).empty());
+}
+
 // With one vehicle waiting, F2 shows its plate selected: typing the plate
 // replaces it, and Select goes on to the vehicle's second weighing.
 TEST_F(VintesaE2E, WithOneVehicleWaitingTypingThePlateReplacesTheOneShown)
