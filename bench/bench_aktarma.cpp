@@ -53,6 +53,29 @@ void sql(sqlite3* h, const std::string& q)
     }
 }
 
+// The database at `file`, open for writing.
+sqlite3* ac(const fs::path& file)
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open(file.c_str(), &h) != SQLITE_OK) {
+        sqlite3_close(h);
+        throw std::runtime_error("open " + file.string());
+    }
+    return h;
+}
+
+// `hedef` open with `kaynak` attached as `k`.
+sqlite3* ekliAc(const fs::path& hedef, const fs::path& kaynak)
+{
+    sqlite3* h = ac(hedef);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS k", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kaynak.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    return h;
+}
+
 // Rows 1 to `n` of a recursive count, for INSERT ... SELECT.
 std::string sayac(int n)
 {
@@ -77,9 +100,7 @@ long long say(const std::string& file, const char* q)
 void uret(const std::string& file)
 {
     SQLiteDatabase(file).create();
-    sqlite3* h = nullptr;
-    if (sqlite3_open(file.c_str(), &h) != SQLITE_OK)
-        throw std::runtime_error("open");
+    sqlite3* h = ac(file);
     const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
     sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -200000; BEGIN;"
            "INSERT INTO database_bilgi VALUES (1, 'x', '2020-01-01 00:00:00', 1, '" +
@@ -249,9 +270,7 @@ constexpr int BUYUK_PLAKA = 150000, BUYUK_KOD = 50000, BUYUK_OPERATOR = 2000;
 sqlite3* kaynakAc(const fs::path& f, const std::string& ozet, bool kacirma, const char* alanlar, int plaka)
 {
     SQLiteDatabase(f).create();
-    sqlite3* h = nullptr;
-    if (sqlite3_open(f.c_str(), &h) != SQLITE_OK)
-        throw std::runtime_error("open");
+    sqlite3* h = ac(f);
     sql(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
            "INSERT INTO database_bilgi VALUES (1, '" + ozet + "', '2020-01-01 00:00:00', 7, '" +
                ZozereApp::VERSION.string() + "', '1 kg');" + "INSERT INTO tarti_kacirma_kontrol VALUES (1, " +
@@ -303,24 +322,20 @@ public:
     std::chrono::steady_clock::time_point kapanis;
 };
 
+// The source's plates and codes the installation lacks, by SQL alone.
+constexpr const char* PLAKA_KOD_EKLE =
+    "INSERT INTO plaka (ad) SELECT ad FROM k.plaka WHERE ad NOT IN (SELECT ad FROM main.plaka) ORDER BY id;"
+    "INSERT INTO kod (ad, kod_alan_id, gorunur) SELECT c.ad, a.id, c.gorunur FROM k.kod c "
+    "JOIN k.kod_alan ka ON ka.id = c.kod_alan_id JOIN main.kod_alan a ON upper(a.ad) = upper(ka.ad) "
+    "WHERE NOT EXISTS (SELECT 1 FROM main.kod m WHERE m.kod_alan_id = a.id AND m.ad = c.ad) ORDER BY c.id;";
+
 // The same rows by SQL alone into the installation's database: the source
 // attached, one insert-if-absent per table, one commit.
 double duzSqlEkle(const fs::path& hedef, const fs::path& kaynak)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    sqlite3* h = nullptr;
-    if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
-        throw std::runtime_error("open");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS k", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, kaynak.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sql(h, "BEGIN;"
-           "INSERT INTO plaka (ad) SELECT ad FROM k.plaka WHERE ad NOT IN (SELECT ad FROM main.plaka) ORDER BY id;"
-           "INSERT INTO kod (ad, kod_alan_id, gorunur) SELECT c.ad, a.id, c.gorunur FROM k.kod c "
-           "JOIN k.kod_alan ka ON ka.id = c.kod_alan_id JOIN main.kod_alan a ON upper(a.ad) = upper(ka.ad) "
-           "WHERE NOT EXISTS (SELECT 1 FROM main.kod m WHERE m.kod_alan_id = a.id AND m.ad = c.ad) ORDER BY c.id;"
+    sqlite3* h = ekliAc(hedef, kaynak);
+    sql(h, std::string("BEGIN;") + PLAKA_KOD_EKLE +
            "INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) "
            "SELECT ad, sifre, 0, birinci_tarti_silebilir FROM k.koperator "
            "WHERE silindi = 0 AND ad NOT IN (SELECT ad FROM main.koperator) ORDER BY id;"
@@ -445,20 +460,11 @@ void hedefiHazirla(const fs::path& hedef, bool tartili)
 {
     if (tartili) {
         fs::copy_file(kaynak(), hedef, fs::copy_options::overwrite_existing);
-        sqlite3* h = nullptr;
-        if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
-            throw std::runtime_error("open");
+        sqlite3* h = ac(hedef);
         sql(h, "UPDATE database_bilgi SET yonetici_sifresi = '" + util::u_checksum(test::YONETICI_SIFRESI) + "';");
         sqlite3_close(h);
     }
-    sqlite3* h = nullptr;
-    if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
-        throw std::runtime_error("open");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS k", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, kayitKaynagi().c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
+    sqlite3* h = ekliAc(hedef, kayitKaynagi());
     const std::string n = sayac(KAYIT_ORTAK_DARA);
     sql(h, "BEGIN;" + n +
                "INSERT INTO plaka (ad) SELECT p.ad FROM n JOIN k.plaka p ON p.id = 3 * n.i;" + n +
@@ -523,19 +529,8 @@ private:
 double duzSqlKaydet(const fs::path& hedef, const fs::path& kaynak)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    sqlite3* h = nullptr;
-    if (sqlite3_open(hedef.c_str(), &h) != SQLITE_OK)
-        throw std::runtime_error("open");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS k", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, kaynak.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sql(h, "PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE;"
-           "INSERT INTO plaka (ad) SELECT ad FROM k.plaka WHERE ad NOT IN (SELECT ad FROM main.plaka) ORDER BY id;"
-           "INSERT INTO kod (ad, kod_alan_id, gorunur) SELECT c.ad, a.id, c.gorunur FROM k.kod c "
-           "JOIN k.kod_alan ka ON ka.id = c.kod_alan_id JOIN main.kod_alan a ON upper(a.ad) = upper(ka.ad) "
-           "WHERE NOT EXISTS (SELECT 1 FROM main.kod m WHERE m.kod_alan_id = a.id AND m.ad = c.ad) ORDER BY c.id;"
+    sqlite3* h = ekliAc(hedef, kaynak);
+    sql(h, std::string("PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE;") + PLAKA_KOD_EKLE +
            "INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) "
            "SELECT ad, sifre, 1, birinci_tarti_silebilir FROM k.koperator "
            "WHERE ad NOT IN (SELECT ad FROM main.koperator) ORDER BY id;");

@@ -23,6 +23,7 @@
 #include "model/database_fixture.h"
 #include "model/util.h"
 #include "support/testenv.h"
+#include "vintesa/giris_e2e.h"
 
 namespace zozere::e2e {
 namespace {
@@ -71,12 +72,7 @@ protected:
     // the window is ready.
     void girisYap(Session& s, const std::string& baslik = "Operator Login")
     {
-        s.trace().waitFor({{"ev", "window"}, {"title", baslik}, {"shown", "true"}});
-        s.waitForFocus(baslik);
-        keys::send({"Tab"});
-        keys::type("1234");
-        const Mark giris = s.trace().mark();
-        keys::send({"Return"});
+        const Mark giris = demoGirisi(s, baslik);
         s.trace().waitFor({{"ev", "ready"}}, giris);
         s.waitForFocus("FEXA Vintesa 1.3");
         s.trace().rewind(giris);

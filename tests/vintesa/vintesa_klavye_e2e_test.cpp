@@ -22,6 +22,7 @@
 #include "indicator_sim.h"
 #include "model/database_fixture.h"
 #include "support/testenv.h"
+#include "vintesa/giris_e2e.h"
 
 namespace zozere::e2e {
 namespace {
@@ -80,12 +81,7 @@ protected:
         agirlik(0);
         auto s = std::make_unique<Session>(programPath("Vintesa"),
                                            SessionOptions{.root = root.path(), .args = {}, .ports = portlar});
-        s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
-        s->waitForFocus("Operator Login");
-        keys::send({"Tab"});
-        keys::type("1234");
-        const Mark giris = s->trace().mark();
-        keys::send({"Return"});
+        const Mark giris = demoGirisi(*s);
         s->trace().waitForAll({{{"ev", "ready"}}, {{"ev", "display"}, {"value", "      0"}}}, giris, 20s);
         s->waitForFocus(ANA);
         return s;

@@ -21,6 +21,16 @@ protected:
         panel<Tarti2Presenter>()->seceBasildi();
         ASSERT_NE(panel<IkinciTartimPresenter>(), nullptr);
     }
+    // A waiting weighing that another station stored in the file.
+    static void baskaIstasyondan(int fisNo, const std::string& plaka, long long kg, const std::string& tarih)
+    {
+        DatabaseOturumu o;
+        DatabaseIslemi t(*o);
+        CiftTarti c = bekleyen(fisNo, plaka, kg, tarih);
+        o->insert_CiftTarti(c);
+        o->bekleyenEkle(c);
+        t.commit();
+    }
     static IndikatorStatus okuma(const Indikator* ind, Agirlik a)
     {
         return IndikatorStatus(ind, false, true, false, false, false, std::move(a));
@@ -44,14 +54,7 @@ TEST_F(IkinciTartimTest, F2WithNothingWaitingRefuses)
 TEST_F(IkinciTartimTest, F2WithNothingHeldOpensOnTheWaitingWeighingOfAnotherStation)
 {
     ASSERT_TRUE(vintesa->bekleyenler.empty());
-    {
-        DatabaseOturumu o;
-        DatabaseIslemi t(*o);
-        CiftTarti c = bekleyen(7, "34 ZZ 1", 800, "2026-03-05 09:15:00");
-        o->insert_CiftTarti(c);
-        o->bekleyenEkle(c);
-        t.commit();
-    }
+    baskaIstasyondan(7, "34 ZZ 1", 800, "2026-03-05 09:15:00");
     DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
     anaView->beklemeKancasi = [&] {
         EXPECT_FALSE(vintesa->showingMenu);
@@ -100,14 +103,7 @@ TEST_F(IkinciTartimTest, F2WithNothingHeldOnAFileHeldPastTheBusyWaitSaysItIsInUs
 // dialog shows, and its Cancel ends the read: nothing opens and nothing is said.
 TEST_F(IkinciTartimTest, F2WithNothingHeldOnAHeldFileWaitsBehindTheDialogAndCancelEndsTheRead)
 {
-    {
-        DatabaseOturumu o;
-        DatabaseIslemi t(*o);
-        CiftTarti c = bekleyen(7, "34 ZZ 1", 800, "2026-03-05 09:15:00");
-        o->insert_CiftTarti(c);
-        o->bekleyenEkle(c);
-        t.commit();
-    }
+    baskaIstasyondan(7, "34 ZZ 1", 800, "2026-03-05 09:15:00");
     DosyaKilidi ozel(Database::PATH(), DosyaKilidi::OzelKilit);
     anaView->beklemeIptal = true;
     vintesa->showTarti2();
@@ -438,12 +434,7 @@ protected:
         birinciTarti("34 ESKI 1", 800);
         bayat = vintesa->bekleyenler;
         rawQuery(Database::PATH(), "DELETE FROM bekleyen");
-        DatabaseOturumu o;
-        DatabaseIslemi t(*o);
-        CiftTarti c = bekleyen(9, "34 YENI 2", 900, "2026-03-05 11:00:00");
-        o->insert_CiftTarti(c);
-        o->bekleyenEkle(c);
-        t.commit();
+        baskaIstasyondan(9, "34 YENI 2", 900, "2026-03-05 11:00:00");
     }
     // F2 at A, on its stale list.
     void f2()

@@ -18,6 +18,7 @@
 #include "model/secenekler.h"
 #include "model/zozereapp.h"
 #include "testenv.h"
+#include "vintesa/giris_e2e.h"
 
 namespace zozere::test {
 namespace {
@@ -84,12 +85,7 @@ protected:
             SessionOptions{.root = kok.path(),
                            .args = {"-l", "en"},
                            .ports = {{INDIKATOR_PORTU, sim.path()}, {YAZICI_PORTU, yazici.path()}}});
-        s->trace().waitFor({{"ev", "window"}, {"title", "Operator Login"}, {"shown", "true"}});
-        s->waitForFocus("Operator Login");
-        keys::send({"Tab"});
-        keys::type("1234");
-        const Mark giris = s->trace().mark();
-        keys::send({"Return"});
+        const Mark giris = demoGirisi(*s);
         // The indicator may be found before or after the window is ready.
         s->trace().waitForAll({{{"ev", "ready"}}, {{"ev", "indicator"}, {"mode", "calisiyor"}}}, giris, 30s);
         s->waitForFocus("FEXA Vintesa 1.3");
