@@ -139,6 +139,14 @@ TartiKacirmaDenetimi::Saklama TartiKacirmaDenetimi::bekleyenleriSakla(std::strin
     for (const auto& k : yazilanlar)
         listedenCikar(saklanacaklar_, k);
     saklamaDonemi_.bitti();
+    // A spell of failed batches may have lost its records to the saves. Its
+    // fault is known gone only from a write of the kind that failed: the stored
+    // records are written by a batch at once, whose success ends the spell and
+    // whose failure is the same spell's, not told again.
+    if (guncellemeDonemi_.basi)
+        for (const auto& k : yazilanlar)
+            if (k->id() && k->durum() != TartiKacirma::DURUM_TARTI_KAYDEDILMIS)
+                siraya(k);
     return Saklama::tamam;
 }
 
@@ -250,19 +258,27 @@ void TartiKacirmaDenetimi::degisti(const std::vector<TartiKacirma>& saklananlar)
 
 void TartiKacirmaDenetimi::updateTartiKacirma(const Kayit& k)
 {
+    bool baslar;
     {
         std::lock_guard lock(mutex_);
-        listedenCikar(tartiKacirmaUpdateList_, k);
-        tartiKacirmaUpdateList_.push_back(k);
-        if (!tartiKacirmaUpdateEdilebilir_ || durdur_ || !thread_.joinable())
-            return;
-        tartiKacirmaUpdateEdilebilir_ = false;
-        updateEdilenTartiKacirmalar_ = std::move(tartiKacirmaUpdateList_);
-        tartiKacirmaUpdateList_.clear();
-        batchBekliyor_ = true;
-        batchZamani_ = std::chrono::steady_clock::now() + GECIKME;
+        baslar = siraya(k);
     }
-    cv_.notify_all();
+    if (baslar)
+        cv_.notify_all();
+}
+
+bool TartiKacirmaDenetimi::siraya(const Kayit& k)
+{
+    listedenCikar(tartiKacirmaUpdateList_, k);
+    tartiKacirmaUpdateList_.push_back(k);
+    if (!tartiKacirmaUpdateEdilebilir_ || durdur_ || !thread_.joinable())
+        return false;
+    tartiKacirmaUpdateEdilebilir_ = false;
+    updateEdilenTartiKacirmalar_ = std::move(tartiKacirmaUpdateList_);
+    tartiKacirmaUpdateList_.clear();
+    batchBekliyor_ = true;
+    batchZamani_ = std::chrono::steady_clock::now() + GECIKME;
+    return true;
 }
 
 bool TartiKacirmaDenetimi::HataDonemi::basarisiz(Saklama sonuc, Saat::time_point t,

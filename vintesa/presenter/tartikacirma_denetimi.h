@@ -44,8 +44,10 @@ public:
     static constexpr std::chrono::milliseconds DENEME_BEKLEMESI{100};
     static constexpr std::chrono::milliseconds YENIDEN_DENEME{250};
     // A spell of failed stores runs from the first failed try to the next
-    // stored one. The operator is told once the new records' busy spell has
-    // lasted this long (two full busy waits).
+    // stored one; a spell of failed batches to the next written batch, which a
+    // store of new records during the spell starts at once. The operator is
+    // told once the new records' busy spell has lasted this long (two full
+    // busy waits).
     static constexpr std::chrono::milliseconds MESGUL_BILDIRIMI{10000};
 
     // What the status callback does after the step.
@@ -154,6 +156,8 @@ private:
     Saklama tartiKacirmaUpdateEt(std::string& hata);
     // A failed batch's records back into the pending list.
     void geriKoy(const std::vector<Kayit>& yazilamayanlar);
+    // Queues `k`, under the lock; whether a batch was started.
+    bool siraya(const Kayit& k);
     void calis();
     void bildir(const std::function<void(const std::string&)>& f, const std::string& mesaj);
     void listedenCikar(std::vector<Kayit>& liste, const Kayit& k);

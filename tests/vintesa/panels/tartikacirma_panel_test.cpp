@@ -461,6 +461,81 @@ TEST_F(TartiKacirmaTest, ARaiseWhoseBatchFailsIsKeptUntilTheFaultIsGoneAndToldOn
     d().durdur();  // no connection outlives the disk
 }
 
+// A spell of failed batches ends when its fault is gone, though nothing was
+// left to write: a truck weighed while its raise is refused takes its record and
+// the raise with it. Trucks after it, each arriving while the database takes the
+// control's writes, meet a fault of their own, told once each; a fault that
+// stays from truck to truck is told once.
+TEST_F(TartiKacirmaTest, EachSpellOfRefusedRaisesIsToldOnceThoughTheTruckWasWeighedMeanwhile)
+{
+    const std::string mesaj = "An error occurred while querying database. Database may be damaged.";
+    const std::filesystem::path dosya = Database::PATH();
+    auto boz = [&](bool on) {
+        rawQuery(dosya, on ? "CREATE TRIGGER bozuk BEFORE UPDATE ON tarti_kacirma "
+                             "BEGIN SELECT RAISE(ABORT, 'injected'); END"
+                           : "DROP TRIGGER bozuk");
+    };
+    auto sonraHatalar = [&] {
+        std::lock_guard l(anaView->m_);
+        return anaView->sonraHatalar;
+    };
+    struct Case {
+        const char* ad;
+        bool gider;  // the fault is gone once the truck is weighed
+        int plaka;
+        std::size_t bildirim;  // messages after three trucks
+    } cases[] = {
+        {"the fault is gone between trucks", true, 20, 3},
+        {"the fault stays", false, 30, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        yeniPresenter(true);
+        rawQuery(dosya, "DELETE FROM tarti_kacirma");
+        {
+            std::lock_guard l(anaView->m_);
+            anaView->sonraHatalar.clear();
+        }
+        bool bozuk = false;
+        for (int kamyon = 1; kamyon <= 3; ++kamyon) {
+            SCOPED_TRACE(kamyon);
+            oku(420);  // the truck arrives: its record is stored
+            ASSERT_TRUE(saklandi());
+            if (!bozuk) {
+                // Whatever the control still does with the record, before the fault.
+                ASSERT_TRUE(kosulBekle([&] { return d().tartiKacirmaUpdateEdilebilir(); }));
+                boz(true);
+                bozuk = true;
+            }
+            const int basarisiz = d().basarisizBatchSayisi();
+            oku(800 + kamyon);  // the raise is refused, and its next try
+            ASSERT_TRUE(kosulBekle([&] { return d().basarisizBatchSayisi() >= basarisiz + 2; }, 5000ms));
+            EXPECT_EQ(sonraHatalar().size(), c.gider ? static_cast<std::size_t>(kamyon) : 1u);
+            EXPECT_EQ(kayit(), "1/420") << "the raise is refused";
+
+            birinciTarti("34 ABC " + std::to_string(c.plaka + kamyon), 800);
+            EXPECT_EQ(raw("SELECT count(*) FROM tarti_kacirma"), "0");
+            EXPECT_TRUE(d().tartiKacirmaUpdateList().empty()) << "nothing left to write";
+            if (c.gider) {
+                boz(false);
+                bozuk = false;
+            }
+            oku(100);  // the truck leaves
+        }
+        if (bozuk)
+            boz(false);
+        // The next truck's raise is written, and nothing more is told.
+        oku(420);
+        ASSERT_TRUE(saklandi());
+        oku(900);
+        EXPECT_TRUE(bekle("1/900")) << kayit();
+        EXPECT_EQ(sonraHatalar(), std::vector<std::string>(c.bildirim, mesaj));
+        EXPECT_FALSE(vintesa->kapaniyor);
+        std::lock_guard l(anaView->m_);
+        EXPECT_TRUE(anaView->olumculHatalar.empty());
+    }
+}
+
 // A batch whose action cannot begin (another action of this program holds the
 // database lock past the try) keeps its record as well: the next batch writes
 // it, with no later raise to start one.
