@@ -3,7 +3,9 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
@@ -14,6 +16,9 @@
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 #endif
 
 #include "model/log.h"
@@ -182,14 +187,52 @@ wxSize windowSizeFor(int width, int bestHeight)
     return {w, w * 3 / 4};
 }
 
+namespace {
+
+// The size of the window's content (menu bar and client area) where GTK
+// draws the title bar and its shadow inside the window itself (Wayland);
+// nothing where the window manager draws them (X11).
+std::optional<wxSize> icerikBoyutu(wxWindow* window)
+{
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_WAYLAND)
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    GdkDisplay* ekran = gdk_display_get_default();
+    if (top && top->m_widget && GTK_IS_WINDOW(top->m_widget) && ekran && GDK_IS_WAYLAND_DISPLAY(ekran)) {
+        int w = 0, h = 0;
+        gtk_window_get_size(GTK_WINDOW(top->m_widget), &w, &h);
+        return wxSize(w, h);
+    }
+#else
+    (void)window;
+#endif
+    return std::nullopt;
+}
+
+// Gives `size` to the window as X11 counts it. Where the title bar is drawn
+// inside the window, the content gets it and the window grows by the title
+// bar, so the client area is the one X11 gives.
+void disBoyut(wxWindow* window, wxSize size)
+{
+    if (const auto icerik = icerikBoyutu(window))
+        // The menu bar stays inside the given size.
+        window->SetClientSize(size - (*icerik - window->GetClientSize()));
+    else
+        window->SetSize(size);
+}
+
+}  // namespace
+
 void sizeWindow(wxWindow* window, int width)
 {
     if (width > 0) {
-        window->SetSize(windowSizeFor(width, 0));
+        disBoyut(window, windowSizeFor(width, 0));
         return;
     }
     window->Fit();
-    window->SetSize(windowSizeFor(0, window->GetBestSize().GetHeight()));
+    int best = window->GetBestSize().GetHeight();
+    if (const auto icerik = icerikBoyutu(window))
+        best -= window->GetSize().y - icerik->y;
+    disBoyut(window, windowSizeFor(0, best));
 }
 
 int comboWidthFor(int length, int charWidth) { return length * charWidth + 35; }
@@ -209,6 +252,15 @@ void initApp()
         entryProgram = "zozere";
     entryArgv[0] = entryProgram.data();
     entryArgc = 1;
+#ifdef __WXGTK__
+    // GTK opens Wayland first where WAYLAND_DISPLAY is set. X11 is asked for
+    // first (XWayland on a Wayland desktop): windows keep the sizes they have on
+    // X11 and the display marks a held key's repeats. Without an X display GTK
+    // takes the next backend it can open. A backend named in GDK_BACKEND is the
+    // user's choice and is left as it is.
+    if (const char* gdk = std::getenv("GDK_BACKEND"); !gdk || !*gdk)
+        gdk_set_allowed_backends("x11,*");
+#endif
     wxApp::SetInstance(new GuiApp);
     if (!wxEntryStart(entryArgc, entryArgv)) {
         wxEntryCleanup();

@@ -129,6 +129,10 @@ VintesaView::VintesaView(VintesaPresenter* presenter)
     GetSizer()->SetSizeHints(this);
     Layout();
     defaultSize_ = GetSize();
+    // The panel area is sized by the client area: where GTK draws the title bar
+    // and its shadow inside the window (Wayland), the outer size counts them
+    // only once the window is on screen.
+    defaultClientSize_ = GetClientSize();
     anaPaneliOdakla();
 
     olumculZamanlayici_.is = [this] { olumculGoster(olumculMesaj_); };
@@ -376,7 +380,7 @@ void VintesaView::showMenuView(IView& panel)
     menuView_ = w;
     menuAlani_->Add(w, 1, wxGROW);
     const wxSize best = w->GetBestSize();
-    SetSize(std::max(best.x, defaultSize_.x), best.y + defaultSize_.y);
+    SetClientSize(std::max(best.x, defaultClientSize_.x), best.y + defaultClientSize_.y);
     Layout();
     mainPanel_->Layout();
     w->SetFocus();
@@ -393,7 +397,7 @@ void VintesaView::hideMenuView(IView& panel)
         menuView_ = nullptr;
     // The panel may be inside one of its own handlers: it goes after them.
     wxTheApp->ScheduleForDestruction(w);
-    SetSize(defaultSize_);
+    SetClientSize(defaultClientSize_);
     Layout();
     mainPanel_->Layout();
     anaPaneliOdakla();

@@ -123,6 +123,7 @@ private:
     int gosterilen_ = -1;
     Gosterge gosterge_;  // what the display shows
     wxSize defaultSize_;
+    wxSize defaultClientSize_;
     wxWindow* menuView_ = nullptr;
     int donma_ = 0;
     int indikatorSecimId_ = wxID_ANY;

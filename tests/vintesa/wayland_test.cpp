@@ -1,0 +1,262 @@
+// The operator program's windows on a Wayland desktop (weston on an Xvfb of its
+// own, started here), where GTK draws the title bar and its shadow inside the
+// window: every control lies inside the client area the toolkit draws, also
+// after the first-weighing panel opened and closed. And the backend the
+// programs take when both an X display and a Wayland one are there, in child
+// processes of this program. Skipped where weston is not installed.
+#include <gdk/gdkwayland.h>
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "e2e/weston.h"
+#include "view/util.h"
+#include "vintesa/panels/panel_fixture.h"
+#include "vintesa/view/menu_view.h"
+#include "vintesa/view/operatorgiris_view.h"
+#include "vintesa/view/vintesa_view.h"
+#include "vintesa/wdr/vintesa_panels_wdr.h"
+
+namespace zozere::test {
+namespace {
+
+e2e::Weston* masaustu = nullptr;
+
+// Lets the toolkit and the compositor settle: GTK sizes a window again when
+// the compositor answers, a little later on a loaded machine.
+void bekle(std::chrono::milliseconds sure = std::chrono::milliseconds(600))
+{
+    for (auto son = std::chrono::steady_clock::now() + e2e::scaled(sure); std::chrono::steady_clock::now() < son;) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The client area GTK gives the window's controls (below its title bar and
+// menu bar), as it is drawn.
+wxSize cizilenAlan(wxTopLevelWindow* w)
+{
+    GtkAllocation a{};
+    gtk_widget_get_allocation(w->m_wxwindow, &a);
+    return {a.width, a.height};
+}
+
+// `w`'s rectangle in its top-level window's client area.
+wxRect alandaki(wxWindow* w)
+{
+    wxPoint p;
+    for (wxWindow* x = w; x && !x->IsTopLevel(); x = x->GetParent())
+        p += x->GetPosition();
+    return {p, w->GetSize()};
+}
+
+// The controls shown in `w` that reach past the client area it is drawn in,
+// each with its label or name and where it lies.
+std::vector<std::string> tasanlar(wxTopLevelWindow* w)
+{
+    const wxRect alan(wxPoint(0, 0), cizilenAlan(w));
+    std::vector<std::string> disarida;
+    std::vector<wxWindow*> acik(w->GetChildren().begin(), w->GetChildren().end());
+    while (!acik.empty()) {
+        wxWindow* c = acik.back();
+        acik.pop_back();
+        if (c->IsTopLevel() || !c->IsShown())
+            continue;
+        const wxRect r = alandaki(c);
+        if (!alan.Contains(r)) {
+            const wxString ad = c->GetLabel().empty() ? c->GetName() : c->GetLabel();
+            disarida.push_back(utf8(ad) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                               std::to_string(r.width) + "x" + std::to_string(r.height) + ", client area " +
+                               std::to_string(alan.width) + "x" + std::to_string(alan.height));
+        }
+        for (wxWindow* g : c->GetChildren())
+            acik.push_back(g);
+    }
+    return disarida;
+}
+
+class WaylandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!masaustu || !masaustu->ok())
+            GTEST_SKIP() << (masaustu ? masaustu->whyNot() : "no Wayland desktop");
+        ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default())) << "the suite runs on Wayland";
+    }
+};
+
+class WaylandPanelTest : public WaylandTest {
+protected:
+    void SetUp() override
+    {
+        WaylandTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Database::resetInstance();
+        util::setTaksimat(Agirlik::fromString("1 kg"));
+        kurulumYap(Database::getInstance());
+        {
+            DatabaseOturumu o;
+            o->insert_KOperator(KOperator("ALI", "d", false, true));
+        }
+        KOperator::setInstance(KOperator("ALI", "d", false, true));
+        installVintesaPanelViews();
+        v = new VintesaView(nullptr);
+        p = std::make_unique<VintesaPresenter>(*v);
+        DatabaseOturumu o;
+        p->databaseBilgi = o->get_DatabaseBilgi();
+        p->kodAlanlar = o->getAll_KodAlan();
+        p->kodlar.assign(p->kodAlanlar.size(), {});
+        p->indikatorler = {ind};
+        p->aktifIndikatorIndex = 0;
+        v->indikatorEkle("/dev/ttyUSB0 - Baykon", IndikatorModu::calisiyor);
+        v->setAktifIndikator(0);
+        v->CentreOnScreen();
+        v->Show();
+        bekle();
+    }
+    void TearDown() override
+    {
+        p.reset();
+        if (v)
+            v->Destroy();
+        if (wxTheApp)
+            bekle(std::chrono::milliseconds(100));
+        Database::resetInstance();
+        KOperator::setInstance(std::nullopt);
+    }
+    wxWindow* bul(int id) const { return p->menu && p->menu->window() ? p->menu->window()->FindWindow(id) : nullptr; }
+
+    TempDir kok{};
+    bool kokHazir = [this] {
+        useInstallationRoot(kok.path());
+        return true;
+    }();
+    VintesaView* v = nullptr;
+    std::unique_ptr<VintesaPresenter> p;
+    std::shared_ptr<FakeIndikator> ind = std::make_shared<FakeIndikator>();
+};
+
+TEST_F(WaylandPanelTest, TheFirstWeighingPanelsButtonsLieInsideTheWindowAndClosingItRestoresTheWindow)
+{
+    EXPECT_EQ(tasanlar(v), std::vector<std::string>{}) << "the main window before any panel";
+    const wxSize once = cizilenAlan(v);
+
+    p->showTarti1();
+    bekle();
+    using namespace vintesa_panels_wdr;
+    for (int id : {ID_FISLI, ID_FISSIZ, ID_IPTAL}) {
+        wxWindow* b = bul(id);
+        ASSERT_NE(b, nullptr) << id;
+        const wxRect r = alandaki(b);
+        const wxSize alan = cizilenAlan(v);
+        SCOPED_TRACE(utf8(b->GetLabel()));
+        EXPECT_LE(r.GetBottom(), alan.y - 1) << "below the window's edge";
+        EXPECT_LE(r.GetRight(), alan.x - 1) << "past the window's right edge";
+    }
+    EXPECT_EQ(tasanlar(v), std::vector<std::string>{}) << "with the first-weighing panel open";
+    EXPECT_GT(cizilenAlan(v).y, once.y) << "the window grew for the panel";
+
+    p->closeTartiMenu();
+    bekle();
+    EXPECT_EQ(cizilenAlan(v), once) << "closing the panel gives back the client area the window was built with";
+    EXPECT_EQ(tasanlar(v), std::vector<std::string>{}) << "after the panel closed";
+}
+
+// The login is sized by its content (the 4:3 rule) as it comes on screen.
+TEST_F(WaylandTest, TheLoginDialogsControlsLieInsideIt)
+{
+    auto* giris = new OperatorGirisView(nullptr, "FEXA Vintesa");
+    giris->setAdlar({"AHMET", "DEMO"});
+    giris->Show();
+    bekle();
+    EXPECT_EQ(tasanlar(giris), std::vector<std::string>{});
+    giris->Hide();
+    giris->Destroy();
+    bekle(std::chrono::milliseconds(100));
+}
+
+// The backend a program's start-up takes, in a child process of this program.
+struct Secim {
+    const char* durum;
+    bool x;        // an X display is named
+    bool wayland;  // a Wayland display is named
+    const char* gdkBackend;
+    const char* beklenen;
+};
+const Secim secimler[] = {
+    {"both displays", true, true, "", "x11"},
+    {"both displays, the user asks for Wayland", true, true, "wayland", "wayland"},
+    {"both displays, the user asks for X11", true, true, "x11", "x11"},
+    {"only a Wayland display", false, true, "", "wayland"},
+    {"only an X display", true, false, "", "x11"},
+};
+
+TEST_F(WaylandTest, TheProgramsTakeX11WhereItIsThereUnlessGdkBackendSaysOtherwise)
+{
+    for (const Secim& s : secimler) {
+        SCOPED_TRACE(s.durum);
+        std::map<std::string, std::string> env = masaustu->waylandEnv();
+        env["DISPLAY"] = s.x ? masaustu->xDisplay() : "";
+        if (!s.wayland)
+            env["WAYLAND_DISPLAY"] = "";
+        env["GDK_BACKEND"] = s.gdkBackend;
+        e2e::Program cocuk(e2e::Launch{.binary = "/proc/self/exe", .args = {"--backend"}, .env = env});
+        ASSERT_EQ(cocuk.wait(e2e::scaled(std::chrono::seconds(20))), 0) << cocuk.output();
+        EXPECT_NE(cocuk.output().find(std::string("backend=") + s.beklenen + "\n"), std::string::npos)
+            << cocuk.output();
+    }
+}
+
+// The child: starts the toolkit as the programs do and names the backend.
+int backendYaz()
+{
+    TempDir root;
+    useInstallationRoot(root.path());
+    useLanguage("en");
+    view::GuiSession gui;
+    GdkDisplay* d = gdk_display_get_default();
+    const std::string tur = d ? G_OBJECT_TYPE_NAME(d) : "";
+    std::printf("backend=%s\n", GDK_IS_WAYLAND_DISPLAY(d) ? "wayland" : tur == "GdkX11Display" ? "x11" : tur.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+}  // namespace zozere::test
+
+int main(int argc, char** argv)
+{
+    using namespace zozere;
+    if (argc > 1 && std::string(argv[1]) == "--backend")
+        return test::backendYaz();
+    testing::InitGoogleTest(&argc, argv);
+    e2e::Weston weston;
+    test::masaustu = &weston;
+    std::optional<view::GuiSession> gui;
+    test::TempDir root;
+    test::useInstallationRoot(root.path());
+    test::useLanguage("en");
+    if (weston.ok()) {
+        for (const auto& [k, v] : weston.waylandEnv()) {
+            if (v.empty())
+                ::unsetenv(k.c_str());
+            else
+                ::setenv(k.c_str(), v.c_str(), 1);
+        }
+        ::setenv("GDK_BACKEND", "wayland", 1);
+        gui.emplace();
+    }
+    const int rc = RUN_ALL_TESTS();
+    gui.reset();
+    return rc;
+}
