@@ -8,7 +8,10 @@
 // save (Ctrl-S) of an import of 150,040 plates, 40,000 constant tares and
 // 20,009 codes, into a small installation and into the file of 1,000,000
 // weighings, against a sqlite3 copy of the same rows, with the longest time a
-// second program was refused the write lock during each.
+// second program was refused the write lock and a plain read during each; and
+// the saves of two imports of that size whose constant tares were weighed on
+// 40 mornings (1,000 in each second), into a small installation and then into
+// the file that holds the first, against prepared inserts of the same rows.
 //
 // The database is generated once into $ZOZERE_BENCH_AKTARMA_DB (default
 // /tmp/zozere-bench-aktarma.dat) and reused while it has the expected rows.
@@ -22,10 +25,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "dalmora/fakes.h"
 #include "dalmora/presenter/aktarma_presenter.h"
@@ -267,7 +275,8 @@ constexpr int BUYUK_PLAKA = 150000, BUYUK_KOD = 50000, BUYUK_OPERATOR = 2000;
 // transaction: its information row with `ozet` (the administrator digest),
 // the control on or off, a header line, the code fields `alanlar` and `plaka`
 // plates in the national pattern. The caller adds its rows and commits.
-sqlite3* kaynakAc(const fs::path& f, const std::string& ozet, bool kacirma, const char* alanlar, int plaka)
+sqlite3* kaynakAc(const fs::path& f, const std::string& ozet, bool kacirma, const char* alanlar, int plaka,
+                  int ilkPlaka = 0)
 {
     SQLiteDatabase(f).create();
     sqlite3* h = ac(f);
@@ -276,8 +285,10 @@ sqlite3* kaynakAc(const fs::path& f, const std::string& ozet, bool kacirma, cons
                ZozereApp::VERSION.string() + "', '1 kg');" + "INSERT INTO tarti_kacirma_kontrol VALUES (1, " +
                (kacirma ? "1" : "0") + ", 400);" + "INSERT INTO fis_baslik (text, genis, dar) VALUES ('BASLIK', 1, 0);" +
                "INSERT INTO kod_alan (id, ad) VALUES " + alanlar + ";");
-    sql(h, sayac(plaka) + "INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', i % 81 + 1, "
-                          "char(65 + i / 1000 % 26, 65 + i / 26000 % 26, 65 + i / 676000 % 26), i % 1000) FROM n;");
+    sql(h, sayac(plaka) + "INSERT INTO plaka (id, ad) SELECT i, printf('%02d %s %03d', j % 81 + 1, "
+                          "char(65 + j / 1000 % 26, 65 + j / 26000 % 26, 65 + j / 676000 % 26), j % 1000) "
+                          "FROM (SELECT i, i + " +
+                              std::to_string(ilkPlaka) + " AS j FROM n);");
     return h;
 }
 
@@ -478,8 +489,8 @@ void hedefiHazirla(const fs::path& hedef, bool tartili)
     sqlite3_close(h);
 }
 
-// A second program on the file: tries to take the write lock every
-// millisecond without waiting and notes the longest run of refusals.
+// A second program on the file: every millisecond a plain read and then the
+// write lock, neither waiting, noting the longest run of refusals of each.
 class KilitGozcusu {
 public:
     explicit KilitGozcusu(const fs::path& yol)
@@ -488,37 +499,59 @@ public:
             throw std::runtime_error("open");
         isci_ = std::thread([this] {
             using clock = std::chrono::steady_clock;
-            std::optional<clock::time_point> ret;
+            struct Suren {
+                bool reddediliyor = false;
+                clock::time_point bas{};
+                double enUzun = 0;
+                void not_(bool alindi, clock::time_point simdi)
+                {
+                    if (!alindi && !reddediliyor) {
+                        reddediliyor = true;
+                        bas = simdi;
+                    }
+                    if (alindi && reddediliyor) {
+                        enUzun = std::max(enUzun, std::chrono::duration<double>(simdi - bas).count());
+                        reddediliyor = false;
+                    }
+                }
+            } okuma, yazma;
             while (!dur_) {
+                okuma.not_(sqlite3_exec(h_, "SELECT siradaki_fis_no FROM database_bilgi", nullptr, nullptr,
+                                        nullptr) == SQLITE_OK,
+                           clock::now());
                 const bool alindi = sqlite3_exec(h_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
                 if (alindi)
                     sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
-                const auto simdi = clock::now();
-                if (!alindi && !ret)
-                    ret = simdi;
-                if (alindi && ret) {
-                    enUzun_ = std::max(enUzun_, std::chrono::duration<double>(simdi - *ret).count());
-                    ret.reset();
-                }
+                yazma.not_(alindi, clock::now());
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            if (ret)
-                enUzun_ = std::max(enUzun_, std::chrono::duration<double>(clock::now() - *ret).count());
+            okuma.not_(true, clock::now());
+            yazma.not_(true, clock::now());
+            enUzunOkuma_ = okuma.enUzun;
+            enUzun_ = yazma.enUzun;
         });
     }
     // The longest time the write lock was refused, in seconds.
     double bitir()
     {
-        dur_ = true;
-        isci_.join();
-        sqlite3_close(h_);
+        if (isci_.joinable()) {
+            dur_ = true;
+            isci_.join();
+            sqlite3_close(h_);
+        }
         return enUzun_;
+    }
+    // The longest time a read was refused, in seconds (after bitir).
+    double okumaBitir()
+    {
+        bitir();
+        return enUzunOkuma_;
     }
 
 private:
     sqlite3* h_ = nullptr;
     std::atomic<bool> dur_{false};
-    double enUzun_ = 0;
+    double enUzun_ = 0, enUzunOkuma_ = 0;
     std::thread isci_;
 };
 
@@ -583,7 +616,7 @@ double duzSqlKaydet(const fs::path& hedef, const fs::path& kaynak)
 void BM_KaydetBuyuk(benchmark::State& state)
 {
     const fs::path kaynak = kayitKaynagi();
-    double sqlToplam = 0, kayitToplam = 0, kilitToplam = 0, sqlKilitToplam = 0;
+    double sqlToplam = 0, kayitToplam = 0, kilitToplam = 0, sqlKilitToplam = 0, okumaToplam = 0, sqlOkumaToplam = 0;
     std::size_t plaka = 0, kod = 0, dara = 0;
     for (auto _ : state) {
         test::TempDir root;
@@ -597,6 +630,7 @@ void BM_KaydetBuyuk(benchmark::State& state)
         KilitGozcusu sqlGozcu(kopya);
         sqlToplam += duzSqlKaydet(kopya, kaynak);
         sqlKilitToplam += sqlGozcu.bitir();
+        sqlOkumaToplam += sqlGozcu.okumaBitir();
 
         test::GirisDialog::kur();
         test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
@@ -632,6 +666,7 @@ void BM_KaydetBuyuk(benchmark::State& state)
             p.ayarlariKaydet();
             const double saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
             kilitToplam += gozcu.bitir();
+            okumaToplam += gozcu.okumaBitir();
             kayitToplam += saniye;
             state.SetIterationTime(saniye);
             if (!test::ekran().hatalar().empty())
@@ -647,11 +682,287 @@ void BM_KaydetBuyuk(benchmark::State& state)
     state.counters["ratio"] = sqlToplam > 0 ? kayitToplam / sqlToplam : 0;
     state.counters["lock_ms"] = 1000.0 * kilitToplam / n;
     state.counters["sql_lock_ms"] = 1000.0 * sqlKilitToplam / n;
+    state.counters["read_lock_ms"] = 1000.0 * okumaToplam / n;
+    state.counters["sql_read_lock_ms"] = 1000.0 * sqlOkumaToplam / n;
     state.counters["plates"] = static_cast<double>(plaka);
     state.counters["codes"] = static_cast<double>(kod);
     state.counters["tares"] = static_cast<double>(dara);
 }
 BENCHMARK(BM_KaydetBuyuk)->ArgName("weighings")->Arg(0)->Arg(TARTI)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+
+// --- the save of an import whose constant tares were weighed on 40 mornings ---
+
+constexpr int SABAH_PLAKA = 150000, SABAH_DARA = 40000, SABAH_KOD = 20000, SABAH = 40, SABAH_AGIRLIK = 5300,
+              SABAH_OPERATOR = 10;
+
+// Another installation's database: plates in the national pattern from the
+// `no`-th 150,000 on, a constant tare on every third plate weighed by 10
+// operators on 40 busy mornings at one second each (1,000 tares a second,
+// 5,300 weights from 3,000 kg, or from 20,000 kg for the second source), and
+// codes in two fields. Its administrator password is the installation's.
+const fs::path& sabahKaynagi(int no)
+{
+    static test::TempDir dir;
+    static std::map<int, fs::path> dosyalar;
+    if (auto it = dosyalar.find(no); it != dosyalar.end())
+        return it->second;
+    fs::path f = dir.path() / ("sabah" + std::to_string(no) + ".dat");
+    sqlite3* h = kaynakAc(f, util::u_checksum(test::YONETICI_SIFRESI), false, "(1, 'FIRMA'), (2, 'yer')", SABAH_PLAKA,
+                          no * SABAH_PLAKA);
+    sql(h, sayac(SABAH_OPERATOR) +
+               "INSERT INTO koperator (id, ad, sifre, silindi, birinci_tarti_silebilir) "
+               "SELECT i, 'TARTICI ' || i, 'd' || i, 0, 0 FROM n;");
+    sql(h, sayac(SABAH_DARA) + "INSERT INTO tek_tarti (id, agirlik, tarih_saat, kayit_no, k_operator_id, flag) SELECT i, " +
+               std::to_string(no ? 20000 : 3000) + " + (i / " + std::to_string(SABAH) + " * 7 + i % " +
+               std::to_string(SABAH) + " * 131) % " + std::to_string(SABAH_AGIRLIK) +
+               ", datetime('2024-03-01 07:30:00', '+' || (i % " + std::to_string(SABAH) +
+               ") || ' days'), NULL, 1 + i % " + std::to_string(SABAH_OPERATOR) + ", 1 FROM n;");
+    sql(h, sayac(SABAH_DARA) + "INSERT INTO sabit_dara (plaka_id, tek_tarti_id) SELECT 3 * i, i FROM n;");
+    sql(h, sayac(SABAH_KOD) +
+               "INSERT INTO kod (id, ad, kod_alan_id, gorunur) SELECT i, 'KOD ' || i, (i - 1) % 2 + 1, 1 FROM n;");
+    sql(h, "COMMIT;");
+    sqlite3_close(h);
+    return dosyalar.emplace(no, f).first->second;
+}
+
+// A prepared statement of `h`.
+sqlite3_stmt* hazirla(sqlite3* h, const char* q)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, q, -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(h));
+    return s;
+}
+
+std::string metin(sqlite3_stmt* s, int i)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return t ? t : "";
+}
+
+void adimla(sqlite3* h, sqlite3_stmt* s)
+{
+    if (sqlite3_step(s) != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(h));
+    sqlite3_reset(s);
+}
+
+// The rows the save writes, by the sqlite3 library alone into a copy of the
+// installation's database: the source and the copy's plates, codes, operators
+// and constant tares read first, then in one transaction each new plate, code
+// and operator, and for each constant tare its weighing and the tare (replaced
+// or added), one prepared insert or update each.
+double duzSqlKopyala(const fs::path& hedef, const fs::path& kaynak)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    sqlite3* k = nullptr;
+    if (sqlite3_open_v2(kaynak.c_str(), &k, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("open " + kaynak.string());
+    sqlite3* h = ac(hedef);
+    auto oku = [](sqlite3* db, const char* q, const std::function<void(sqlite3_stmt*)>& f) {
+        sqlite3_stmt* s = hazirla(db, q);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            f(s);
+        sqlite3_finalize(s);
+    };
+    std::unordered_map<std::string, sqlite3_int64> plakalar, operatorler, alanlar;
+    std::unordered_map<sqlite3_int64, sqlite3_int64> daralar;  // plaka_id -> sabit_dara id
+    std::set<std::pair<sqlite3_int64, std::string>> kodlar;
+    oku(h, "SELECT ad, id FROM plaka", [&](sqlite3_stmt* s) { plakalar.emplace(metin(s, 0), sqlite3_column_int64(s, 1)); });
+    oku(h, "SELECT ad, id FROM koperator", [&](sqlite3_stmt* s) { operatorler.emplace(metin(s, 0), sqlite3_column_int64(s, 1)); });
+    oku(h, "SELECT upper(ad), id FROM kod_alan", [&](sqlite3_stmt* s) { alanlar.emplace(metin(s, 0), sqlite3_column_int64(s, 1)); });
+    oku(h, "SELECT kod_alan_id, ad FROM kod", [&](sqlite3_stmt* s) { kodlar.emplace(sqlite3_column_int64(s, 0), metin(s, 1)); });
+    oku(h, "SELECT plaka_id, id FROM sabit_dara", [&](sqlite3_stmt* s) { daralar.emplace(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)); });
+    struct Kod { sqlite3_int64 alan; std::string ad; int gorunur; };
+    struct Op { std::string ad, sifre; int silebilir; };
+    struct Dara { std::string plaka, tarih, op; sqlite3_int64 agirlik, flag; };
+    std::vector<std::string> yeniPlakalar;
+    std::vector<Kod> yeniKodlar;
+    std::vector<Op> yeniOperatorler;
+    std::vector<Dara> yeniDaralar;
+    oku(k, "SELECT ad FROM plaka ORDER BY id", [&](sqlite3_stmt* s) {
+        if (!plakalar.count(metin(s, 0)))
+            yeniPlakalar.push_back(metin(s, 0));
+    });
+    oku(k, "SELECT upper(a.ad), c.ad, c.gorunur FROM kod c JOIN kod_alan a ON a.id = c.kod_alan_id ORDER BY c.id",
+        [&](sqlite3_stmt* s) {
+            auto a = alanlar.find(metin(s, 0));
+            if (a != alanlar.end() && kodlar.emplace(a->second, metin(s, 1)).second)
+                yeniKodlar.push_back({a->second, metin(s, 1), sqlite3_column_int(s, 2)});
+        });
+    oku(k, "SELECT ad, sifre, birinci_tarti_silebilir FROM koperator ORDER BY id", [&](sqlite3_stmt* s) {
+        if (!operatorler.count(metin(s, 0)))
+            yeniOperatorler.push_back({metin(s, 0), metin(s, 1), sqlite3_column_int(s, 2)});
+    });
+    oku(k,
+        "SELECT p.ad, t.tarih_saat, o.ad, t.agirlik, t.flag FROM sabit_dara s JOIN plaka p ON p.id = s.plaka_id "
+        "JOIN tek_tarti t ON t.id = s.tek_tarti_id JOIN koperator o ON o.id = t.k_operator_id ORDER BY s.id",
+        [&](sqlite3_stmt* s) {
+            yeniDaralar.push_back({metin(s, 0), metin(s, 1), metin(s, 2), sqlite3_column_int64(s, 3),
+                                   sqlite3_column_int64(s, 4)});
+        });
+    sqlite3_close(k);
+
+    sql(h, "PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE;");
+    sqlite3_stmt* plakaEkle = hazirla(h, "INSERT INTO plaka (ad) VALUES (?1)");
+    sqlite3_stmt* kodEkle = hazirla(h, "INSERT INTO kod (ad, kod_alan_id, gorunur) VALUES (?1, ?2, ?3)");
+    sqlite3_stmt* opEkle = hazirla(
+        h, "INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) VALUES (?1, ?2, 1, ?3)");
+    sqlite3_stmt* tekEkle = hazirla(
+        h, "INSERT INTO tek_tarti (agirlik, tarih_saat, kayit_no, k_operator_id, flag) VALUES (?1, ?2, NULL, ?3, ?4)");
+    sqlite3_stmt* daraGuncelle = hazirla(h, "UPDATE sabit_dara SET tek_tarti_id = ?2 WHERE id = ?1");
+    sqlite3_stmt* daraEkle = hazirla(h, "INSERT INTO sabit_dara (plaka_id, tek_tarti_id) VALUES (?1, ?2)");
+    for (const std::string& p : yeniPlakalar) {
+        sqlite3_bind_text(plakaEkle, 1, p.c_str(), -1, SQLITE_STATIC);
+        adimla(h, plakaEkle);
+        plakalar[p] = sqlite3_last_insert_rowid(h);
+    }
+    for (const Kod& c : yeniKodlar) {
+        sqlite3_bind_text(kodEkle, 1, c.ad.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(kodEkle, 2, c.alan);
+        sqlite3_bind_int(kodEkle, 3, c.gorunur);
+        adimla(h, kodEkle);
+    }
+    for (const Op& o : yeniOperatorler) {
+        sqlite3_bind_text(opEkle, 1, o.ad.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(opEkle, 2, o.sifre.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(opEkle, 3, o.silebilir);
+        adimla(h, opEkle);
+        operatorler[o.ad] = sqlite3_last_insert_rowid(h);
+    }
+    for (const Dara& d : yeniDaralar) {
+        sqlite3_bind_int64(tekEkle, 1, d.agirlik);
+        sqlite3_bind_text(tekEkle, 2, d.tarih.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(tekEkle, 3, operatorler.at(d.op));
+        sqlite3_bind_int64(tekEkle, 4, d.flag);
+        adimla(h, tekEkle);
+        const sqlite3_int64 tt = sqlite3_last_insert_rowid(h);
+        const sqlite3_int64 plaka = plakalar.at(d.plaka);
+        if (auto it = daralar.find(plaka); it != daralar.end()) {
+            sqlite3_bind_int64(daraGuncelle, 1, it->second);
+            sqlite3_bind_int64(daraGuncelle, 2, tt);
+            adimla(h, daraGuncelle);
+        } else {
+            sqlite3_bind_int64(daraEkle, 1, plaka);
+            sqlite3_bind_int64(daraEkle, 2, tt);
+            adimla(h, daraEkle);
+        }
+    }
+    for (sqlite3_stmt* s : {plakaEkle, kodEkle, opEkle, tekEkle, daraGuncelle, daraEkle})
+        sqlite3_finalize(s);
+    sql(h, "COMMIT;");
+    sqlite3_close(h);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The longest refusals a second program met during one save, in seconds.
+struct Kilitler {
+    double okuma = 0, yazma = 0;
+};
+
+// The program started on the installation, every box of the import of
+// `kaynak` ticked, then the save (Ctrl-S) with a second program watching;
+// returns the save's time.
+double programdaKaydet(benchmark::State& state, const fs::path& kaynak, Kilitler& kilit)
+{
+    test::ekran() = test::Ekran{};
+    test::GirisDialog::kur();
+    test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
+        v.metin = test::YONETICI_SIFRESI;
+        g.girisYap();
+    };
+    std::unique_ptr<test::FakeDalmoraView> view;
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
+        view = std::make_unique<test::FakeDalmoraView>();
+        return view.get();
+    });
+    std::vector<std::unique_ptr<BenchDbImport>> views;
+    ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
+        views.push_back(std::make_unique<BenchDbImport>());
+        BenchDbImport* v = views.back().get();
+        v->yol = kaynak.string();
+        v->acikken = [&d] { d.tamamSecildi(); };
+        return v;
+    });
+    double saniye = 0;
+    {
+        DalmoraPresenter p;
+        p.importDb();
+        if (test::ekran().son() != "Information has been imported successfully.")
+            state.SkipWithError(("import failed: " + test::ekran().son()).c_str());
+        KilitGozcusu gozcu(Database::PATH());
+        const auto k0 = std::chrono::steady_clock::now();
+        p.ayarlariKaydet();
+        saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
+        kilit.yazma = gozcu.bitir();
+        kilit.okuma = gozcu.okumaBitir();
+        if (!test::ekran().hatalar().empty())
+            state.SkipWithError(("save failed: " + test::ekran().hatalar().front()).c_str());
+    }
+    ViewFactory<IDbImportView, DbImportPresenter&>::install({});
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
+    test::GirisDialog::temizle();
+    test::tekilleriSifirla();
+    return saniye;
+}
+
+// Each iteration: a new installation and a copy of its database. Argument 1:
+// the save of the first source into the small installation; argument 2: the
+// second source's into the file that holds the first (saved beforehand, not
+// timed). Side by side, the same rows by the sqlite3 library alone, prepared
+// inserts in one transaction, into the copy (which holds the first source's
+// rows by then), with a second program watching each. The iteration's time is the program's save; `sql_ms` and
+// `ratio` set it beside SQL; `lock_ms`, `read_lock_ms` and their `sql_` twins
+// are the longest time the second program was refused the write lock and a
+// plain read.
+void BM_KaydetKirkSabah(benchmark::State& state)
+{
+    const int kacinci = static_cast<int>(state.range(0));
+    for (int i = 0; i < kacinci; ++i)
+        sabahKaynagi(i);
+    double sqlToplam = 0, kayitToplam = 0;
+    long long tekTarti = 0;
+    Kilitler enUzun, sqlEnUzun;
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::TempDir root;
+        test::useInstallationRoot(root.path());
+        test::tekilleriSifirla();
+        test::dalmoraKurulumu();
+        const fs::path kopya = root.path() / "kopya.dat";
+        fs::copy_file(Database::PATH(), kopya);
+        Kilitler kilit;
+        for (int i = 0; i + 1 < kacinci; ++i) {
+            duzSqlKopyala(kopya, sabahKaynagi(i));
+            programdaKaydet(state, sabahKaynagi(i), kilit);
+        }
+        state.ResumeTiming();
+        KilitGozcusu sqlGozcu(kopya);
+        sqlToplam += duzSqlKopyala(kopya, sabahKaynagi(kacinci - 1));
+        sqlEnUzun.yazma = std::max(sqlEnUzun.yazma, sqlGozcu.bitir());
+        sqlEnUzun.okuma = std::max(sqlEnUzun.okuma, sqlGozcu.okumaBitir());
+        const double saniye = programdaKaydet(state, sabahKaynagi(kacinci - 1), kilit);
+        kayitToplam += saniye;
+        state.SetIterationTime(saniye);
+        enUzun.yazma = std::max(enUzun.yazma, kilit.yazma);
+        enUzun.okuma = std::max(enUzun.okuma, kilit.okuma);
+        for (const char* q : {"SELECT COUNT(*) FROM sabit_dara", "SELECT COUNT(*) FROM tek_tarti",
+                              "SELECT COUNT(*) FROM plaka", "SELECT COUNT(*) FROM kod"})
+            if (say(Database::PATH().string(), q) != say(kopya.string(), q))
+                state.SkipWithError((std::string("the save and the copy differ: ") + q).c_str());
+        tekTarti = say(Database::PATH().string(), "SELECT COUNT(*) FROM tek_tarti");
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sql_ms"] = 1000.0 * sqlToplam / n;
+    state.counters["ratio"] = sqlToplam > 0 ? kayitToplam / sqlToplam : 0;
+    state.counters["lock_ms"] = 1000.0 * enUzun.yazma;
+    state.counters["read_lock_ms"] = 1000.0 * enUzun.okuma;
+    state.counters["sql_lock_ms"] = 1000.0 * sqlEnUzun.yazma;
+    state.counters["sql_read_lock_ms"] = 1000.0 * sqlEnUzun.okuma;
+    state.counters["weighings"] = static_cast<double>(tekTarti);
+}
+BENCHMARK(BM_KaydetKirkSabah)->ArgName("import")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 }  // namespace
 

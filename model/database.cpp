@@ -251,7 +251,9 @@ void Database::startTransaction(Erisim erisim)
                 throw std::runtime_error("veritabanı dosyası yok: " + path_.string());
             islemiBitir();
             auto b = yeniBaglanti();
-            b->begin(erisim == Erisim::Yazma);
+            if (erisim == Erisim::TopluYazma)
+                b->buyukOnbellek();
+            b->begin(erisim != Erisim::Okuma);
             // Held until the outermost commit or rollback: no other thread's
             // action runs inside this transaction.
             EylemTutucu::al();

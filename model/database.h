@@ -104,8 +104,10 @@ public:
     void close() noexcept;
     // Yazma takes the write lock at once (BEGIN IMMEDIATE). Okuma is for work
     // that only reads: one consistent snapshot without the write lock, so other
-    // programs may begin writing meanwhile.
-    enum class Erisim { Yazma, Okuma };
+    // programs may begin writing meanwhile. TopluYazma is Yazma for many rows:
+    // the transaction's page cache holds every page it changes, so that the
+    // file is not locked against readers before the commit.
+    enum class Erisim { Yazma, Okuma, TopluYazma };
     void startTransaction(Erisim erisim = Erisim::Yazma);
     // A failed outermost commit rolls back, drops the transaction's connection
     // and raises; mapped operations then run on the plain connection again.
@@ -201,11 +203,33 @@ public:
     std::vector<Kod> getAll_Kod(const KodAlan& kodAlan, const SatirGozcusu& gozcu);
     std::vector<SabitDara> getAll_SabitDara(const SatirGozcusu& gozcu);
     std::vector<TartiKacirma> getAll_TartiKacirma(const SatirGozcusu& gozcu);
+    // The stored single weighings that a save of many constant tares may reuse,
+    // by all five columns in a hash: every stored row of each second (or of no
+    // date-time) that one of the tares was weighed in, each second read once.
+    // Read before the save's write transaction and held for it; the save brings
+    // it up to date with the rows stored since and adds the rows it writes.
+    class TekTartiDizini {
+    public:
+        TekTartiDizini();
+        ~TekTartiDizini();
+        TekTartiDizini(const TekTartiDizini&) = delete;
+        TekTartiDizini& operator=(const TekTartiDizini&) = delete;
+        struct Ic;  // the database module's
+
+    private:
+        friend class Database;
+        std::unique_ptr<Ic> ic_;
+    };
+    // Adds the seconds of the tare weighings of `daralar` that are not read yet.
+    void tekTartiDiziniOku(TekTartiDizini& dizin, std::span<const SabitDara> daralar,
+                           const SatirGozcusu& gozcu = {});
     // Stores each constant tare under its plate: added when the plate has none,
     // else put in place of the stored one when `uzerineYaz`, else left out.
-    // Returns the constant tares that replaced stored ones.
+    // A tare weighing equal in all five columns to a stored one is that row.
+    // Returns the constant tares that replaced stored ones. Without a `dizin`
+    // one is read here.
     std::vector<SabitDara> sabitDaralariYaz(std::span<const SabitDara> daralar, bool uzerineYaz,
-                                            const SatirGozcusu& gozcu = {});
+                                            const SatirGozcusu& gozcu = {}, TekTartiDizini* dizin = nullptr);
     // The number of rows of a table and its highest id: equal figures before and
     // after tell that no row was added or removed meanwhile.
     enum class Tablo { Plaka, Kod };

@@ -429,6 +429,8 @@ void Baglanti::begin(bool immediate)
     throw SQLite::Exception(handle(), rc);
 }
 
+void Baglanti::buyukOnbellek() { exec("PRAGMA cache_size = -" + std::to_string(BUYUK_ONBELLEK_KB)); }
+
 void Baglanti::commit() { exec("COMMIT"); }
 
 void Baglanti::rollback() noexcept

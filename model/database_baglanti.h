@@ -95,6 +95,11 @@ public:
     }
     void bagla(SQLite::Statement& st, const Param* bas, const Param* son);
 
+    // A page cache of up to BUYUK_ONBELLEK_KB for a transaction of many rows:
+    // SQLite spills a fuller cache to the file, and the lock that takes keeps
+    // readers out until the commit.
+    static constexpr int BUYUK_ONBELLEK_KB = 512 * 1024;
+    void buyukOnbellek();
     void begin(bool immediate);
     void commit();
     void rollback() noexcept;

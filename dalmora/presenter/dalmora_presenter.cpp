@@ -631,8 +631,20 @@ bool DalmoraPresenter::kaydetVeritabani()
             plakalariAyir();
         if (importedKodlar)
             kodlariAyir();
+        // The stored single weighings the constant tares may reuse, by hash.
+        std::vector<SabitDara> degisen, eklenen;
+        Database::TekTartiDizini tekTartilar;
+        if (sabitDaralarDegisti) {
+            for (const auto& [plaka, s] : degisenSabitDaralar)
+                degisen.push_back(s);
+            for (const auto& [plaka, s] : eklenenSabitDaralar)
+                eklenen.push_back(s);
+            db.tekTartiDiziniOku(tekTartilar, degisen, gozcu);
+            db.tekTartiDiziniOku(tekTartilar, eklenen, gozcu);
+        }
 
-        DatabaseIslemi islem(db);
+        // Its pages kept in memory to the commit, so that readers are not shut out before it.
+        DatabaseIslemi islem(db, Database::Erisim::TopluYazma);
 
         // Operators: stored rows that differ are updated, new names inserted; none is deleted.
         if (kOperatorlerDegisti) {
@@ -685,13 +697,9 @@ bool DalmoraPresenter::kaydetVeritabani()
 
         // Constant tares, each placed by what is stored now.
         if (sabitDaralarDegisti) {
-            std::vector<SabitDara> degisen, eklenen;
-            for (const auto& [plaka, s] : degisenSabitDaralar)
-                degisen.push_back(s);
-            for (const auto& [plaka, s] : eklenenSabitDaralar)
-                eklenen.push_back(s);
-            std::vector<SabitDara> yerineKonan = db.sabitDaralariYaz(degisen, true, gozcu);
-            std::vector<SabitDara> digerleri = db.sabitDaralariYaz(eklenen, sabitDaralarUzerineYaz, gozcu);
+            std::vector<SabitDara> yerineKonan = db.sabitDaralariYaz(degisen, true, gozcu, &tekTartilar);
+            std::vector<SabitDara> digerleri =
+                db.sabitDaralariYaz(eklenen, sabitDaralarUzerineYaz, gozcu, &tekTartilar);
             yerineKonan.insert(yerineKonan.end(), digerleri.begin(), digerleri.end());
             util::tartiKacirmaSabitDaraSil(db, yerineKonan);
         }

@@ -413,6 +413,90 @@ TEST_F(AktarmaImportTest, TheSaveOfALargeImportLeavesTheFileToOtherProgramsWhile
     EXPECT_FALSE(p->databaseDegisti());
 }
 
+// Two saves of large imports whose constant tares were weighed on a few busy
+// mornings (thousands of tares in each second): into the small installation,
+// then another source of the same shape (other plates, other weights, the same
+// seconds) into the file that holds the first. Meanwhile another program reads
+// and takes the write lock without waiting: neither is refused for longer than
+// a station waits (a read a moment, a write its busy wait). Each tare weighing
+// equal to a stored one, or to one stored before it in the same save, is that
+// row; every other is a row of its own.
+TEST_F(AktarmaImportTest, SavesOfImportsWhoseTaresShareAFewSecondsLeaveTheFileOpenToOtherPrograms)
+{
+    constexpr int PLAKA = 45000, DARA = 15000, KOD = 4000, SANIYE = 5, TEKRAR = 500;
+    struct Durum {
+        const char* ad;
+        DaraDuzeni duzen;
+        long long yeniTartilar;  // single-weighing rows the save adds
+    };
+    const Durum durumlar[] = {
+        // The first tare equals the weighing the installation holds.
+        {"first", {SANIYE, TEKRAR, 3000, 0}, DARA - TEKRAR - 1},
+        {"second", {SANIYE, TEKRAR, 20000, PLAKA}, DARA - TEKRAR},
+    };
+    std::vector<fs::path> kaynakDosyalari;
+    for (const Durum& d : durumlar)
+        kaynakDosyalari.push_back(buyukKaynakYap(kaynaklar.path() / (std::string(d.ad) + ".dat"), PLAKA, DARA, KOD,
+                                                 d.duzen));
+    // A weighing stored here before, equal to the first source's first tare.
+    sqlCalistir("INSERT INTO koperator (ad, sifre, silindi, birinci_tarti_silebilir) VALUES ('TARTICI', 'd', 0, 0)");
+    sqlCalistir("ATTACH '" + kaynakDosyalari[0].string() +
+                "' AS k; INSERT INTO tek_tarti (agirlik, tarih_saat, kayit_no, k_operator_id, flag) "
+                "SELECT agirlik, tarih_saat, kayit_no, (SELECT id FROM main.koperator WHERE ad = 'TARTICI'), flag "
+                "FROM k.tek_tarti WHERE id = 1");
+    const std::string onceki = sql("SELECT max(id) FROM tek_tarti");
+    sifirla();
+    baslat();
+
+    long long sabitDara = 0;
+    for (std::size_t i = 0; i < std::size(durumlar); ++i) {
+        const Durum& d = durumlar[i];
+        SCOPED_TRACE(d.ad);
+        const fs::path& kaynak = kaynakDosyalari[i];
+        ice(kaynak, [](FakeDbImport& v) {
+            v.yalniz(0);
+            v.kutu[2] = v.kutu[6] = true;
+        });
+        ASSERT_EQ(ekran().son(), "Information has been imported successfully.");
+        ekran() = Ekran{};
+        const long long tartilar = std::stoll(sql("SELECT COUNT(*) FROM tek_tarti"));
+
+        KilitYoklayici yoklayici(Database::PATH());
+        p->ayarlariKaydet();
+        yoklayici.durdur();
+
+        EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
+        EXPECT_GT(yoklayici.denemeler(), 1);
+        EXPECT_LT(yoklayici.okumaReddi(), 1.5) << "a plain read refused for " << yoklayici.okumaReddi() << " s";
+        EXPECT_LT(yoklayici.yazmaReddi(), 5.0) << "the write lock refused for " << yoklayici.yazmaReddi() << " s";
+
+        sabitDara += DARA;
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM sabit_dara"), std::to_string(sabitDara));
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM tek_tarti"), std::to_string(tartilar + d.yeniTartilar));
+        // Every constant tare of the source under its plate, equal in every column.
+        EXPECT_EQ(sql("ATTACH '" + kaynak.string() +
+                      "' AS k; SELECT COUNT(*) FROM k.sabit_dara ks JOIN k.plaka kp ON kp.id = ks.plaka_id "
+                      "JOIN k.tek_tarti kt ON kt.id = ks.tek_tarti_id JOIN main.plaka mp ON mp.ad = kp.ad "
+                      "JOIN main.sabit_dara ms ON ms.plaka_id = mp.id JOIN main.tek_tarti mt ON mt.id = ms.tek_tarti_id "
+                      "JOIN main.koperator mo ON mo.id = mt.k_operator_id WHERE mo.ad = 'TARTICI' "
+                      "AND mt.agirlik = kt.agirlik AND mt.tarih_saat = kt.tarih_saat AND mt.kayit_no IS kt.kayit_no "
+                      "AND mt.flag = kt.flag"),
+                  std::to_string(DARA));
+        // No weighing stored twice: the repeated tares share the row of the first.
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM (SELECT 1 FROM tek_tarti GROUP BY agirlik, tarih_saat, kayit_no, "
+                      "k_operator_id, flag HAVING COUNT(*) > 1)"),
+                  "0");
+        EXPECT_FALSE(p->databaseDegisti());
+    }
+    // The first source's first tare and the tare that repeats it: the weighing stored before.
+    for (int plaka : {3, 3 * (DARA - TEKRAR + 1)})
+        EXPECT_EQ(sql("ATTACH '" + kaynakDosyalari[0].string() +
+                      "' AS k; SELECT s.tek_tarti_id FROM main.sabit_dara s JOIN main.plaka p ON p.id = s.plaka_id "
+                      "WHERE p.ad = (SELECT ad FROM k.plaka WHERE id = " + std::to_string(plaka) + ")"),
+                  onceki)
+            << plaka;
+}
+
 // Cancel while the source's rows are read stops the reading within the table
 // it is in: the debug log's trace shows how many rows were read. Nothing goes
 // back to the working copies.
