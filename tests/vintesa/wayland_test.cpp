@@ -1,5 +1,5 @@
-// The operator program's windows on a Wayland desktop (weston on an Xvfb of its
-// own, started here), where GTK draws the title bar and its shadow inside the
+// The programs' windows on a Wayland desktop (weston on an Xvfb of its own,
+// started here), where GTK draws the title bar and its shadow inside the
 // window: every control lies inside the client area the toolkit draws, also
 // after the first-weighing panel opened and closed. And the backend the
 // programs take when both an X display and a Wayland one are there, in child
@@ -21,6 +21,9 @@
 #include "e2e/weston.h"
 #include "view/util.h"
 #include "vintesa/panels/panel_fixture.h"
+#include <wx/treebook.h>
+
+#include "quenbar/view/quenbar_view.h"
 #include "vintesa/view/menu_view.h"
 #include "vintesa/view/operatorgiris_view.h"
 #include "vintesa/view/vintesa_view.h"
@@ -59,12 +62,33 @@ wxRect alandaki(wxWindow* w)
     return {p, w->GetSize()};
 }
 
+// The narrowest GTK draws the control's widget whole; 0 for the toolkit's own
+// windows, which have no GTK widget of their own. (Heights are left alone: the
+// 4:3 rule may take a pixel from a dialog's best height.)
+int enDar(wxWindow* c)
+{
+    GtkWidget* g = c->m_widget;
+    if (!g || !GTK_IS_WIDGET(g) || c->m_wxwindow)
+        return 0;
+    int en = 0;
+    int dogal = 0;
+    gtk_widget_get_preferred_width(g, &en, &dogal);
+    return en;
+}
+
 // The controls shown in `w` that reach past the client area it is drawn in,
-// each with its label or name and where it lies.
+// or past the window they lie in, or are narrower than GTK draws them whole,
+// each with its label or name and where.
 std::vector<std::string> tasanlar(wxTopLevelWindow* w)
 {
     const wxRect alan(wxPoint(0, 0), cizilenAlan(w));
     std::vector<std::string> disarida;
+    auto yaz = [&](wxWindow* c, const wxRect& r, const wxSize& icinde, const char* nerede) {
+        const wxString ad = c->GetLabel().empty() ? c->GetName() : c->GetLabel();
+        disarida.push_back(utf8(ad) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                           std::to_string(r.width) + "x" + std::to_string(r.height) + ", " + nerede + " " +
+                           std::to_string(icinde.x) + "x" + std::to_string(icinde.y));
+    };
     std::vector<wxWindow*> acik(w->GetChildren().begin(), w->GetChildren().end());
     while (!acik.empty()) {
         wxWindow* c = acik.back();
@@ -72,12 +96,12 @@ std::vector<std::string> tasanlar(wxTopLevelWindow* w)
         if (c->IsTopLevel() || !c->IsShown())
             continue;
         const wxRect r = alandaki(c);
-        if (!alan.Contains(r)) {
-            const wxString ad = c->GetLabel().empty() ? c->GetName() : c->GetLabel();
-            disarida.push_back(utf8(ad) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
-                               std::to_string(r.width) + "x" + std::to_string(r.height) + ", client area " +
-                               std::to_string(alan.width) + "x" + std::to_string(alan.height));
-        }
+        if (!alan.Contains(r))
+            yaz(c, r, alan.GetSize(), "client area");
+        else if (wxWindow* ust = c->GetParent(); ust != w && !wxRect(ust->GetClientSize()).Contains(c->GetRect()))
+            yaz(c, c->GetRect(), ust->GetClientSize(), "in its parent of");
+        else if (const int en = enDar(c); r.width < en)
+            yaz(c, r, wxSize(en, r.height), "narrower than GTK draws it whole,");
         for (wxWindow* g : c->GetChildren())
             acik.push_back(g);
     }
@@ -183,6 +207,30 @@ TEST_F(WaylandTest, TheLoginDialogsControlsLieInsideIt)
     giris->Hide();
     giris->Destroy();
     bekle(std::chrono::milliseconds(100));
+}
+
+// The report program's window, sized by width as its start sizes it, with its
+// Expert page (the widest) shown.
+TEST_F(WaylandTest, TheReportWindowsExpertPageLiesWholeInsideTheWindow)
+{
+    auto* v = new QuenbarView("FEXA Truck Scale Report");
+    std::optional<std::vector<std::string>> disarida;
+    wxTimer saat;
+    int adim = 0;
+    saat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (adim++ == 0)
+            v->book()->SetSelection(2);
+        // The compositor's answer and the page's layout come over the next frames.
+        if (adim < 10)
+            return;
+        saat.Stop();
+        disarida = tasanlar(v);
+        v->stop();
+    });
+    saat.Start(static_cast<int>(e2e::scaled(std::chrono::milliseconds(80)).count()));
+    v->start();
+    ASSERT_TRUE(disarida.has_value()) << "the window's loop ended before it was measured";
+    EXPECT_EQ(*disarida, std::vector<std::string>{});
 }
 
 // The backend a program's start-up takes, in a child process of this program.
