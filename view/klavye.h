@@ -7,14 +7,22 @@
 //   moves the focus by Return.
 // - A window acts only on presses that began while it was shown: the repeats
 //   and the release of a key that was down when a window or panel appeared are
-//   dropped, and so is a key meant for a window that a modal dialog has covered
-//   since it was typed.
+//   dropped, and so is a key typed before a modal dialog appeared over the
+//   window it was meant for. A key typed while the dialog is shown goes to the
+//   dialog, also while the focus is still on the window under it (the
+//   toolkit's own questions included).
 // - While the GUI thread waits for work (Tutma), the keys meant for the windows
 //   that were there are held, clicks on them dropped and their close requests
 //   kept. Once the wait and whatever its result opened have ended (the loop the
 //   wait began in is idle again) the keys go, in order, to the window that then
 //   has the focus, and the close requests are carried out. A message box that
-//   opens meanwhile drops the keys: it waits for a fresh press.
+//   opens meanwhile drops the keys: it waits for a fresh press. A key that was
+//   down when the wait began (the one that started the work) is not held: its
+//   repeats are dropped and its release goes to the toolkit, so the keys of a
+//   please-wait dialog's Cancel (Escape, Return, Space, its Alt+letter) reach it.
+// The units: view/klavye_ekran.h (the display's own marks), klavye_tuslar.h
+// (the keys down), klavye_tutma.h (a wait's hold and replay, close requests),
+// klavye_beklemeler.h (please-wait dialogs); the hook here asks them in turn.
 #pragma once
 
 #include "view/wxcompat.h"

@@ -4,10 +4,16 @@
 // never opens the button's dialog again and never prints a second ticket.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dalmora/kurulum.h"
@@ -19,6 +25,7 @@ namespace zozere::test {
 namespace {
 
 using namespace zozere::e2e;
+namespace fs = std::filesystem;
 
 constexpr const char* PENCERE = "FEXA Truck Scale Admin";
 constexpr const char* YAZICI_PORTU = "/dev/ttyS0";
@@ -34,6 +41,37 @@ std::size_t kacKez(const std::string& metin, const std::string& parca)
     for (std::size_t p = metin.find(parca); p != std::string::npos; p = metin.find(parca, p + parca.size()))
         ++n;
     return n;
+}
+
+// A key pressed as a person presses it: down for 150 ms, well inside the
+// display's auto-repeat delay, so its release comes once its action has begun.
+void insanca(const std::string& tus)
+{
+    std::string out;
+    if (run({"xdotool", "keydown", tus, "sleep", "0.15", "keyup", tus}, &out) != 0)
+        throw std::runtime_error("xdotool keydown failed: " + out);
+}
+
+// The program's dialogs on screen, as X has them: the toolkit's own questions
+// write no trace.
+int diyaloglar(pid_t pid)
+{
+    std::string out;
+    run({"bash", "-c",
+         "for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
+             " --name ''); do xprop -id $w _NET_WM_WINDOW_TYPE; done"},
+        &out);
+    return static_cast<int>(kacKez(out, "_NET_WM_WINDOW_TYPE_DIALOG"));
+}
+
+// Waits until `n` dialogs of the program are on screen.
+bool diyalogBekle(pid_t pid, int n)
+{
+    const auto son = std::chrono::steady_clock::now() + scaled(10s);
+    while (diyaloglar(pid) != n)
+        if (std::chrono::steady_clock::now() > son)
+            return false;
+    return true;
 }
 
 class DalmoraKlavye : public ::testing::Test {
@@ -235,6 +273,110 @@ TEST_F(DalmoraKlavye, AHeldKeyPrintsOneTrialTicket)
     cik();
     EXPECT_TRUE(printer.waitFor([](const std::string& b) { return b.find("TRIAL") != std::string::npos; }));
     EXPECT_EQ(kacKez(printer.bytes(), "ACME KANTAR"), 1u) << printer.bytes().size() << " bytes";
+}
+
+// A new operator, then Ctrl-S on a file another program holds for 3 s
+// (shorter than the save's own busy wait): once the please-wait dialog has
+// the keyboard, Return, Space or Alt+C cancel the save as Escape does; the
+// dialog goes before the file is free and the operator is not stored, and
+// Exit still asks about the change.
+TEST_F(DalmoraKlavye, TheKeysOfCancelOnTheSavesDialogCancelTheSave)
+{
+    sayfayaGit(1, "Operators");
+    tablaGit(PENCERE, "Add...");
+    keys::send({"space"});
+    s->trace().waitFor({{"ev", "window"}, {"title", "Add Operator"}, {"shown", "true"}});
+    s->waitForFocus("Add Operator");
+    keys::type("YENI");
+    tablaGit("Add Operator", "OK");
+    keys::send({"Return"});
+    s->trace().waitFor({{"ev", "window"}, {"title", "Add Operator"}, {"shown", "false"}});
+    s->waitForFocus(PENCERE);
+    for (const char* iptal : {"Return", "space", "alt+c"}) {
+        SCOPED_TRACE(std::string("cancelled by ") + iptal);
+        std::atomic<bool> bosaldi{false};
+        std::jthread tutan([kilit = std::make_unique<DosyaKilidi>(root.path() / "data" / "veritabani.dat",
+                                                                  DosyaKilidi::OzelKilit),
+                            &bosaldi] {
+            std::this_thread::sleep_for(3s);
+            kilit->birak();
+            bosaldi = true;
+        });
+        const Mark once = s->trace().mark();
+        insanca("ctrl+s");
+        s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}}, once);
+        s->waitForFocus("Please wait...");
+        keys::send({iptal});
+        s->trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once, 10s);
+        EXPECT_FALSE(bosaldi) << "the dialog stayed until the file was free\n" << s->trace().dump();
+        tutan.join();
+        // Whatever the cancelled save shows, answered.
+        if (!sonra(once, {{"ev", "dialog"}, {"kind", "error"}}).empty()) {
+            s->waitForFocus("Error");
+            const Mark m = s->trace().mark();
+            keys::send({"Return"});
+            s->trace().waitFor({{"ev", "answer"}, {"kind", "error"}}, m);
+        }
+        s->waitForFocus(PENCERE);
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad = 'YENI'"), "0") << "the cancelled save stored it";
+    }
+    const Mark cikis = s->trace().mark();
+    keys::send({"ctrl+q"});
+    s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesnocancel"}}, cikis);
+    s->waitForFocus("?");
+    keys::send({"alt+n"});
+    EXPECT_EQ(s->waitExit(), 0);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad = 'YENI'"), "0");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator"), "2");
+}
+
+// Export Database onto a file that is there: the toolkit's file chooser asks
+// whether to replace it, with the keyboard's focus still in the chooser (no
+// window manager moves it to the question). Alt+R or Return typed once the
+// question shows replace the file; Alt+C keeps it, and the chooser waits on.
+TEST_F(DalmoraKlavye, KeysTypedWhileTheToolkitsReplaceQuestionShowsAnswerIt)
+{
+    const fs::path hedef = root.path() / "baska.dat";
+    struct Durum {
+        const char* tus;
+        bool yazilir;  // the export replaces the file
+    };
+    const Durum durumlar[] = {{"alt+c", false}, {"alt+r", true}, {"Return", true}};
+    sayfayaGit(13, "Information Import/Export");
+    tablaGit(PENCERE, "Export Database...");
+    const pid_t pid = s->program().pid();
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.tus);
+        { std::ofstream(hedef) << "old"; }
+        s->waitForFocus(PENCERE);
+        const Mark once = s->trace().mark();
+        keys::send({"space"});
+        s->waitForFocus("Export Database");
+        // The proposed name replaced by the whole path, then the question.
+        keys::send({"ctrl+a"});
+        keys::type(hedef.string());
+        keys::send({"Return"});
+        ASSERT_TRUE(diyalogBekle(pid, 2)) << "no question\n" << s->trace().dump();
+        ASSERT_EQ(keys::focusedTitle(), "Export Database") << "the question took the keyboard itself";
+        keys::send({d.tus});
+        if (d.yazilir) {
+            const Event kutu = s->trace().waitFor({{"ev", "dialog"}, {"kind", "info"}}, once, 20s);
+            EXPECT_EQ(kutu.str("text"), "Database has been exported successfully.");
+            s->waitForFocus("Info");
+            const Mark m = s->trace().mark();
+            keys::send({"Return"});
+            s->trace().waitFor({{"ev", "answer"}, {"kind", "info"}}, m);
+            EXPECT_EQ(rawScalar(hedef, "SELECT COUNT(*) FROM koperator"), "2");
+        } else {
+            ASSERT_TRUE(diyalogBekle(pid, 1)) << "the question stayed\n" << s->trace().dump();
+            keys::send({"Escape"});
+            s->trace().waitFor({{"ev", "window"}, {"title", "Export Database"}, {"shown", "false"}}, once);
+            EXPECT_TRUE(sonra(once, {{"ev", "export"}}).empty()) << s->trace().dump();
+            std::ifstream f(hedef);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "old");
+        }
+    }
+    cik();
 }
 
 }  // namespace

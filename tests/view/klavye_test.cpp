@@ -256,5 +256,46 @@ TEST(Klavye, ACloseRequestDuringAWaitIsCarriedOutWhenTheWorkEnds)
     EXPECT_FALSE(fr.f->closedDuringWork);
 }
 
+// The key that pressed the button which started the work is still down when
+// the wait begins and comes up during it: it is not typed ahead, so the keys of
+// the please-wait dialog's Cancel, pressed once it shows, cancel the work.
+TEST(Klavye, TheKeysOfCancelOnAPleaseWaitDialogCancelTheWorkTheKeyboardStarted)
+{
+    struct Case {
+        const char* name;
+        guint start;  // on the focused button "&Go"
+        GdkModifierType startState;
+        guint cancel;  // at the dialog
+        GdkModifierType cancelState;
+    };
+    const auto alt = GDK_MOD1_MASK, none = GdkModifierType(0);
+    for (const Case& c : {
+             Case{"Return, then Return", GDK_KEY_Return, none, GDK_KEY_Return, none},
+             Case{"Return, then Space", GDK_KEY_Return, none, GDK_KEY_space, none},
+             Case{"Alt+G, then Alt+C", GDK_KEY_g, alt, GDK_KEY_c, alt},
+             Case{"Alt+G, then Return", GDK_KEY_g, alt, GDK_KEY_Return, none},
+         }) {
+        SCOPED_TRACE(c.name);
+        Frame fr;
+        ASSERT_TRUE(fr.f->ready());
+        ASSERT_TRUE(fr.f->focus(fr.f->button));
+        DialogDriver driver;
+        driver.then([&](wxDialog& d) { d.CallAfter([&] { test::queueKey(&d, c.cancel, c.cancelState); }); });
+        std::optional<gui::ArkaPlanSonu> sonu;
+        fr.f->onClick = [&] {
+            sonu = gui::arkaPlanda(*fr.f, "Saving. Please wait...", [](std::stop_token st) {
+                const auto end = std::chrono::steady_clock::now() + 4s;
+                while (!st.stop_requested() && std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(10ms);
+            });
+        };
+        test::queueKey(fr.f, c.start, c.startState);
+        ASSERT_TRUE(pump([&] { return sonu.has_value(); }, 6000));
+        EXPECT_EQ(driver.opened(), 1);
+        EXPECT_EQ(*sonu, gui::ArkaPlanSonu::Iptal) << "the dialog's key was held as typed ahead";
+        EXPECT_EQ(fr.f->clicks, 1);
+    }
+}
+
 }  // namespace
 }  // namespace zozere

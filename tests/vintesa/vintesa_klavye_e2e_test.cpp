@@ -6,6 +6,8 @@
 // press repeated with no release, as the display's auto-repeat sends it).
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -513,6 +516,76 @@ TEST_F(VintesaKlavyeE2E, TheCloseRequestDuringASaveWaitsForTheSave)
                       "1/1")
                 << "the close stores the record";
         }
+        s.reset();
+        yazici.clear();
+        fs::remove_all(root.path() / "data");
+    }
+}
+
+// With Ticket by Alt+W or by Return on it, on a file another program holds
+// for 3 s (shorter than the save's own busy wait); once the please-wait
+// dialog has the keyboard, Return, Space or Alt+C cancel the save as Escape
+// does: the dialog goes before the file is free, nothing is stored and
+// nothing printed.
+TEST_F(VintesaKlavyeE2E, TheKeysOfCancelOnTheSavesDialogCancelTheSaveWhicheverKeyStartedIt)
+{
+    struct Case {
+        const char* baslatan;  // the key that presses With Ticket
+        const char* iptal;     // the key on the please-wait dialog
+    };
+    const Case cases[] = {
+        {"alt+w", "Return"}, {"alt+w", "space"}, {"alt+w", "alt+c"},
+        {"Return", "Return"}, {"Return", "space"}, {"Return", "alt+c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("started by ") + c.baslatan + ", cancelled by " + c.iptal);
+        kur();
+        const std::string kayitlar = sorgu("SELECT count(*) FROM cift_tarti");
+        auto s = baslat();
+        tartiya(*s, 12340);
+        birinciTarti(*s, "34abc12");
+        if (std::string(c.baslatan) == "Return") {
+            bool geldi = false;
+            for (int i = 0; i < 12 && !geldi; ++i) {
+                const Mark m = s->trace().mark();
+                keys::send({"Tab"});
+                geldi = s->trace().waitFor({{"ev", "focus"}, {"window", ANA}}, m).str("control") == "With Ticket";
+            }
+            ASSERT_TRUE(geldi) << s->trace().dump();
+        }
+        // Another program holds the file for 3 s from now.
+        std::atomic<bool> bosaldi{false};
+        std::jthread tutan([kilit = std::make_unique<DosyaKilidi>(db(), DosyaKilidi::OzelKilit, scaled(10s)),
+                            &bosaldi] {
+            std::this_thread::sleep_for(3s);
+            kilit->birak();
+            bosaldi = true;
+        });
+        const Mark once = s->trace().mark();
+        keys::send({c.baslatan});
+        s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}}, once);
+        s->waitForFocus("Please wait...");
+        keys::send({c.iptal});
+        s->trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once, 10s);
+        EXPECT_FALSE(bosaldi) << "the dialog stayed until the file was free\n" << s->trace().dump();
+        tutan.join();
+        // Whatever the cancelled save shows, answered; then the panel closed.
+        if (!sonra(*s, once, {{"ev", "dialog"}, {"kind", "error"}}).empty()) {
+            s->waitForFocus("Error");
+            const Mark m = s->trace().mark();
+            keys::send({"Return"});
+            s->trace().waitFor({{"ev", "answer"}, {"kind", "error"}}, m);
+        }
+        if (sonra(*s, once, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}).empty()) {
+            s->waitForFocus(ANA);
+            const Mark m = s->trace().mark();
+            keys::send({"Escape"});
+            s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, m);
+        }
+        bitir(s);
+        EXPECT_EQ(sorgu("SELECT count(*) FROM cift_tarti"), kayitlar) << "the cancelled save stored the weighing";
+        EXPECT_TRUE(sonra(*s, once, {{"ev", "print"}}).empty()) << s->trace().dump();
+        EXPECT_TRUE(yazici.bytes().empty()) << "the cancelled save printed " << yazici.bytes().size() << " bytes";
         s.reset();
         yazici.clear();
         fs::remove_all(root.path() / "data");

@@ -1,0 +1,50 @@
+// Which keys are down, since when and where they were pressed: the repeat and
+// stale-press rules, and whether a key was down before a wait began.
+#pragma once
+
+#include <map>
+
+#include <gdk/gdk.h>
+
+namespace zozere::view::klavye {
+
+class EkranIzi;
+
+// One key event as the keys down see it.
+struct TusHali {
+    bool tekrar = false;        // a press of a key that is down: its auto-repeat
+    bool bayat = false;         // of a key pressed in another window, or before a window or panel appeared
+    bool tutmadanOnce = false;  // of a key whose press reached the toolkit before the wait began
+};
+
+class Basililar {
+public:
+    explicit Basililar(const EkranIzi& ekran) : ekran_(ekran) {}
+
+    // A key's press or release as it comes, in the top-level window `ust`.
+    TusHali gordu(const GdkEventKey& k, GdkWindow* ust);
+    // The press of this key goes to the toolkit.
+    void teslim(const GdkEventKey& k);
+    // A wait begins: the keys whose press the toolkit has had were down before it.
+    void tutmaBasladi();
+    // A window or panel appeared: the keys down now do not act in it.
+    void acildi() { ++nesil_; }
+
+private:
+    struct Basili {
+        GdkWindow* ust;
+        unsigned nesil;
+        guint32 son;
+        bool teslim;
+        bool tutmadanOnce;
+    };
+    const EkranIzi& ekran_;
+    unsigned nesil_ = 0;  // windows and panels that have appeared
+    std::map<guint16, Basili> basili_;
+};
+
+// An auto-repeat that may act where the focus is now: it moves the focus or
+// the caret, or types and deletes in a field, list or grid.
+bool tekrarGecer(const GdkEventKey& k);
+
+}  // namespace zozere::view::klavye
