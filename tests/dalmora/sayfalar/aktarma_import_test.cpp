@@ -464,6 +464,8 @@ TEST_F(AktarmaImportTest, SavesOfImportsWhoseTaresShareAFewSecondsLeaveTheFileOp
         KilitYoklayici yoklayici(Database::PATH());
         p->ayarlariKaydet();
         yoklayici.durdur();
+        RecordProperty(std::string(d.ad) + "_refused_read_ms", static_cast<int>(1000 * yoklayici.okumaReddi()));
+        RecordProperty(std::string(d.ad) + "_refused_write_ms", static_cast<int>(1000 * yoklayici.yazmaReddi()));
 
         EXPECT_EQ(ekran().hatalar(), std::vector<std::string>{});
         EXPECT_GT(yoklayici.denemeler(), 1);
