@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@
 #include "view/util.h"
 #include "vintesa/panels/panel_fixture.h"
 #include <wx/treebook.h>
+#include <wx/treectrl.h>
 
+#include "dalmora/view/dalmora_view.h"
 #include "quenbar/view/quenbar_view.h"
 #include "vintesa/view/menu_view.h"
 #include "vintesa/view/operatorgiris_view.h"
@@ -94,6 +97,9 @@ std::vector<std::string> tasanlar(wxTopLevelWindow* w)
         wxWindow* c = acik.back();
         acik.pop_back();
         if (c->IsTopLevel() || !c->IsShown())
+            continue;
+        // A frame's tool bar lies above its client area, laid out by GTK.
+        if (auto* f = dynamic_cast<wxFrame*>(w); f && c == f->GetToolBar())
             continue;
         const wxRect r = alandaki(c);
         if (!alan.Contains(r))
@@ -209,28 +215,68 @@ TEST_F(WaylandTest, TheLoginDialogsControlsLieInsideIt)
     bekle(std::chrono::milliseconds(100));
 }
 
+// Runs a main window's own start() (its size, showing it, the main loop);
+// `hazirla` once it is up, then, when the compositor's answer and the layout
+// have come over the next frames, `olc` and the window's stop().
+template <class V>
+bool baslatipOlc(V* v, const std::function<void()>& hazirla, const std::function<void()>& olc)
+{
+    bool olculdu = false;
+    wxTimer saat;
+    int adim = 0;
+    saat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (adim++ == 0)
+            hazirla();
+        if (adim < 10)
+            return;
+        saat.Stop();
+        olc();
+        olculdu = true;
+        v->stop();
+    });
+    saat.Start(static_cast<int>(e2e::scaled(std::chrono::milliseconds(80)).count()));
+    v->start();
+    return olculdu;
+}
+
 // The report program's window, sized by width as its start sizes it, with its
 // Expert page (the widest) shown.
 TEST_F(WaylandTest, TheReportWindowsExpertPageLiesWholeInsideTheWindow)
 {
     auto* v = new QuenbarView("FEXA Truck Scale Report");
-    std::optional<std::vector<std::string>> disarida;
-    wxTimer saat;
-    int adim = 0;
-    saat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (adim++ == 0)
-            v->book()->SetSelection(2);
-        // The compositor's answer and the page's layout come over the next frames.
-        if (adim < 10)
-            return;
-        saat.Stop();
+    std::vector<std::string> disarida;
+    ASSERT_TRUE(baslatipOlc(v, [&] { v->book()->SetSelection(2); }, [&] { disarida = tasanlar(v); }))
+        << "the window's loop ended before it was measured";
+    EXPECT_EQ(disarida, std::vector<std::string>{});
+}
+
+// The administration program's window, sized by width as its start sizes it:
+// its controls, and every item of its page tree in sight (the tree opens with
+// all its branches open).
+TEST_F(WaylandTest, TheAdministrationWindowShowsEveryPageOfItsTree)
+{
+    auto* v = new DalmoraView("FEXA Truck Scale Admin");
+    std::vector<std::string> disarida;
+    std::vector<std::string> gorunmeyen;
+    ASSERT_TRUE(baslatipOlc(v, [] {}, [&] {
         disarida = tasanlar(v);
-        v->stop();
-    });
-    saat.Start(static_cast<int>(e2e::scaled(std::chrono::milliseconds(80)).count()));
-    v->start();
-    ASSERT_TRUE(disarida.has_value()) << "the window's loop ended before it was measured";
-    EXPECT_EQ(*disarida, std::vector<std::string>{});
+        wxTreeCtrl* agac = v->book()->GetTreeCtrl();
+        const wxRect alan(agac->GetClientSize());
+        std::vector<wxTreeItemId> acik{agac->GetRootItem()};
+        while (!acik.empty()) {
+            const wxTreeItemId k = acik.back();
+            acik.pop_back();
+            wxRect r;
+            if (k != agac->GetRootItem() && (!agac->GetBoundingRect(k, r, true) || !alan.Contains(r)))
+                gorunmeyen.push_back(utf8(agac->GetItemText(k)) + " at " + std::to_string(r.y) + ", tree " +
+                                     std::to_string(alan.height) + " high");
+            wxTreeItemIdValue c;
+            for (wxTreeItemId i = agac->GetFirstChild(k, c); i.IsOk(); i = agac->GetNextChild(k, c))
+                acik.push_back(i);
+        }
+    })) << "the window's loop ended before it was measured";
+    EXPECT_EQ(disarida, std::vector<std::string>{});
+    EXPECT_EQ(gorunmeyen, std::vector<std::string>{});
 }
 
 // The backend a program's start-up takes, in a child process of this program.
