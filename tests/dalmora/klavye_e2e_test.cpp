@@ -79,17 +79,22 @@ protected:
     void SetUp() override
     {
         dalmoraKurulumuYap(root.path(), YAZICI_PORTU, [this] { tartilarYaz(); });
+        oturumAc("en", "Admin Login", PENCERE);
+    }
 
+    // The program in language `dil`, logged in.
+    void oturumAc(const std::string& dil, const std::string& giris, const std::string& pencere)
+    {
         s = std::make_unique<Session>(
             programPath("Dalmora"),
-            SessionOptions{.root = root.path(), .args = {"-l", "en"}, .ports = {{YAZICI_PORTU, printer.path()}}});
-        s->trace().waitFor({{"ev", "window"}, {"title", "Admin Login"}, {"shown", "true"}});
-        s->waitForFocus("Admin Login");
+            SessionOptions{.root = root.path(), .args = {"-l", dil}, .ports = {{YAZICI_PORTU, printer.path()}}});
+        s->trace().waitFor({{"ev", "window"}, {"title", giris}, {"shown", "true"}});
+        s->waitForFocus(giris);
         keys::type(YONETICI_SIFRESI);
-        const Mark giris = s->trace().mark();
+        const Mark m = s->trace().mark();
         keys::send({"Return"});
-        s->trace().waitForAll({{{"ev", "window"}, {"title", PENCERE}, {"shown", "true"}}, {{"ev", "ready"}}}, giris);
-        s->waitForFocus(PENCERE);
+        s->trace().waitForAll({{{"ev", "window"}, {"title", pencere}, {"shown", "true"}}, {{"ev", "ready"}}}, m);
+        s->waitForFocus(pencere);
     }
 
     // Waiting and ended weighings, as the operator program stores them.
@@ -277,57 +282,82 @@ TEST_F(DalmoraKlavye, AHeldKeyPrintsOneTrialTicket)
 
 // A new operator, then Ctrl-S on a file another program holds for 3 s
 // (shorter than the save's own busy wait): once the please-wait dialog has
-// the keyboard, Return, Space or Alt+C cancel the save as Escape does; the
-// dialog goes before the file is free and the operator is not stored, and
-// Exit still asks about the change.
+// the keyboard, Return, Space or the Alt+letter of its Cancel (English and
+// Turkish) cancel the save as Escape does; the dialog goes before the file is
+// free and the operator is not stored, and Exit still asks about the change.
 TEST_F(DalmoraKlavye, TheKeysOfCancelOnTheSavesDialogCancelTheSave)
 {
-    sayfayaGit(1, "Operators");
-    tablaGit(PENCERE, "Add...");
-    keys::send({"space"});
-    s->trace().waitFor({{"ev", "window"}, {"title", "Add Operator"}, {"shown", "true"}});
-    s->waitForFocus("Add Operator");
-    keys::type("YENI");
-    tablaGit("Add Operator", "OK");
-    keys::send({"Return"});
-    s->trace().waitFor({{"ev", "window"}, {"title", "Add Operator"}, {"shown", "false"}});
-    s->waitForFocus(PENCERE);
-    for (const char* iptal : {"Return", "space", "alt+c"}) {
-        SCOPED_TRACE(std::string("cancelled by ") + iptal);
-        std::atomic<bool> bosaldi{false};
-        std::jthread tutan([kilit = std::make_unique<DosyaKilidi>(root.path() / "data" / "veritabani.dat",
-                                                                  DosyaKilidi::OzelKilit),
-                            &bosaldi] {
-            std::this_thread::sleep_for(3s);
-            kilit->birak();
-            bosaldi = true;
-        });
-        const Mark once = s->trace().mark();
-        insanca("ctrl+s");
-        s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}}, once);
-        s->waitForFocus("Please wait...");
-        keys::send({iptal});
-        s->trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once, 10s);
-        EXPECT_FALSE(bosaldi) << "the dialog stayed until the file was free\n" << s->trace().dump();
-        tutan.join();
-        // Whatever the cancelled save shows, answered.
-        if (!sonra(once, {{"ev", "dialog"}, {"kind", "error"}}).empty()) {
-            s->waitForFocus("Error");
-            const Mark m = s->trace().mark();
-            keys::send({"Return"});
-            s->trace().waitFor({{"ev", "answer"}, {"kind", "error"}}, m);
+    struct Dil {
+        const char* kod;
+        const char* giris;
+        const char* pencere;
+        const char* sayfa;  // the operators' page, its Add button and dialog
+        const char* ekle;
+        const char* ekleDiyalogu;
+        const char* tamam;
+        const char* bekle;  // the please-wait dialog's title and text
+        const char* kaydediliyor;
+        const char* hata;
+        const char* hayir;  // the key of No
+        std::vector<const char*> iptaller;
+    };
+    const Dil diller[] = {
+        {"en", "Admin Login", PENCERE, "Operators", "Add...", "Add Operator", "OK", "Please wait...",
+         "Saving. Please wait...", "Error", "alt+n", {"Return", "space", "alt+c"}},
+        {"tr", "Yönetici Girişi", "FEXA Kantar Yönetici", "Operatörler", "Ekle...", "Operatör Ekle", "Tamam",
+         "Lütfen bekleyiniz...", "Kaydediliyor. Lütfen bekleyiniz...", "Hata", "alt+h", {"alt+p", "Return"}},
+    };
+    for (const Dil& d : diller) {
+        SCOPED_TRACE(d.kod);
+        if (std::string(d.kod) != "en")
+            oturumAc(d.kod, d.giris, d.pencere);
+        sayfayaGit(1, d.sayfa);
+        tablaGit(d.pencere, d.ekle);
+        keys::send({"space"});
+        s->trace().waitFor({{"ev", "window"}, {"title", d.ekleDiyalogu}, {"shown", "true"}});
+        s->waitForFocus(d.ekleDiyalogu);
+        keys::type("YENI");
+        tablaGit(d.ekleDiyalogu, d.tamam);
+        keys::send({"Return"});
+        s->trace().waitFor({{"ev", "window"}, {"title", d.ekleDiyalogu}, {"shown", "false"}});
+        s->waitForFocus(d.pencere);
+        for (const char* iptal : d.iptaller) {
+            SCOPED_TRACE(std::string("cancelled by ") + iptal);
+            std::atomic<bool> bosaldi{false};
+            std::jthread tutan([kilit = std::make_unique<DosyaKilidi>(root.path() / "data" / "veritabani.dat",
+                                                                      DosyaKilidi::OzelKilit),
+                                &bosaldi] {
+                std::this_thread::sleep_for(3s);
+                kilit->birak();
+                bosaldi = true;
+            });
+            const Mark once = s->trace().mark();
+            insanca("ctrl+s");
+            s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", d.kaydediliyor}}, once);
+            s->waitForFocus(d.bekle);
+            keys::send({iptal});
+            s->trace().waitFor({{"ev", "window"}, {"title", d.bekle}, {"shown", "false"}}, once, 10s);
+            EXPECT_FALSE(bosaldi) << "the dialog stayed until the file was free\n" << s->trace().dump();
+            tutan.join();
+            // Whatever the cancelled save shows, answered.
+            if (!sonra(once, {{"ev", "dialog"}, {"kind", "error"}}).empty()) {
+                s->waitForFocus(d.hata);
+                const Mark m = s->trace().mark();
+                keys::send({"Return"});
+                s->trace().waitFor({{"ev", "answer"}, {"kind", "error"}}, m);
+            }
+            s->waitForFocus(d.pencere);
+            EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad = 'YENI'"), "0") << "the cancelled save stored it";
         }
-        s->waitForFocus(PENCERE);
-        EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad = 'YENI'"), "0") << "the cancelled save stored it";
+        const Mark cikis = s->trace().mark();
+        keys::send({"ctrl+q"});
+        s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesnocancel"}}, cikis);
+        s->waitForFocus("?");
+        keys::send({d.hayir});
+        EXPECT_EQ(s->waitExit(), 0);
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad = 'YENI'"), "0");
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator"), "2");
     }
-    const Mark cikis = s->trace().mark();
-    keys::send({"ctrl+q"});
-    s->trace().waitFor({{"ev", "dialog"}, {"kind", "yesnocancel"}}, cikis);
-    s->waitForFocus("?");
-    keys::send({"alt+n"});
-    EXPECT_EQ(s->waitExit(), 0);
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator WHERE ad = 'YENI'"), "0");
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM koperator"), "2");
 }
 
 // Export Database onto a file that is there: the toolkit's file chooser asks
