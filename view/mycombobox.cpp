@@ -1,6 +1,8 @@
 #include "view/mycombobox.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include <wx/dc.h>
 #include <wx/settings.h>
@@ -14,6 +16,20 @@
 namespace zozere {
 
 namespace {
+
+// The controls under `w` that Tab stops at, in its order: the children in
+// their order, with a window's own controls in its place.
+void klavyeDuraklari(wxWindow* w, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* c : w->GetChildren()) {
+        if (c->IsTopLevel() || !c->IsShown() || !c->IsEnabled())
+            continue;
+        const std::size_t once = out.size();
+        klavyeDuraklari(c, out);
+        if (out.size() == once && c->CanAcceptFocusFromKeyboard())
+            out.push_back(c);
+    }
+}
 
 std::string squeezeUpper(const std::string& s)
 {
@@ -343,7 +359,7 @@ bool MyComboBox::handleKey(int keyCode, bool shift)
             shift ? popup_->SelectPrevious() : popup_->SelectNext();
             showValueFromPopup();
         } else {
-            Navigate(shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+            gezin(!shift);
         }
         return true;
     case WXK_RETURN:
@@ -351,7 +367,7 @@ bool MyComboBox::handleKey(int keyCode, bool shift)
         if (popup_)
             confirm();
         else
-            Navigate(wxNavigationKeyEvent::IsForward);
+            gezin(true);
         return true;
     case WXK_ESCAPE:
         if (!popup_)
@@ -362,6 +378,21 @@ bool MyComboBox::handleKey(int keyCode, bool shift)
     default:
         return false;
     }
+}
+
+void MyComboBox::gezin(bool ileri)
+{
+    wxWindow* ust = wxGetTopLevelParent(this);
+    if (!ust)
+        return;
+    std::vector<wxWindow*> duraklar;
+    klavyeDuraklari(ust, duraklar);
+    const auto it = std::find(duraklar.begin(), duraklar.end(), this);
+    if (it == duraklar.end() || duraklar.size() < 2)
+        return;
+    const std::size_t n = duraklar.size();
+    const auto i = static_cast<std::size_t>(it - duraklar.begin());
+    duraklar[ileri ? (i + 1) % n : (i + n - 1) % n]->SetFocusFromKbd();
 }
 
 void MyComboBox::onText(wxCommandEvent& e)

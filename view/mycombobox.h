@@ -108,6 +108,11 @@ private:
     void onKillFocus(wxFocusEvent& e);
     // Tab stops in the field alone, not in the toolkit's drop-down button.
     void dropButtonFocusStop();
+    // The focus to the next or previous control in the order of the windows'
+    // children, as Tab goes. The toolkit's own move follows a tab chain and a
+    // layout that a panel gets only at its first idle turn: a key typed ahead
+    // into a panel just added would leave the panel.
+    void gezin(bool ileri);
 
     MyPopup* popup_ = nullptr;
     std::vector<std::string> items_;

@@ -4,9 +4,13 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "support/testenv.h"
+#include "view/keypress.h"
 #include "view/myeventhandler.h"
+#include "view/util.h"
 
 namespace zozere {
 namespace {
@@ -295,6 +299,67 @@ TEST_F(ComboFixture, TheFieldIsTheOnlyFocusStop)
         &stops);
     ASSERT_EQ(stops.size(), 1u) << G_OBJECT_TYPE_NAME(stops.back());
     EXPECT_EQ(stops[0], gtk_bin_get_child(GTK_BIN(widget)));
+}
+
+// Return in a field without open list moves the focus to the next control of
+// its panel, also in a panel that was added a moment ago and has not been laid
+// out or drawn yet (keys typed ahead reach it at once); from the last control
+// of the panel it goes on in the window as Tab does.
+TEST(MyComboBoxEnter, MovesToTheNextControlOfAPanelJustAdded)
+{
+    auto pump = [](const std::function<bool()>& done, std::chrono::milliseconds ms = std::chrono::seconds(3)) {
+        const auto end = std::chrono::steady_clock::now() + ms;
+        view::runLoopUntil([&] { return done() || std::chrono::steady_clock::now() > end; });
+        return done();
+    };
+    struct Case {
+        const char* name;
+        bool settled;  // the panel laid out and on screen before the key
+    };
+    for (const Case& c : {Case{"settled", true}, Case{"just added", false}}) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "enter", wxDefaultPosition, wxSize(400, 300));
+        auto* outer = new wxPanel(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        // Above the panel, as the main window's buttons are.
+        auto* above = new wxButton(outer, wxID_ANY, "above");
+        sizer->Add(above);
+        outer->SetSizer(sizer);
+        frame->Show();
+        ASSERT_TRUE(pump([&] { return above->IsShownOnScreen(); }));
+        // The keyboard's window, as with no window manager the programs make themselves.
+        frame->Raise();
+        ASSERT_TRUE(pump([&] { return gtk_window_is_active(GTK_WINDOW(frame->m_widget)) != 0; }));
+        above->SetFocus();
+        ASSERT_TRUE(pump([&] { return wxWindow::FindFocus() == above; }));
+
+        auto* panel = new wxPanel(outer);
+        auto* first = new MyComboBox(panel, wxID_ANY, "", wxPoint(5, 5), wxSize(150, -1));
+        new wxStaticText(panel, wxID_ANY, "label", wxPoint(5, 40));
+        auto* second = new MyComboBox(panel, wxID_ANY, "", wxPoint(5, 70), wxSize(150, -1));
+        auto* last = new wxButton(panel, wxID_ANY, "last", wxPoint(5, 110));
+        sizer->Add(panel, 1, wxGROW);
+        outer->Layout();
+        if (c.settled)
+            pump([&] { return gtk_widget_get_mapped(static_cast<GtkWidget*>(last->GetHandle())) != 0; });
+        first->SetFocus();
+        above->SetName("above");
+        first->SetName("first");
+        second->SetName("second");
+        last->SetName("last");
+        auto focus = [] {
+            wxWindow* w = wxWindow::FindFocus();
+            return w ? utf8(w->GetName()) : std::string("none");
+        };
+        test::pressKey(frame, GDK_KEY_Return);
+        EXPECT_EQ(focus(), "second");
+        test::pressKey(frame, GDK_KEY_Return);
+        EXPECT_EQ(focus(), "last");
+        pump([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_EQ(focus(), "last") << "the focus stays where the keys left it";
+        frame->Destroy();
+        pump([] { return false; }, std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace

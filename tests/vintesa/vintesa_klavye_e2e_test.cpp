@@ -443,6 +443,67 @@ TEST_F(VintesaKlavyeE2E, F1AndAPlateTypedDuringASaveOpenTheNextPanelAndFillIt)
     }
 }
 
+// With Ticket, then 0.15 s later F1, a plate, Return and a code (a fast
+// operator's next truck), on a free file and on one held for 2 s: in the next
+// panel the Return moves the focus from the plate to the first code field as
+// it does when typed there, the code lands in that field, and Without Ticket
+// stores it with the plate.
+TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveMovesTheNextPanelsFocusToItsFirstCode)
+{
+    for (const bool tutulur : {false, true}) {
+        SCOPED_TRACE(tutulur ? "file held for 2 s" : "file free");
+        kur();
+        auto s = baslat();
+        tartiya(*s, 12340);
+        birinciTarti(*s, "06xy1234");
+        std::optional<DosyaKilidi> tutan;
+        if (tutulur)
+            tutan.emplace(db(), DosyaKilidi::OzelKilit, scaled(10s));
+        const auto bas = std::chrono::steady_clock::now();
+        const Mark once = s->trace().mark();
+        keys::send({"alt+w"});
+        std::this_thread::sleep_until(bas + 150ms);
+        keys::send({"F1"});
+        keys::type("34abc12");
+        keys::send({"Return"});
+        keys::type("acme");
+        if (tutulur) {
+            s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}}, once);
+            std::this_thread::sleep_until(bas + 2s);
+            tutan->birak();
+        }
+        s->trace().waitFor({{"ev", "print"}, {"kind", "ticket"}, {"state", "done"}}, once);
+        s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, once);
+        s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}}, once);
+        const Mark panelde{*yeri(*s, once, {{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "true"}})};
+        // A fresh key after the typed ones moves the focus back: the panel's
+        // first control, the typed Return's move, then the fresh key's.
+        keys::send({"shift+Tab"});
+        const auto son = std::chrono::steady_clock::now() + scaled(10s);
+        while (odaklar(*s, panelde).size() < 3 && s->trace().awaitGrowth(son)) {
+        }
+        EXPECT_EQ(odaklar(*s, panelde), (std::vector<std::string>{"License Plate:", "Material:", "License Plate:"}))
+            << s->trace().dump();
+        EXPECT_TRUE(sonra(*s, once, {{"ev", "dialog"}, {"kind", "error"}}).empty()) << s->trace().dump();
+        // The vehicle leaves and the next one drives on.
+        tartiya(*s, 0);
+        const Mark yeni = s->trace().mark();
+        tartiya(*s, 9000);
+        s->trace().waitFor({{"ev", "buttons"}, {"withoutTicket", "true"}}, yeni);
+        keys::send({"alt+o"});
+        s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, yeni);
+        bitir(s);
+        EXPECT_EQ(sorgu("SELECT p.ad || '/' || coalesce((SELECT k.ad FROM cift_tarti_kod x JOIN kod k ON k.id = "
+                        "x.kod_id JOIN kod_alan ka ON ka.id = k.kod_alan_id WHERE x.cift_tarti_id = c.id AND "
+                        "ka.ad = 'Material'), '') FROM cift_tarti c JOIN plaka p ON p.id = c.plaka_id ORDER BY "
+                        "c.id DESC LIMIT 1"),
+                  "34 ABC 12/ACME");
+        s.reset();
+        yazici.clear();
+        fs::remove_all(root.path() / "data");
+    }
+}
+
 // The window's close request (the title bar's close button) during a save on
 // a file another program holds, before its please-wait dialog shows and while
 // it does: the program keeps running until the save and what its result
