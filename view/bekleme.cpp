@@ -60,14 +60,18 @@ void katil(const std::shared_ptr<Ortak>& o, Katilan& is, const BeklenenIs& tanim
         auto* dialog = new WaitingView(o->ust, tanim.mesaj, tanim.resimler,
                                        [zayif = std::weak_ptr<Ortak>(o)] { iptalEt(zayif); });
         o->dialog = dialog;
-        o->ekranda = false;
         Klavye::beklemePenceresi(dialog, true);
-        windowtrace::whenOnScreen(dialog, [zayif = std::weak_ptr<Ortak>(o)] {
-            if (auto p = zayif.lock())
-                p->ekranda = true;
-        });
+    } else if (o->dialog->IsShown()) {
+        return;
     }
+    // New, or hidden once every work behind it had ended: on screen again
+    // before a work that joins it now returns.
+    o->ekranda = false;
     o->dialog->open();
+    windowtrace::whenOnScreen(o->dialog, [zayif = std::weak_ptr<Ortak>(o), d = o->dialog.get()] {
+        if (auto p = zayif.lock(); p && p->dialog == d && d->IsShown())
+            p->ekranda = true;
+    });
 }
 
 // Every work behind the dialog has ended: it goes from the screen, though the

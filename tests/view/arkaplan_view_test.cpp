@@ -13,10 +13,13 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include "e2e/harness.h"
 #include "presenter/arkaplan.h"
+#include "view/bekleme.h"
 #include "view/dialogdriver.h"
 #include "view/keypress.h"
 #include "view/util.h"
+#include "view/windowtrace.h"
 #include "view/windowview.h"
 
 namespace zozere {
@@ -139,6 +142,67 @@ TEST(ArkaPlanView, TwoWorksOnOneDialogEachEndOnlyTheirOwnPart)
               gui::ArkaPlanSonu::Bitti);
     EXPECT_EQ(driver.opened(), 2);
     EXPECT_EQ(wxEventLoopBase::GetActive() == nullptr || !wxEventLoopBase::GetActive()->IsRunning(), true);
+    frame->Destroy();
+    test::runUntil([] { return false; }, 20);
+}
+
+// Two works end while a third joins their dialog: the first's work and the
+// second's (started from a posted call) have ended, so the dialog has gone
+// from the screen though the first has yet to return. A work that joins it
+// then shows it again and returns only once it has been on screen, with its
+// trace line, as a work that opens a dialog of its own does.
+TEST(ArkaPlanView, AWorkThatJoinsAHiddenSharedDialogShowsItAgain)
+{
+    e2e::TraceCapture capture;
+    test::DialogDriver driver;
+    auto* frame = new PaintedFrame;
+    frame->SetSize(300, 200);
+    frame->Show();
+    ASSERT_TRUE(test::runUntil([&] { return frame->IsShownOnScreen(); }));
+    auto bekleyenler = [&] { return capture.events({{"ev", "dialog"}, {"kind", "waiting"}}).size(); };
+    std::atomic<bool> secondRunning{false}, firstEnded{false};
+    wxDialog* dialog = nullptr;
+    std::optional<gui::ArkaPlanSonu> second;
+    bool hiddenBeforeTheThird = false, thirdReturned = false;
+    std::optional<bool> shownWhenReported;
+    std::size_t linesWhenTheThirdReturned = 0;
+    driver.then([&](wxDialog& d) {
+        dialog = &d;
+        view::postToGui([&] {
+            second = gui::arkaPlanda(
+                *frame, "Printing report. Please wait ...",
+                [&](std::stop_token) {
+                    secondRunning = true;
+                    while (!firstEnded)
+                        std::this_thread::sleep_for(5ms);
+                },
+                gui::Bekleme::Hemen);
+            // Still in the first work's wait: its dialog is kept, hidden.
+            hiddenBeforeTheThird = !dialog->IsShown();
+            // The trace's report of the dialog's next time on screen: a window
+            // hidden before it was reported is reported as it goes.
+            view::windowtrace::whenOnScreen(dialog, [&] { shownWhenReported = dialog->IsShown(); });
+            // A work that has ended by the time it joins, with no delay.
+            view::bekle(frame, view::BeklenenIs{"Saving. Please wait...", {}, {}, [] { return true; }}, 0ms);
+            thirdReturned = true;
+            linesWhenTheThirdReturned = bekleyenler();
+        });
+    });
+    const gui::ArkaPlanSonu first = gui::arkaPlanda(
+        *frame, "Saving. Please wait...",
+        [&](std::stop_token) {
+            while (!secondRunning)
+                std::this_thread::sleep_for(5ms);
+            firstEnded = true;
+        },
+        gui::Bekleme::Hemen);
+    EXPECT_EQ(first, gui::ArkaPlanSonu::Bitti);
+    ASSERT_TRUE(second.has_value() && thirdReturned);
+    EXPECT_EQ(*second, gui::ArkaPlanSonu::Bitti);
+    EXPECT_TRUE(hiddenBeforeTheThird) << "the case needs the dialog hidden when the third joins";
+    EXPECT_EQ(shownWhenReported, std::optional<bool>(true)) << "the third returned before its dialog was on screen";
+    EXPECT_EQ(linesWhenTheThirdReturned, 2u) << capture.trace().dump();
+    EXPECT_EQ(driver.opened(), 2);
     frame->Destroy();
     test::runUntil([] { return false; }, 20);
 }

@@ -44,7 +44,11 @@ void MenuPresenter::close()
     parent_.menuClosed();
 }
 
-void MenuPresenter::hataGoster(const std::string& mesaj) { parent_.view().showError(mesaj); }
+void MenuPresenter::hataGoster(const std::string& mesaj)
+{
+    if (!mesaj.empty())
+        parent_.view().showError(mesaj);
+}
 
 bool MenuPresenter::yesNo(const std::string& mesaj) { return parent_.view().showYesNo(mesaj); }
 
@@ -170,8 +174,9 @@ std::optional<std::string> MenuPresenter::eylem(const std::function<std::optiona
     // A fresh read still waiting for the file would keep the save waiting too.
     okumalariDurdur();
     std::optional<std::string> sonuc;
+    gui::ArkaPlanSonu son = gui::ArkaPlanSonu::Bitti;
     try {
-        gui::arkaPlanda(parent_.view(), _(KAYDEDILIYOR), [&](std::stop_token) {
+        son = gui::arkaPlanda(parent_.view(), _(KAYDEDILIYOR), [&](std::stop_token) {
             try {
                 DatabaseOturumu oturum;
                 sonuc = f(*oturum);
@@ -183,6 +188,12 @@ std::optional<std::string> MenuPresenter::eylem(const std::function<std::optiona
     } catch (const std::exception& e) {
         util::logException(e);
         sonuc = std::string(e.what());
+    }
+    // The operator's Cancel cut the wait short: the action did not happen,
+    // which is what was asked for. A commit that came first stands.
+    if (sonuc && son == gui::ArkaPlanSonu::Iptal) {
+        logInfo("Kaydetme iptal edildi: " + *sonuc);
+        sonuc = std::string();
     }
     return sonuc;
 }

@@ -94,7 +94,8 @@ protected:
     // A database action of a save: `f` runs inside it on a worker thread while
     // the main window keeps painting (with the please-wait dialog once it takes
     // long) and returns the message to show, or none; an exception of `f` gives
-    // its text. `f` touches no view: what it needs of the view is read before.
+    // its text, and an action that Cancel ended gives an empty message (shown as
+    // nothing). `f` touches no view: what it needs of the view is read before.
     std::optional<std::string> eylem(const std::function<std::optional<std::string>(Database&)>& f);
     // Ends the waits of the panel's fresh reads still under way (their results
     // are dropped): an action the operator waits for needs the database first.
@@ -111,7 +112,7 @@ protected:
     virtual void closeOthers() {}
     void setView(IMenuView* v) noexcept { view_ = v; }
     void setError(std::string mesaj) { error_ = std::move(mesaj); }
-    // Shows a message over the main window.
+    // Shows a message over the main window; an empty one shows nothing.
     void hataGoster(const std::string& mesaj);
     bool yesNo(const std::string& mesaj);
 

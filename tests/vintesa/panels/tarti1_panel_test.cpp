@@ -386,6 +386,57 @@ void bulus(int yaz, int oku)
 
 // Two operator programs on one installation save the same new plate at once.
 // The second program is this test binary run again with IKINCI_ISTASYON set.
+// Cancel on the save's please-wait dialog while another program holds the
+// file, with and without ticket: the save ends with nothing said after it (the
+// busy wait that Cancel cut short is not the file being in use), nothing
+// stored or printed, and the panel open with what was typed.
+TEST_F(Tarti1Test, CancelOnASavesDialogEndsItWithNothingShownAfterIt)
+{
+    for (const bool fisli : {false, true}) {
+        SCOPED_TRACE(fisli ? "With Ticket" : "Without Ticket");
+        rawQuery(Database::PATH(), "DELETE FROM bekleyen; DELETE FROM cift_tarti_kod; DELETE FROM cift_tarti");
+        yeniPresenter(false);
+        dialog.hatalar.clear();
+        baski->clear();
+        vintesa->showTarti1();
+        t1->plakaMetni = "34 ABC 12";
+        ASSERT_TRUE(pompala([&] { return postalar.empty(); }));
+        const std::string oncekiNo = raw("SELECT siradaki_fis_no FROM database_bilgi");
+        // Once the panel's own fresh read has let the file go.
+        std::unique_ptr<DosyaKilidi> ozel;
+        ASSERT_TRUE(pompala([&] {
+            try {
+                ozel = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
+            } catch (const std::runtime_error&) {
+            }
+            return ozel != nullptr;
+        }));
+        anaView->beklemeIptal = true;
+        const auto bas = std::chrono::steady_clock::now();
+        if (fisli)
+            panel<Tarti1Presenter>()->fisliTartiYap();
+        else
+            panel<Tarti1Presenter>()->fissizTartiYap();
+        const auto sure = std::chrono::steady_clock::now() - bas;
+        anaView->beklemeIptal = false;
+        while (postaIsle()) {
+        }
+        EXPECT_EQ(anaView->bekletmeler(), std::vector<std::string>{"Saving. Please wait..."});
+        EXPECT_LT(sure, std::chrono::milliseconds(4500)) << "Cancel ended the busy wait";
+        EXPECT_TRUE(dialog.hatalar.empty()) << dialog.hatalar.front();
+        EXPECT_TRUE(anaView->sonraHatalar.empty()) << anaView->sonraHatalar.front();
+        EXPECT_TRUE(vintesa->showingMenu) << "the panel stays open";
+        EXPECT_EQ(t1->plakaMetni, "34 ABC 12");
+        EXPECT_TRUE(baski->empty()) << "a ticket was printed";
+        ozel.reset();
+        EXPECT_EQ(raw("SELECT count(*) FROM cift_tarti"), "0");
+        EXPECT_EQ(raw("SELECT siradaki_fis_no FROM database_bilgi"), oncekiNo);
+        EXPECT_TRUE(vintesa->bekleyenler.empty());
+        vintesa->closeTartiMenu();
+        anaView->beklemeleriSil();
+    }
+}
+
 TEST_F(Tarti1Test, TwoProgramsSavingTheSameNewPlateStoreOneFirstWeighing)
 {
     if (const char* istasyon = std::getenv(IKINCI_ISTASYON)) {
