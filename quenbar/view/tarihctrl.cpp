@@ -11,7 +11,9 @@ namespace zozere {
 
 namespace {
 
-// The calendar below the field; a double click or Enter takes its day.
+// The calendar below the field; a double click or Enter takes its day, and
+// Escape closes it with the field as it was. The combo control leaves Escape
+// to its popup: without this the calendar stayed open, holding the keyboard.
 class TakvimPopup : public wxCalendarCtrl, public wxComboPopup {
 public:
     bool Create(wxWindow* parent) override
@@ -23,10 +25,23 @@ public:
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
             if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
                 Dismiss();
+            else if (e.GetKeyCode() == WXK_ESCAPE && !e.HasModifiers())
+                vazgec();
             else
                 e.Skip();
         });
         return true;
+    }
+    // Closing hands the calendar's day to the field: it is put back to the
+    // field's own day first, and the field's text as it was afterwards.
+    void vazgec()
+    {
+        wxComboCtrl* alan = GetComboCtrl();
+        const wxString onceki = alan->GetValue();
+        SetStringValue(onceki);
+        Dismiss();
+        if (alan->GetValue() != onceki)
+            alan->ChangeValue(onceki);
     }
     // The calendar is made when it first drops down.
     bool LazyCreate() override { return true; }

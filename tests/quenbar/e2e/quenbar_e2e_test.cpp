@@ -253,6 +253,55 @@ TEST(QuenbarE2E, AnExpertDateThatIsNoDateIsRefusedAndTheFocusGoesBack)
     EXPECT_EQ(s.waitExit(), 0);
 }
 
+// The From date's calendar opened by Alt+Down, another day picked in it (Up
+// and Space), and Escape: the calendar closes, the day stays as typed, and the
+// window takes keys at once; the report runs from the typed day. Return
+// instead takes the picked day.
+TEST(QuenbarE2E, EscapeClosesTheDatesCalendarAndKeepsTheDay)
+{
+    struct Case {
+        const char* tus;  // the key that closes the calendar
+        bool tutar;       // the typed day stays
+    };
+    for (const Case& c : {Case{"Escape", true}, Case{"Return", false}}) {
+        SCOPED_TRACE(c.tus);
+        zozere::test::TempDir root;
+        const KurulumVerisi veri = ornekVeri();
+        kurulumYap(root.path(), veri);
+        Session s(programPath("Quenbar"), {.root = root.path(), .args = {"-l", "en"}});
+        expertTarihi(s);
+        keys::send({"ctrl+a"});
+        keys::type("16/12/2026");
+        Mark once = s.trace().mark();
+        keys::send({"alt+Down"});
+        // The calendar, in a window of its own, has the keyboard.
+        s.trace().waitFor({{"ev", "focus"}, {"window", ""}, {"kind", "date"}}, once);
+        keys::send({"Up", "space", c.tus});
+        // The window's own keys at once: Tab walks on from the date to the time.
+        once = s.trace().mark();
+        keys::send({"Tab", "Tab"});
+        s.trace().waitFor(odak("From Date-Time:", "other"), once, 5s);
+        once = s.trace().mark();
+        keys::send({"alt+g"});
+        goster(s, "Report Summary");
+        const Event rapor = s.trace().waitFor({{"ev", "report"}}, once);
+        const Toplam yazilan = topla(veri, [](const TartiVerisi& w) { return sonra(w, "2026-12-16"); });
+        const std::string toplam = std::to_string(rapor.num("count")) + " / " + rapor.str("net");
+        const std::string beklenen = std::to_string(static_cast<double>(yazilan.say)) + " / " +
+                                     std::to_string(yazilan.net) + " kg";
+        if (c.tutar) {
+            EXPECT_EQ(toplam, beklenen);
+        } else {
+            EXPECT_NE(toplam, beklenen) << "the picked day was not taken";
+        }
+        keys::send({"Escape"});
+        s.trace().waitFor({{"ev", "window"}, {"title", "Report Summary"}, {"shown", "false"}});
+        s.waitForFocus(ANA);
+        keys::send({"ctrl+q"});
+        EXPECT_EQ(s.waitExit(), 0);
+    }
+}
+
 TEST(QuenbarE2E, CodeFieldButtonWithATypedValueAndEscapes)
 {
     zozere::test::TempDir root;
