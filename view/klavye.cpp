@@ -171,7 +171,7 @@ private:
         e.Skip();
         if (tutucu_.donmeli()) {
             // The wait and what it opened have ended: the held keys, then the close requests.
-            tutucu_.donus();
+            tutucu_.donus(basililar_);
             if (tutucu_.suruyor())
                 return;
             kapatmalar_.kapat();

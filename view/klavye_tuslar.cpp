@@ -87,13 +87,13 @@ TusHali Basililar::gordu(const GdkEventKey& k, GdkWindow* ust)
         else
             h.tekrar = it != basili_.end() && k.time - it->second.son < TEKRAR_ARALIGI_MS;
         if (h.tekrar && it == basili_.end())
-            it = basili_.emplace(k.hardware_keycode, Basili{nullptr, 0, k.time, false, false}).first;
+            it = basili_.emplace(k.hardware_keycode, Basili{nullptr, 0, k.time, k.time, false, false}).first;
         if (h.tekrar) {
             h.bayat = it->second.ust != ust || it->second.nesil != nesil_;
             h.tutmadanOnce = it->second.tutmadanOnce;
             it->second.son = k.time;
         } else {
-            basili_[k.hardware_keycode] = Basili{ust, nesil_, k.time, false, false};
+            basili_[k.hardware_keycode] = Basili{ust, nesil_, k.time, k.time, false, false};
         }
     } else {
         h.bayat = it == basili_.end() || it->second.ust != ust || it->second.nesil != nesil_;
@@ -107,7 +107,7 @@ TusHali Basililar::gordu(const GdkEventKey& k, GdkWindow* ust)
 
 void Basililar::teslim(const GdkEventKey& k)
 {
-    if (auto it = basili_.find(k.hardware_keycode); it != basili_.end())
+    if (auto it = basili_.find(k.hardware_keycode); it != basili_.end() && it->second.bas == k.time)
         it->second.teslim = true;
 }
 

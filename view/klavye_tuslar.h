@@ -23,7 +23,7 @@ public:
 
     // A key's press or release as it comes, in the top-level window `ust`.
     TusHali gordu(const GdkEventKey& k, GdkWindow* ust);
-    // The press of this key goes to the toolkit.
+    // This press of a key goes to the toolkit (a key typed ahead as it is replayed).
     void teslim(const GdkEventKey& k);
     // A wait begins: the keys whose press the toolkit has had were down before it.
     void tutmaBasladi();
@@ -34,7 +34,8 @@ private:
     struct Basili {
         GdkWindow* ust;
         unsigned nesil;
-        guint32 son;
+        guint32 bas;  // the press's time
+        guint32 son;  // the last repeat's
         bool teslim;
         bool tutmadanOnce;
     };

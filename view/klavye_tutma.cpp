@@ -103,7 +103,7 @@ bool Tutucu::donmeli() const
     return derinlik_ == 0 && donusBekliyor_ && (kokBitti_ || !kokDongu_ || wxEventLoopBase::GetActive() == kokDongu_);
 }
 
-void Tutucu::donus()
+void Tutucu::donus(Basililar& basililar)
 {
     donusBekliyor_ = false;
     std::set<guint16> basilan;
@@ -123,6 +123,8 @@ void Tutucu::donus()
             if (t.tekrar && (!basilan.count(k.hardware_keycode) || !tekrarGecer(k)))
                 continue;
             basilan.insert(k.hardware_keycode);
+            // Still down, it was down before a wait its press begins.
+            basililar.teslim(k);
         } else if (basilan.erase(k.hardware_keycode) == 0) {
             continue;
         }

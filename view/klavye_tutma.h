@@ -13,6 +13,7 @@ class wxEventLoopBase;
 
 namespace zozere::view::klavye {
 
+class Basililar;
 class Beklemeler;
 
 class Tutucu {
@@ -42,8 +43,9 @@ public:
     void dongudenCikti(const wxEventLoopBase* dongu);
     // The wait and whatever it opened have ended: the loop it began in is idle again.
     bool donmeli() const;
-    // The held keys to the window they were typed at, while it takes keys.
-    void donus();
+    // The held keys to the window they were typed at, while it takes keys; a
+    // press that goes to the toolkit is told to the keys down.
+    void donus(Basililar& basililar);
     // Nothing holds any more: the windows of the last wait are forgotten.
     void eskileriBirak();
 

@@ -58,6 +58,24 @@ void typeAndWait(std::function<void()> queue)
     seen->wait(false);
 }
 
+// The release alone of a key that is down, put in the display's queue.
+void queueRelease(wxWindow* top, guint keyval)
+{
+    GdkDisplay* display = gtk_widget_get_display(top->m_widget);
+    GdkKeymapKey* keys = nullptr;
+    gint n = 0;
+    ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &n) && n > 0);
+    GdkEvent* e = gdk_event_new(GDK_KEY_RELEASE);
+    e->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(top->m_widget)));
+    e->key.time = GDK_CURRENT_TIME;
+    e->key.keyval = keyval;
+    e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gdk_display_put_event(display, e);
+    gdk_event_free(e);
+}
+
 class KeyFrame : public view::FrameView<IView> {
 public:
     KeyFrame() : FrameView(nullptr, "keys")
@@ -295,6 +313,38 @@ TEST(Klavye, TheKeysOfCancelOnAPleaseWaitDialogCancelTheWorkTheKeyboardStarted)
         EXPECT_EQ(*sonu, gui::ArkaPlanSonu::Iptal) << "the dialog's key was held as typed ahead";
         EXPECT_EQ(fr.f->clicks, 1);
     }
+}
+
+// Return pressed on the button during a wait and still down when the wait
+// ends: replayed, it starts a second work, and its release, which comes during
+// that one, is not typed ahead; Return at the second work's dialog cancels it.
+TEST(Klavye, AKeyTypedAheadThatStartsAWaitWhenReplayedLeavesItsDialogsCancelToIt)
+{
+    Frame fr;
+    ASSERT_TRUE(fr.f->ready());
+    ASSERT_TRUE(fr.f->focus(fr.f->button));
+    DialogDriver driver;
+    driver.then([&](wxDialog& d) { d.CallAfter([&] { test::queueKey(&d, GDK_KEY_Return); }); });
+    std::optional<gui::ArkaPlanSonu> second;
+    fr.f->onClick = [&] {
+        second = gui::arkaPlanda(*fr.f, "Printing ticket. Please wait...", [&](std::stop_token st) {
+            typeAndWait([&] { queueRelease(fr.f, GDK_KEY_Return); });
+            const auto end = std::chrono::steady_clock::now() + 4s;
+            while (!st.stop_requested() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(10ms);
+        });
+    };
+    bool first = false;
+    fr.f->CallAfter([&] {
+        gui::arkaPlanda(*fr.f, "Saving. Please wait...", [&](std::stop_token) {
+            typeAndWait([&] { test::queueHeldKey(fr.f, GDK_KEY_Return, 0, false); });
+        });
+        first = true;
+    });
+    ASSERT_TRUE(pump([&] { return first && second.has_value(); }, 6000));
+    EXPECT_EQ(fr.f->clicks, 1);
+    EXPECT_EQ(driver.opened(), 1);
+    EXPECT_EQ(*second, gui::ArkaPlanSonu::Iptal) << "the release was held as typed ahead";
 }
 
 }  // namespace
