@@ -504,6 +504,51 @@ TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveMovesTheNextPanelsFocusToItsFirs
     }
 }
 
+// With Ticket on a file another program holds past the save's busy wait, and
+// the save's please-wait dialog cancelled from the keyboard: the dialog goes,
+// and no box follows it (the busy wait that Cancel cut short is no file in
+// use); the panel stays open with its plate, nothing is stored or printed.
+TEST_F(VintesaKlavyeE2E, CancelOnTheSavesDialogEndsTheSaveWithNothingShownAfterIt)
+{
+    for (const char* tus : {"Escape", "Return"}) {
+        SCOPED_TRACE(tus);
+        kur();
+        const std::string kayitlar = sorgu("SELECT count(*) FROM cift_tarti");
+        auto s = baslat();
+        tartiya(*s, 12340);
+        birinciTarti(*s, "34abc12");
+        DosyaKilidi tutan(db(), DosyaKilidi::OzelKilit, scaled(10s));
+        const Mark once = s->trace().mark();
+        keys::send({"alt+w"});
+        s->trace().waitFor({{"ev", "dialog"}, {"kind", "waiting"}, {"text", "Saving. Please wait..."}}, once);
+        s->waitForFocus("Please wait...");
+        keys::send({tus});
+        s->trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once, 4s);
+        // A fresh key in the panel: a box after the save would have taken it.
+        const Mark tab = s->trace().mark();
+        keys::send({"Tab"});
+        s->trace().waitFor(
+            [](const Event& e) {
+                return (e.ev() == "focus" && e.str("window") == ANA) ||
+                       (e.ev() == "dialog" && e.str("kind") == "error");
+            },
+            "the Tab's move or a box", tab);
+        EXPECT_TRUE(sonra(*s, once, {{"ev", "dialog"}, {"kind", "error"}}).empty()) << s->trace().dump();
+        EXPECT_TRUE(sonra(*s, once, {{"ev", "print"}}).empty()) << s->trace().dump();
+        EXPECT_TRUE(sonra(*s, once, {{"ev", "panel"}, {"open", "false"}}).empty()) << s->trace().dump();
+        tutan.birak();
+        const Mark kapat = s->trace().mark();
+        keys::send({"Escape"});
+        s->trace().waitFor({{"ev", "panel"}, {"name", "Tarti1Presenter"}, {"open", "false"}}, kapat);
+        bitir(s);
+        EXPECT_EQ(sorgu("SELECT count(*) FROM cift_tarti"), kayitlar);
+        EXPECT_TRUE(yazici.bytes().empty());
+        s.reset();
+        yazici.clear();
+        fs::remove_all(root.path() / "data");
+    }
+}
+
 // The window's close request (the title bar's close button) during a save on
 // a file another program holds, before its please-wait dialog shows and while
 // it does: the program keeps running until the save and what its result
