@@ -34,24 +34,7 @@ wxString gtkMnemonic(const wxString& label)
     return out;
 }
 
-#ifdef __WXGTK__
-void clickAtOnce(GtkButton* button) { gtk_button_clicked(button); }
-#endif
-
 }  // namespace
-
-void clickOnKeyAtOnce()
-{
-#ifdef __WXGTK__
-    static const bool done = [] {
-        // The class, and with it its signal, kept for the process's life.
-        g_type_class_ref(GTK_TYPE_BUTTON);
-        g_signal_override_class_handler("activate", GTK_TYPE_BUTTON, G_CALLBACK(clickAtOnce));
-        return true;
-    }();
-    (void)done;
-#endif
-}
 
 void showOwnLabel(wxWindow* w)
 {

@@ -11,11 +11,4 @@ namespace zozere::view {
 // label back; any other window is left alone.
 void showOwnLabel(wxWindow* w);
 
-// A button activated from the keyboard (its mnemonic, Enter on the default
-// button, Space) clicks at once. GTK otherwise shows it pressed and clicks only
-// at the key's release on the button itself, or 250 ms later: a mnemonic's
-// release goes to the control with the focus, so every such key waited.
-// Called once the toolkit has started.
-void clickOnKeyAtOnce();
-
 }  // namespace zozere::view

@@ -7,6 +7,7 @@
 #include <wx/evtloop.h>
 
 #include "view/klavye_beklemeler.h"
+#include "view/klavye_dugme.h"
 #include "view/klavye_ekran.h"
 #include "view/klavye_tutma.h"
 #include "view/klavye_tuslar.h"
@@ -196,6 +197,7 @@ std::unique_ptr<Denetci> denetci;
 
 void Klavye::kur()
 {
+    klavye::dugmelerBasincaTiklar();
     if (!denetci && wxTheApp)
         denetci = std::make_unique<Denetci>();
 }

@@ -20,9 +20,11 @@
 //   down when the wait began (the one that started the work) is not held: its
 //   repeats are dropped and its release goes to the toolkit, so the keys of a
 //   please-wait dialog's Cancel (Escape, Return, Space, its Alt+letter) reach it.
+// - A button activated from the keyboard clicks on the key's press.
 // The units: view/klavye_ekran.h (the display's own marks), klavye_tuslar.h
 // (the keys down), klavye_tutma.h (a wait's hold and replay, close requests),
-// klavye_beklemeler.h (please-wait dialogs); the hook here asks them in turn.
+// klavye_beklemeler.h (please-wait dialogs), klavye_dugme.h (buttons); the
+// hook here asks them in turn.
 #pragma once
 
 #include "view/wxcompat.h"

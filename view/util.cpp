@@ -269,7 +269,6 @@ void initApp()
     // The toolkit's start-up may follow the user's locale; numbers stay in C form.
     std::setlocale(LC_NUMERIC, "C");
     wxTheApp->CallOnInit();
-    clickOnKeyAtOnce();
     Klavye::kur();
     // The toolkit's own texts (the wizard's and stock buttons) in the run's
     // language from the first window on, whichever window comes first.
