@@ -2,6 +2,8 @@
 // display's auto-repeat sends them (presses with no release between): a held
 // key presses its button once. It never answers the question the button asks,
 // never opens the button's dialog again and never prints a second ticket.
+// The keys of a please-wait dialog's Cancel cancel the save Ctrl-S started,
+// and keys typed while the toolkit's own question shows answer it.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,6 +1,7 @@
 // The keyboard's rules as the display's events reach them: a held key acts
 // once, a box opened by a key is not answered by that key, keys typed during a
-// wait come afterwards unless a box opened, and a close request waits for the
+// wait come afterwards unless a box opened, the key that started a wait leaves
+// the keys of its dialog's Cancel to it, and a close request waits for the
 // work.
 #include "view/klavye.h"
 
