@@ -606,6 +606,68 @@ double duzSqlKaydet(const fs::path& hedef, const fs::path& kaynak)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The longest refusals a second program met during one save, in seconds.
+struct Kilitler {
+    double okuma = 0, yazma = 0;
+};
+
+// What one save in the program did.
+struct Kayit {
+    double saniye = 0;
+    Kilitler kilit;
+    std::size_t plaka = 0, kod = 0, dara = 0;  // imported
+};
+
+// The program started on the installation, every box of the import of
+// `kaynak` ticked, then the save (Ctrl-S) with a second program watching.
+Kayit programdaKaydet(benchmark::State& state, const fs::path& kaynak)
+{
+    test::ekran() = test::Ekran{};
+    test::GirisDialog::kur();
+    test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
+        v.metin = test::YONETICI_SIFRESI;
+        g.girisYap();
+    };
+    std::unique_ptr<test::FakeDalmoraView> view;
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
+        view = std::make_unique<test::FakeDalmoraView>();
+        return view.get();
+    });
+    std::vector<std::unique_ptr<BenchDbImport>> views;
+    ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
+        views.push_back(std::make_unique<BenchDbImport>());
+        BenchDbImport* v = views.back().get();
+        v->yol = kaynak.string();
+        v->acikken = [&d] { d.tamamSecildi(); };
+        return v;
+    });
+    Kayit k;
+    {
+        DalmoraPresenter p;
+        p.importDb();
+        if (test::ekran().son() != "Information has been imported successfully.")
+            state.SkipWithError(("import failed: " + test::ekran().son()).c_str());
+        k.plaka = p.importedPlakalar ? p.importedPlakalar->size() : 0;
+        if (p.importedKodlar)
+            for (const auto& alan : *p.importedKodlar)
+                k.kod += alan.size();
+        k.dara = p.degisenSabitDaralar.size() + p.eklenenSabitDaralar.size();
+        KilitGozcusu gozcu(Database::PATH());
+        const auto k0 = std::chrono::steady_clock::now();
+        p.ayarlariKaydet();
+        k.saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
+        k.kilit.yazma = gozcu.bitir();
+        k.kilit.okuma = gozcu.okumaBitir();
+        if (!test::ekran().hatalar().empty())
+            state.SkipWithError(("save failed: " + test::ekran().hatalar().front()).c_str());
+    }
+    ViewFactory<IDbImportView, DbImportPresenter&>::install({});
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
+    test::GirisDialog::temizle();
+    test::tekilleriSifirla();
+    return k;
+}
+
 // Each iteration: a new installation with constant tares of its own; the SQL
 // copy into a copy of its database with a second program watching the lock,
 // then the program started on it, every box of the import ticked, and the
@@ -624,7 +686,6 @@ void BM_KaydetBuyuk(benchmark::State& state)
         test::tekilleriSifirla();
         test::dalmoraKurulumu();
         hedefiHazirla(Database::PATH(), state.range(0) != 0);
-        test::ekran() = test::Ekran{};
         const fs::path kopya = root.path() / "kopya.dat";
         fs::copy_file(Database::PATH(), kopya);
         KilitGozcusu sqlGozcu(kopya);
@@ -632,50 +693,14 @@ void BM_KaydetBuyuk(benchmark::State& state)
         sqlKilitToplam += sqlGozcu.bitir();
         sqlOkumaToplam += sqlGozcu.okumaBitir();
 
-        test::GirisDialog::kur();
-        test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
-            v.metin = test::YONETICI_SIFRESI;
-            g.girisYap();
-        };
-        std::unique_ptr<test::FakeDalmoraView> view;
-        ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
-            view = std::make_unique<test::FakeDalmoraView>();
-            return view.get();
-        });
-        std::vector<std::unique_ptr<BenchDbImport>> views;
-        ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
-            views.push_back(std::make_unique<BenchDbImport>());
-            BenchDbImport* v = views.back().get();
-            v->yol = kaynak.string();
-            v->acikken = [&d] { d.tamamSecildi(); };
-            return v;
-        });
-        {
-            DalmoraPresenter p;
-            p.importDb();
-            if (test::ekran().son() != "Information has been imported successfully.")
-                state.SkipWithError(("import failed: " + test::ekran().son()).c_str());
-            plaka = p.importedPlakalar ? p.importedPlakalar->size() : 0;
-            kod = 0;
-            if (p.importedKodlar)
-                for (const auto& alan : *p.importedKodlar)
-                    kod += alan.size();
-            dara = p.degisenSabitDaralar.size() + p.eklenenSabitDaralar.size();
-            KilitGozcusu gozcu(Database::PATH());
-            const auto k0 = std::chrono::steady_clock::now();
-            p.ayarlariKaydet();
-            const double saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
-            kilitToplam += gozcu.bitir();
-            okumaToplam += gozcu.okumaBitir();
-            kayitToplam += saniye;
-            state.SetIterationTime(saniye);
-            if (!test::ekran().hatalar().empty())
-                state.SkipWithError(("save failed: " + test::ekran().hatalar().front()).c_str());
-        }
-        ViewFactory<IDbImportView, DbImportPresenter&>::install({});
-        ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
-        test::GirisDialog::temizle();
-        test::tekilleriSifirla();
+        const Kayit k = programdaKaydet(state, kaynak);
+        plaka = k.plaka;
+        kod = k.kod;
+        dara = k.dara;
+        kilitToplam += k.kilit.yazma;
+        okumaToplam += k.kilit.okuma;
+        kayitToplam += k.saniye;
+        state.SetIterationTime(k.saniye);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["sql_ms"] = 1000.0 * sqlToplam / n;
@@ -856,57 +881,6 @@ double duzSqlKopyala(const fs::path& hedef, const fs::path& kaynak)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The longest refusals a second program met during one save, in seconds.
-struct Kilitler {
-    double okuma = 0, yazma = 0;
-};
-
-// The program started on the installation, every box of the import of
-// `kaynak` ticked, then the save (Ctrl-S) with a second program watching;
-// returns the save's time.
-double programdaKaydet(benchmark::State& state, const fs::path& kaynak, Kilitler& kilit)
-{
-    test::ekran() = test::Ekran{};
-    test::GirisDialog::kur();
-    test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
-        v.metin = test::YONETICI_SIFRESI;
-        g.girisYap();
-    };
-    std::unique_ptr<test::FakeDalmoraView> view;
-    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
-        view = std::make_unique<test::FakeDalmoraView>();
-        return view.get();
-    });
-    std::vector<std::unique_ptr<BenchDbImport>> views;
-    ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
-        views.push_back(std::make_unique<BenchDbImport>());
-        BenchDbImport* v = views.back().get();
-        v->yol = kaynak.string();
-        v->acikken = [&d] { d.tamamSecildi(); };
-        return v;
-    });
-    double saniye = 0;
-    {
-        DalmoraPresenter p;
-        p.importDb();
-        if (test::ekran().son() != "Information has been imported successfully.")
-            state.SkipWithError(("import failed: " + test::ekran().son()).c_str());
-        KilitGozcusu gozcu(Database::PATH());
-        const auto k0 = std::chrono::steady_clock::now();
-        p.ayarlariKaydet();
-        saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
-        kilit.yazma = gozcu.bitir();
-        kilit.okuma = gozcu.okumaBitir();
-        if (!test::ekran().hatalar().empty())
-            state.SkipWithError(("save failed: " + test::ekran().hatalar().front()).c_str());
-    }
-    ViewFactory<IDbImportView, DbImportPresenter&>::install({});
-    ViewFactory<IDalmoraView, DalmoraPresenter&>::install({});
-    test::GirisDialog::temizle();
-    test::tekilleriSifirla();
-    return saniye;
-}
-
 // Each iteration: a new installation and a copy of its database. Argument 1:
 // the save of the first source into the small installation; argument 2: the
 // second source's into the file that holds the first (saved beforehand, not
@@ -932,21 +906,20 @@ void BM_KaydetKirkSabah(benchmark::State& state)
         test::dalmoraKurulumu();
         const fs::path kopya = root.path() / "kopya.dat";
         fs::copy_file(Database::PATH(), kopya);
-        Kilitler kilit;
         for (int i = 0; i + 1 < kacinci; ++i) {
             duzSqlKopyala(kopya, sabahKaynagi(i));
-            programdaKaydet(state, sabahKaynagi(i), kilit);
+            programdaKaydet(state, sabahKaynagi(i));
         }
         state.ResumeTiming();
         KilitGozcusu sqlGozcu(kopya);
         sqlToplam += duzSqlKopyala(kopya, sabahKaynagi(kacinci - 1));
         sqlEnUzun.yazma = std::max(sqlEnUzun.yazma, sqlGozcu.bitir());
         sqlEnUzun.okuma = std::max(sqlEnUzun.okuma, sqlGozcu.okumaBitir());
-        const double saniye = programdaKaydet(state, sabahKaynagi(kacinci - 1), kilit);
-        kayitToplam += saniye;
-        state.SetIterationTime(saniye);
-        enUzun.yazma = std::max(enUzun.yazma, kilit.yazma);
-        enUzun.okuma = std::max(enUzun.okuma, kilit.okuma);
+        const Kayit k = programdaKaydet(state, sabahKaynagi(kacinci - 1));
+        kayitToplam += k.saniye;
+        state.SetIterationTime(k.saniye);
+        enUzun.yazma = std::max(enUzun.yazma, k.kilit.yazma);
+        enUzun.okuma = std::max(enUzun.okuma, k.kilit.okuma);
         for (const char* q : {"SELECT COUNT(*) FROM sabit_dara", "SELECT COUNT(*) FROM tek_tarti",
                               "SELECT COUNT(*) FROM plaka", "SELECT COUNT(*) FROM kod"})
             if (say(Database::PATH().string(), q) != say(kopya.string(), q))

@@ -35,14 +35,7 @@ struct Istasyon {
     explicit Istasyon(std::size_t plakaSayisi)
     {
         useInstallationRoot(kok.path());
-        Database::resetInstance();
-        util::setTaksimat(Agirlik::fromString("1 kg"));
-        kurulumYap(Database::getInstance());
-        {
-            DatabaseOturumu o;
-            o->insert_KOperator(KOperator("ALI", "d", false, true));
-        }
-        KOperator::setInstance(KOperator("ALI", "d", false, true));
+        operatorluVeritabani();
         installVintesaPanelViews();
         cerceve = std::make_unique<Cerceve>(dialog);
         p = std::make_unique<VintesaPresenter>(*cerceve);

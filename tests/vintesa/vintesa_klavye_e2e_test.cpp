@@ -190,6 +190,14 @@ protected:
         EXPECT_EQ(s->waitExit(), 0);
     }
 
+    // The program gone, for a new installation in the next case.
+    void yeniKurulum(std::unique_ptr<Session>& s)
+    {
+        s.reset();
+        yazici.clear();
+        fs::remove_all(root.path() / "data");
+    }
+
     test::TempDir root;
     Simulator sim{Aile::BaykonSorgu};
     PtyPrinter yazici;
@@ -289,10 +297,7 @@ TEST_F(VintesaKlavyeE2E, ReturnHeldActsOnceAndStoresNothing)
             << "the repeats stored a weighing";
         EXPECT_EQ(sorgu("SELECT count(*) FROM bekleyen"), std::to_string(c.bekleyen));
         EXPECT_TRUE(yazici.bytes().empty()) << "the repeats printed a ticket";
-        // A new installation for the next case.
-        s.reset();
-        yazici.clear();
-        fs::remove_all(root.path() / "data");
+        yeniKurulum(s);
     }
 }
 
@@ -392,9 +397,7 @@ TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveDoesNotCancelTheTicket)
         EXPECT_EQ(sorgu("SELECT count(*) FROM bekleyen b JOIN cift_tarti c ON c.id = b.cift_tarti_id JOIN plaka p "
                         "ON p.id = c.plaka_id WHERE p.ad = '34 ABC 12'"),
                   "1");
-        s.reset();
-        yazici.clear();
-        fs::remove_all(root.path() / "data");
+        yeniKurulum(s);
     }
 }
 
@@ -437,9 +440,7 @@ TEST_F(VintesaKlavyeE2E, F1AndAPlateTypedDuringASaveOpenTheNextPanelAndFillIt)
         EXPECT_EQ(sorgu("SELECT group_concat(p.ad, ',') FROM (SELECT * FROM cift_tarti ORDER BY id DESC LIMIT 2) c "
                         "JOIN plaka p ON p.id = c.plaka_id"),
                   "34 ABC 12,06 XY 1234");
-        s.reset();
-        yazici.clear();
-        fs::remove_all(root.path() / "data");
+        yeniKurulum(s);
     }
 }
 
@@ -498,9 +499,7 @@ TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveMovesTheNextPanelsFocusToItsFirs
                         "ka.ad = 'Material'), '') FROM cift_tarti c JOIN plaka p ON p.id = c.plaka_id ORDER BY "
                         "c.id DESC LIMIT 1"),
                   "34 ABC 12/ACME");
-        s.reset();
-        yazici.clear();
-        fs::remove_all(root.path() / "data");
+        yeniKurulum(s);
     }
 }
 
@@ -543,9 +542,7 @@ TEST_F(VintesaKlavyeE2E, CancelOnTheSavesDialogEndsTheSaveWithNothingShownAfterI
         bitir(s);
         EXPECT_EQ(sorgu("SELECT count(*) FROM cift_tarti"), kayitlar);
         EXPECT_TRUE(yazici.bytes().empty());
-        s.reset();
-        yazici.clear();
-        fs::remove_all(root.path() / "data");
+        yeniKurulum(s);
     }
 }
 
@@ -622,9 +619,7 @@ TEST_F(VintesaKlavyeE2E, TheCloseRequestDuringASaveWaitsForTheSave)
                       "1/1")
                 << "the close stores the record";
         }
-        s.reset();
-        yazici.clear();
-        fs::remove_all(root.path() / "data");
+        yeniKurulum(s);
     }
 }
 
@@ -692,9 +687,7 @@ TEST_F(VintesaKlavyeE2E, TheKeysOfCancelOnTheSavesDialogCancelTheSaveWhicheverKe
         EXPECT_EQ(sorgu("SELECT count(*) FROM cift_tarti"), kayitlar) << "the cancelled save stored the weighing";
         EXPECT_TRUE(sonra(*s, once, {{"ev", "print"}}).empty()) << s->trace().dump();
         EXPECT_TRUE(yazici.bytes().empty()) << "the cancelled save printed " << yazici.bytes().size() << " bytes";
-        s.reset();
-        yazici.clear();
-        fs::remove_all(root.path() / "data");
+        yeniKurulum(s);
     }
 }
 

@@ -131,14 +131,7 @@ protected:
         WaylandTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Database::resetInstance();
-        util::setTaksimat(Agirlik::fromString("1 kg"));
-        kurulumYap(Database::getInstance());
-        {
-            DatabaseOturumu o;
-            o->insert_KOperator(KOperator("ALI", "d", false, true));
-        }
-        KOperator::setInstance(KOperator("ALI", "d", false, true));
+        operatorluVeritabani();
         installVintesaPanelViews();
         v = new VintesaView(nullptr);
         p = std::make_unique<VintesaPresenter>(*v);

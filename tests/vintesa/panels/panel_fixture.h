@@ -331,20 +331,27 @@ protected:
 
 inline Agirlik kg(long long v) { return Agirlik::withoutDivision(v, "kg", 0); }
 
+// A new database on the installation, with the operator ALI (who may delete
+// first weighings) stored and logged in.
+inline void operatorluVeritabani(const std::string& ozet = "d")
+{
+    Database::resetInstance();
+    util::setTaksimat(Agirlik::fromString("1 kg"));
+    kurulumYap(Database::getInstance());
+    {
+        DatabaseOturumu o;
+        o->insert_KOperator(KOperator("ALI", ozet, false, true));
+    }
+    KOperator::setInstance(KOperator("ALI", ozet, false, true));
+}
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         useInstallationRoot(root.path());
         useLanguage("en");
-        Database::resetInstance();
-        util::setTaksimat(Agirlik::fromString("1 kg"));
-        kurulumYap(Database::getInstance());
-        {
-            DatabaseOturumu o;
-            o->insert_KOperator(KOperator("ALI", "digest-ALI", false, true));
-        }
-        KOperator::setInstance(KOperator("ALI", "digest-ALI", false, true));
+        operatorluVeritabani("digest-ALI");
         FisFormat::setInstance(std::make_shared<FisFormat>());
         FisBaslik::setInstance(std::make_shared<FisBaslik>(std::vector<Satir>{Satir("ZOZERE KANTAR")}));
         auto yazicilar = std::make_shared<YaziciSecenekleri>();
@@ -464,6 +471,20 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+    // The file held by another program, once the open panel's own fresh read
+    // has let it go; none when that did not happen in time.
+    std::unique_ptr<DosyaKilidi> dosyayiTut()
+    {
+        std::unique_ptr<DosyaKilidi> ozel;
+        pompala([&] {
+            try {
+                ozel = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
+            } catch (const std::runtime_error&) {
+            }
+            return ozel != nullptr;
+        });
+        return ozel;
     }
     // The open panel's fresh reads have come back (it shows `fisNo`).
     void tazeFisNo(const std::string& fisNo)

@@ -313,15 +313,8 @@ TEST_F(Tarti1Test, ASaveWhileTheFileIsHeldRunsOffTheGuiThread)
         std::thread::id kaydeden;
         indikator->kaydederken = [&] { kaydeden = std::this_thread::get_id(); };
 
-        // Once the panel's own fresh read has let the file go.
-        std::unique_ptr<DosyaKilidi> ozel;
-        ASSERT_TRUE(pompala([&] {
-            try {
-                ozel = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
-            } catch (const std::runtime_error&) {
-            }
-            return ozel != nullptr;
-        }));
+        std::unique_ptr<DosyaKilidi> ozel = dosyayiTut();
+        ASSERT_TRUE(ozel);
         // The indicator's readings, posted to the GUI thread while the save waits.
         // Shared: calls still queued at the end of a case run in the next one.
         auto okunan = std::make_shared<std::atomic<int>>(0);
@@ -402,15 +395,8 @@ TEST_F(Tarti1Test, CancelOnASavesDialogEndsItWithNothingShownAfterIt)
         t1->plakaMetni = "34 ABC 12";
         ASSERT_TRUE(pompala([&] { return postalar.empty(); }));
         const std::string oncekiNo = raw("SELECT siradaki_fis_no FROM database_bilgi");
-        // Once the panel's own fresh read has let the file go.
-        std::unique_ptr<DosyaKilidi> ozel;
-        ASSERT_TRUE(pompala([&] {
-            try {
-                ozel = std::make_unique<DosyaKilidi>(Database::PATH(), DosyaKilidi::OzelKilit);
-            } catch (const std::runtime_error&) {
-            }
-            return ozel != nullptr;
-        }));
+        std::unique_ptr<DosyaKilidi> ozel = dosyayiTut();
+        ASSERT_TRUE(ozel);
         anaView->beklemeIptal = true;
         const auto bas = std::chrono::steady_clock::now();
         if (fisli)

@@ -40,14 +40,7 @@ class PanelViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Database::resetInstance();
-        util::setTaksimat(Agirlik::fromString("1 kg"));
-        kurulumYap(Database::getInstance());
-        {
-            DatabaseOturumu o;
-            o->insert_KOperator(KOperator("ALI", "d", false, true));
-        }
-        KOperator::setInstance(KOperator("ALI", "d", false, true));
+        operatorluVeritabani();
         installVintesaPanelViews();
         cerceve = std::make_unique<Cerceve>(dialog);
         p = std::make_unique<VintesaPresenter>(*cerceve);
