@@ -670,8 +670,11 @@ TEST_F(VintesaKlavyeE2E, TheKeysOfCancelOnTheSavesDialogCancelTheSaveWhicheverKe
         s->trace().waitFor({{"ev", "window"}, {"title", "Please wait..."}, {"shown", "false"}}, once, 10s);
         EXPECT_FALSE(bosaldi) << "the dialog stayed until the file was free\n" << s->trace().dump();
         tutan.join();
-        // Whatever the cancelled save shows, answered; then the panel closed.
-        if (!sonra(*s, once, {{"ev", "dialog"}, {"kind", "error"}}).empty()) {
+        // Nothing follows the cancelled save; a box that does is answered so
+        // that the case can end. Then the panel closed.
+        const bool kutu = !sonra(*s, once, {{"ev", "dialog"}, {"kind", "error"}}).empty();
+        EXPECT_FALSE(kutu) << "a box followed the cancelled save\n" << s->trace().dump();
+        if (kutu) {
             s->waitForFocus("Error");
             const Mark m = s->trace().mark();
             keys::send({"Return"});
