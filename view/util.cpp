@@ -208,10 +208,9 @@ std::optional<wxSize> icerikBoyutu(wxWindow* window)
     return std::nullopt;
 }
 
-// Gives `size` to the window as X11 counts it. Where the title bar is drawn
-// inside the window, the content gets it and the window grows by the title
-// bar, so the client area is the one X11 gives.
-void disBoyut(wxWindow* window, wxSize size)
+}  // namespace
+
+void setWindowSize(wxWindow* window, wxSize size)
 {
     if (const auto icerik = icerikBoyutu(window))
         // The menu bar stays inside the given size.
@@ -220,19 +219,17 @@ void disBoyut(wxWindow* window, wxSize size)
         window->SetSize(size);
 }
 
-}  // namespace
-
 void sizeWindow(wxWindow* window, int width)
 {
     if (width > 0) {
-        disBoyut(window, windowSizeFor(width, 0));
+        setWindowSize(window, windowSizeFor(width, 0));
         return;
     }
     window->Fit();
     int best = window->GetBestSize().GetHeight();
     if (const auto icerik = icerikBoyutu(window))
         best -= window->GetSize().y - icerik->y;
-    disBoyut(window, windowSizeFor(0, best));
+    setWindowSize(window, windowSizeFor(0, best));
 }
 
 int comboWidthFor(int length, int charWidth) { return length * charWidth + 35; }

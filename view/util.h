@@ -26,6 +26,10 @@ wxTranslations* getLocale();
 void sizeWindow(wxWindow* window, int width = 0);
 // The size sizeWindow gives for `width`, or for `bestHeight` when width is 0.
 wxSize windowSizeFor(int width, int bestHeight);
+// Gives `size` to the window as X11 counts it. Where the title bar is drawn
+// inside the window, the content gets it and the window grows by the title
+// bar, so the client area is the one X11 gives.
+void setWindowSize(wxWindow* window, wxSize size);
 // Minimum width of `length` characters plus 35 pixels.
 void sizeCombo(wxComboBox* combo, int length);
 int comboWidthFor(int length, int charWidth);

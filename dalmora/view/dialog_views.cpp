@@ -209,7 +209,7 @@ std::optional<std::string> KodDuzenleView::seciliKod() const
 
 void KodDuzenleView::start()
 {
-    SetSize(400, 400);
+    view::setWindowSize(this, wxSize(400, 400));
     view::centreDialog(this);
     alan_->SetFocus();
     modalGoster();

@@ -26,6 +26,7 @@
 #include <wx/treectrl.h>
 
 #include "dalmora/view/dalmora_view.h"
+#include "dalmora/view/dialog_views.h"
 #include "quenbar/view/quenbar_view.h"
 #include "vintesa/view/menu_view.h"
 #include "vintesa/view/operatorgiris_view.h"
@@ -270,6 +271,50 @@ TEST_F(WaylandTest, TheAdministrationWindowShowsEveryPageOfItsTree)
     })) << "the window's loop ended before it was measured";
     EXPECT_EQ(disarida, std::vector<std::string>{});
     EXPECT_EQ(gorunmeyen, std::vector<std::string>{});
+}
+
+// The administration program's dialogs of a fixed size, shown modally by their
+// own start(): below the title bar they have the size X11 gives them (the
+// code editor 400 by 400, Add Operator 400 wide by the 4:3 rule), and every
+// control lies inside.
+TEST_F(WaylandTest, TheAdministrationsFixedSizeDialogsHaveTheirSizeBelowTheTitleBar)
+{
+    struct Olcu {
+        wxSize alan;
+        std::vector<std::string> disarida;
+    };
+    // Shows `d` by its start() and measures it once the compositor has answered.
+    auto olc = [](auto* d) {
+        Olcu o;
+        wxTimer saat;
+        int adim = 0;
+        saat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (++adim < 10)
+                return;
+            saat.Stop();
+            o.alan = cizilenAlan(d);
+            o.disarida = tasanlar(d);
+            d->stop();
+        });
+        saat.Start(static_cast<int>(e2e::scaled(std::chrono::milliseconds(80)).count()));
+        d->start();
+        return o;
+    };
+    {
+        SCOPED_TRACE("Edit Codes");
+        auto* d = new KodDuzenleView(nullptr);
+        d->setKodAlanlar({"Material", "Customer"});
+        const Olcu o = olc(d);
+        EXPECT_EQ(o.alan, wxSize(400, 400));
+        EXPECT_EQ(o.disarida, std::vector<std::string>{});
+    }
+    {
+        SCOPED_TRACE("Add Operator");
+        const Olcu o = olc(new OperatorEkleView(nullptr));
+        EXPECT_EQ(o.alan.x, 400);
+        EXPECT_EQ(o.disarida, std::vector<std::string>{});
+    }
+    bekle(std::chrono::milliseconds(100));
 }
 
 // The backend a program's start-up takes, in a child process of this program.
