@@ -446,6 +446,12 @@ protected:
         return r;
     }
 
+    // No posted call is queued.
+    bool postaYok()
+    {
+        std::lock_guard l(postaMutex);
+        return postalar.empty();
+    }
     // Runs one posted call; false when none is queued.
     bool postaIsle()
     {

@@ -308,7 +308,7 @@ TEST_F(Tarti1Test, ASaveWhileTheFileIsHeldRunsOffTheGuiThread)
         vintesa->showTarti1();
         t1->plakaMetni = "34 ABC 12";
         t1->kodlar["Firma"] = "ACME";
-        ASSERT_TRUE(pompala([&] { return postalar.empty(); }));
+        ASSERT_TRUE(pompala([&] { return postaYok(); }));
         const std::string oncekiNo = raw("SELECT siradaki_fis_no FROM database_bilgi");
         std::thread::id kaydeden;
         indikator->kaydederken = [&] { kaydeden = std::this_thread::get_id(); };
@@ -393,7 +393,7 @@ TEST_F(Tarti1Test, CancelOnASavesDialogEndsItWithNothingShownAfterIt)
         baski->clear();
         vintesa->showTarti1();
         t1->plakaMetni = "34 ABC 12";
-        ASSERT_TRUE(pompala([&] { return postalar.empty(); }));
+        ASSERT_TRUE(pompala([&] { return postaYok(); }));
         const std::string oncekiNo = raw("SELECT siradaki_fis_no FROM database_bilgi");
         std::unique_ptr<DosyaKilidi> ozel = dosyayiTut();
         ASSERT_TRUE(ozel);
