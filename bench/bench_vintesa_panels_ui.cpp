@@ -39,12 +39,7 @@ struct Istasyon {
         installVintesaPanelViews();
         cerceve = std::make_unique<Cerceve>(dialog);
         p = std::make_unique<VintesaPresenter>(*cerceve);
-        DatabaseOturumu o;
-        p->databaseBilgi = o->get_DatabaseBilgi();
-        p->kodAlanlar = o->getAll_KodAlan();
-        p->kodlar.assign(p->kodAlanlar.size(), {});
-        p->indikatorler = {ind};
-        p->aktifIndikatorIndex = 0;
+        bosIstasyon(*p, ind);
         char buf[32];
         for (std::size_t i = 0; i < plakaSayisi; ++i) {
             std::snprintf(buf, sizeof buf, "%02zu ABC %zu", 10 + i % 80, 100 + i / 80);

@@ -136,12 +136,7 @@ protected:
         installVintesaPanelViews();
         v = new VintesaView(nullptr);
         p = std::make_unique<VintesaPresenter>(*v);
-        DatabaseOturumu o;
-        p->databaseBilgi = o->get_DatabaseBilgi();
-        p->kodAlanlar = o->getAll_KodAlan();
-        p->kodlar.assign(p->kodAlanlar.size(), {});
-        p->indikatorler = {ind};
-        p->aktifIndikatorIndex = 0;
+        bosIstasyon(*p, ind);
         v->indikatorEkle("/dev/ttyUSB0 - Baykon", IndikatorModu::calisiyor);
         v->setAktifIndikator(0);
         v->CentreOnScreen();

@@ -345,6 +345,18 @@ inline void operatorluVeritabani(const std::string& ozet = "d")
     KOperator::setInstance(KOperator("ALI", ozet, false, true));
 }
 
+// `p` loaded as a station on a new database: its information and code
+// fields, no codes, and `ind` as its one indicator, active.
+inline void bosIstasyon(VintesaPresenter& p, std::shared_ptr<Indikator> ind)
+{
+    DatabaseOturumu o;
+    p.databaseBilgi = o->get_DatabaseBilgi();
+    p.kodAlanlar = o->getAll_KodAlan();
+    p.kodlar.assign(p.kodAlanlar.size(), {});
+    p.indikatorler = {std::move(ind)};
+    p.aktifIndikatorIndex = 0;
+}
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -44,12 +44,7 @@ protected:
         installVintesaPanelViews();
         cerceve = std::make_unique<Cerceve>(dialog);
         p = std::make_unique<VintesaPresenter>(*cerceve);
-        DatabaseOturumu o;
-        p->databaseBilgi = o->get_DatabaseBilgi();
-        p->kodAlanlar = o->getAll_KodAlan();
-        p->kodlar.assign(p->kodAlanlar.size(), {});
-        p->indikatorler = {ind};
-        p->aktifIndikatorIndex = 0;
+        bosIstasyon(*p, ind);
     }
     void TearDown() override
     {
