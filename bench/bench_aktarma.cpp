@@ -35,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dalmora/buyuk_kaynak.h"
 #include "dalmora/fakes.h"
 #include "dalmora/presenter/aktarma_presenter.h"
 
@@ -172,6 +173,22 @@ void BM_ExportDb(benchmark::State& state)
 BENCHMARK(BM_ExportDb)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every box ticked, OK pressed at once.
+// The administrator's login answered with the password, and the main window a
+// fake `V` held in `view`, for the administration presenter made next.
+template <class V>
+void yoneticiOlarak(std::unique_ptr<V>& view)
+{
+    test::GirisDialog::kur();
+    test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
+        v.metin = test::YONETICI_SIFRESI;
+        g.girisYap();
+    };
+    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&view](DalmoraPresenter&) -> IDalmoraView* {
+        view = std::make_unique<V>();
+        return view.get();
+    });
+}
+
 struct BenchDbImport : test::FakeView<IDbImportView> {
     std::string yol;
     std::string dosya() const override { return yol; }
@@ -244,16 +261,8 @@ void BM_Degistimi(benchmark::State& state)
         f.dosyayaKaydet();
         test::tekilleriSifirla();
     }
-    test::GirisDialog::kur();
-    test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
-        v.metin = test::YONETICI_SIFRESI;
-        g.girisYap();
-    };
     std::unique_ptr<test::FakeDalmoraView> view;
-    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
-        view = std::make_unique<test::FakeDalmoraView>();
-        return view.get();
-    });
+    yoneticiOlarak(view);
     DalmoraPresenter p;
     bool degisti = false;
     for (auto _ : state)
@@ -373,16 +382,8 @@ void BM_ImportDbBuyuk(benchmark::State& state)
         fs::copy_file(Database::PATH(), kopya);
         const double sqlSaniye = duzSqlEkle(kopya, kaynak);
 
-        test::GirisDialog::kur();
-        test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
-            v.metin = test::YONETICI_SIFRESI;
-            g.girisYap();
-        };
         std::unique_ptr<SaatliDalmoraView> view;
-        ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
-            view = std::make_unique<SaatliDalmoraView>();
-            return view.get();
-        });
+        yoneticiOlarak(view);
         std::chrono::steady_clock::time_point tamam;
         std::vector<std::unique_ptr<ListeDbImport>> views;
         ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
@@ -489,71 +490,8 @@ void hedefiHazirla(const fs::path& hedef, bool tartili)
     sqlite3_close(h);
 }
 
-// A second program on the file: every millisecond a plain read and then the
-// write lock, neither waiting, noting the longest run of refusals of each.
-class KilitGozcusu {
-public:
-    explicit KilitGozcusu(const fs::path& yol)
-    {
-        if (sqlite3_open_v2(yol.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("open");
-        isci_ = std::thread([this] {
-            using clock = std::chrono::steady_clock;
-            struct Suren {
-                bool reddediliyor = false;
-                clock::time_point bas{};
-                double enUzun = 0;
-                void not_(bool alindi, clock::time_point simdi)
-                {
-                    if (!alindi && !reddediliyor) {
-                        reddediliyor = true;
-                        bas = simdi;
-                    }
-                    if (alindi && reddediliyor) {
-                        enUzun = std::max(enUzun, std::chrono::duration<double>(simdi - bas).count());
-                        reddediliyor = false;
-                    }
-                }
-            } okuma, yazma;
-            while (!dur_) {
-                okuma.not_(sqlite3_exec(h_, "SELECT siradaki_fis_no FROM database_bilgi", nullptr, nullptr,
-                                        nullptr) == SQLITE_OK,
-                           clock::now());
-                const bool alindi = sqlite3_exec(h_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-                if (alindi)
-                    sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
-                yazma.not_(alindi, clock::now());
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            okuma.not_(true, clock::now());
-            yazma.not_(true, clock::now());
-            enUzunOkuma_ = okuma.enUzun;
-            enUzun_ = yazma.enUzun;
-        });
-    }
-    // The longest time the write lock was refused, in seconds.
-    double bitir()
-    {
-        if (isci_.joinable()) {
-            dur_ = true;
-            isci_.join();
-            sqlite3_close(h_);
-        }
-        return enUzun_;
-    }
-    // The longest time a read was refused, in seconds (after bitir).
-    double okumaBitir()
-    {
-        bitir();
-        return enUzunOkuma_;
-    }
-
-private:
-    sqlite3* h_ = nullptr;
-    std::atomic<bool> dur_{false};
-    double enUzun_ = 0, enUzunOkuma_ = 0;
-    std::thread isci_;
-};
+// A second program on the file, probing every millisecond.
+constexpr std::chrono::milliseconds YOKLAMA{1};
 
 // The same rows by the sqlite3 library alone into a copy of the installation's
 // database: plates, codes and operators by INSERT ... SELECT, each constant tare
@@ -623,16 +561,8 @@ struct Kayit {
 Kayit programdaKaydet(benchmark::State& state, const fs::path& kaynak)
 {
     test::ekran() = test::Ekran{};
-    test::GirisDialog::kur();
-    test::GirisDialog::betik = [](test::FakeGiris& v, YoneticiGirisPresenter& g) {
-        v.metin = test::YONETICI_SIFRESI;
-        g.girisYap();
-    };
     std::unique_ptr<test::FakeDalmoraView> view;
-    ViewFactory<IDalmoraView, DalmoraPresenter&>::install([&](DalmoraPresenter&) -> IDalmoraView* {
-        view = std::make_unique<test::FakeDalmoraView>();
-        return view.get();
-    });
+    yoneticiOlarak(view);
     std::vector<std::unique_ptr<BenchDbImport>> views;
     ViewFactory<IDbImportView, DbImportPresenter&>::install([&](DbImportPresenter& d) -> IDbImportView* {
         views.push_back(std::make_unique<BenchDbImport>());
@@ -652,12 +582,13 @@ Kayit programdaKaydet(benchmark::State& state, const fs::path& kaynak)
             for (const auto& alan : *p.importedKodlar)
                 k.kod += alan.size();
         k.dara = p.degisenSabitDaralar.size() + p.eklenenSabitDaralar.size();
-        KilitGozcusu gozcu(Database::PATH());
+        test::KilitYoklayici gozcu(Database::PATH(), YOKLAMA);
         const auto k0 = std::chrono::steady_clock::now();
         p.ayarlariKaydet();
         k.saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - k0).count();
-        k.kilit.yazma = gozcu.bitir();
-        k.kilit.okuma = gozcu.okumaBitir();
+        gozcu.durdur();
+        k.kilit.yazma = gozcu.yazmaReddi();
+        k.kilit.okuma = gozcu.okumaReddi();
         if (!test::ekran().hatalar().empty())
             state.SkipWithError(("save failed: " + test::ekran().hatalar().front()).c_str());
     }
@@ -688,10 +619,11 @@ void BM_KaydetBuyuk(benchmark::State& state)
         hedefiHazirla(Database::PATH(), state.range(0) != 0);
         const fs::path kopya = root.path() / "kopya.dat";
         fs::copy_file(Database::PATH(), kopya);
-        KilitGozcusu sqlGozcu(kopya);
+        test::KilitYoklayici sqlGozcu(kopya, YOKLAMA);
         sqlToplam += duzSqlKaydet(kopya, kaynak);
-        sqlKilitToplam += sqlGozcu.bitir();
-        sqlOkumaToplam += sqlGozcu.okumaBitir();
+        sqlGozcu.durdur();
+        sqlKilitToplam += sqlGozcu.yazmaReddi();
+        sqlOkumaToplam += sqlGozcu.okumaReddi();
 
         const Kayit k = programdaKaydet(state, kaynak);
         plaka = k.plaka;
@@ -911,10 +843,11 @@ void BM_KaydetKirkSabah(benchmark::State& state)
             programdaKaydet(state, sabahKaynagi(i));
         }
         state.ResumeTiming();
-        KilitGozcusu sqlGozcu(kopya);
+        test::KilitYoklayici sqlGozcu(kopya, YOKLAMA);
         sqlToplam += duzSqlKopyala(kopya, sabahKaynagi(kacinci - 1));
-        sqlEnUzun.yazma = std::max(sqlEnUzun.yazma, sqlGozcu.bitir());
-        sqlEnUzun.okuma = std::max(sqlEnUzun.okuma, sqlGozcu.okumaBitir());
+        sqlGozcu.durdur();
+        sqlEnUzun.yazma = std::max(sqlEnUzun.yazma, sqlGozcu.yazmaReddi());
+        sqlEnUzun.okuma = std::max(sqlEnUzun.okuma, sqlGozcu.okumaReddi());
         const Kayit k = programdaKaydet(state, sabahKaynagi(kacinci - 1));
         kayitToplam += k.saniye;
         state.SetIterationTime(k.saniye);

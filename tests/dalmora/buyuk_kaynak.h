@@ -70,17 +70,18 @@ inline std::filesystem::path buyukKaynakYap(const std::filesystem::path& yol, in
     return yol;
 }
 
-// Another program on the file while it is open: every 10 ms a plain read and
-// then the write lock (BEGIN IMMEDIATE, rolled back at once), neither waiting,
-// noting the longest spell of refusals of each, from the first refused try to
-// the next that succeeds.
+// Another program on the file while it is open: every `aralik` a plain read
+// and then the write lock (BEGIN IMMEDIATE, rolled back at once), neither
+// waiting, noting the longest spell of refusals of each, from the first refused
+// try to the next that succeeds.
 class KilitYoklayici {
 public:
-    explicit KilitYoklayici(const std::filesystem::path& dosya)
+    explicit KilitYoklayici(const std::filesystem::path& dosya,
+                            std::chrono::milliseconds aralik = std::chrono::milliseconds(10))
     {
         if (sqlite3_open_v2(dosya.c_str(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + dosya.string());
-        isci_ = std::thread([this] {
+        isci_ = std::thread([this, aralik] {
             while (!dur_) {
                 okuma_.not_(sqlite3_exec(h_, "SELECT siradaki_fis_no FROM database_bilgi", nullptr, nullptr,
                                          nullptr) == SQLITE_OK);
@@ -88,7 +89,7 @@ public:
                 if (alindi)
                     sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
                 yazma_.not_(alindi);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(aralik);
             }
         });
     }

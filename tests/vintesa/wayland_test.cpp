@@ -38,16 +38,6 @@ namespace {
 
 e2e::Weston* masaustu = nullptr;
 
-// Lets the toolkit and the compositor settle: GTK sizes a window again when
-// the compositor answers, a little later on a loaded machine.
-void bekle(std::chrono::milliseconds sure = std::chrono::milliseconds(600))
-{
-    for (auto son = std::chrono::steady_clock::now() + e2e::scaled(sure); std::chrono::steady_clock::now() < son;) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 // The client area GTK gives the window's controls (below its title bar and
 // menu bar), as it is drawn.
 wxSize cizilenAlan(wxTopLevelWindow* w)
@@ -55,6 +45,85 @@ wxSize cizilenAlan(wxTopLevelWindow* w)
     GtkAllocation a{};
     gtk_widget_get_allocation(w->m_wxwindow, &a);
     return {a.width, a.height};
+}
+
+using Saat = std::chrono::steady_clock;
+
+// Long enough for a compositor on a machine with every core busy.
+constexpr std::chrono::milliseconds sabir{15000};
+
+// Lets the toolkit run until `kosul` holds or `sure` (scaled) has passed;
+// whether it held.
+bool bekleKadar(const std::function<bool()>& kosul, std::chrono::milliseconds sure = sabir)
+{
+    for (const auto son = Saat::now() + e2e::scaled(sure);;) {
+        wxTheApp->Yield(true);
+        if (kosul())
+            return true;
+        if (Saat::now() >= son)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Lets the toolkit run until the windows given to Destroy() are gone.
+void silinene()
+{
+    bekleKadar([] { return wxPendingDelete.IsEmpty(); });
+    wxTheApp->Yield(true);
+}
+
+// Watches the area a window is drawn in: GTK sizes it again when the
+// compositor answers, later on a loaded machine. oturdu(), asked once a frame,
+// holds once the area has kept its size for a few frames and a while, and,
+// where asked, the compositor has configured the window since the watch began.
+class AlanIzi {
+public:
+    explicit AlanIzi(wxTopLevelWindow* w, bool yapilandirmaIste = true) : w_(w), iste_(yapilandirmaIste)
+    {
+        baglanti_ = g_signal_connect(w->m_widget, "configure-event",
+                                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer izi) -> gboolean {
+                                         ++static_cast<AlanIzi*>(izi)->yapilandirma_;
+                                         return FALSE;
+                                     }),
+                                     this);
+        son_ = cizilenAlan(w_);
+    }
+    ~AlanIzi() { g_signal_handler_disconnect(w_->m_widget, baglanti_); }
+    AlanIzi(const AlanIzi&) = delete;
+    AlanIzi& operator=(const AlanIzi&) = delete;
+
+    bool oturdu()
+    {
+        const wxSize a = cizilenAlan(w_);
+        if (a != son_) {
+            son_ = a;
+            degisim_ = Saat::now();
+            kare_ = 0;
+            return false;
+        }
+        ++kare_;
+        return (!iste_ || yapilandirma_ > 0) && gtk_widget_get_mapped(w_->m_widget) && a.x > 1 && a.y > 1 &&
+               kare_ >= 5 && Saat::now() - degisim_ >= e2e::scaled(std::chrono::milliseconds(150));
+    }
+    wxSize alan() const { return son_; }
+
+private:
+    wxTopLevelWindow* w_;
+    bool iste_;
+    gulong baglanti_ = 0;
+    int yapilandirma_ = 0;
+    wxSize son_;
+    Saat::time_point degisim_ = Saat::now();
+    int kare_ = 0;
+};
+
+// Lets the toolkit run until `w`'s drawn area has settled (see AlanIzi) and,
+// where given, `kosul` holds of its size; whether that came in time.
+bool oturana(wxTopLevelWindow* w, const std::function<bool(wxSize)>& kosul = {}, bool yapilandirmaIste = true)
+{
+    AlanIzi izi(w, yapilandirmaIste);
+    return bekleKadar([&] { return izi.oturdu() && (!kosul || kosul(izi.alan())); });
 }
 
 // `w`'s rectangle in its top-level window's client area.
@@ -140,8 +209,9 @@ protected:
         v->indikatorEkle("/dev/ttyUSB0 - Baykon", IndikatorModu::calisiyor);
         v->setAktifIndikator(0);
         v->CentreOnScreen();
+        AlanIzi izi(v);
         v->Show();
-        bekle();
+        EXPECT_TRUE(bekleKadar([&] { return izi.oturdu(); })) << "the main window settled on screen";
     }
     void TearDown() override
     {
@@ -149,7 +219,7 @@ protected:
         if (v)
             v->Destroy();
         if (wxTheApp)
-            bekle(std::chrono::milliseconds(100));
+            silinene();
         Database::resetInstance();
         KOperator::setInstance(std::nullopt);
     }
@@ -171,7 +241,8 @@ TEST_F(WaylandPanelTest, TheFirstWeighingPanelsButtonsLieInsideTheWindowAndClosi
     const wxSize once = cizilenAlan(v);
 
     p->showTarti1();
-    bekle();
+    // The assertions below tell what did not come in time.
+    oturana(v, [&](wxSize a) { return a.y > once.y; }, false);
     using namespace vintesa_panels_wdr;
     for (int id : {ID_FISLI, ID_FISSIZ, ID_IPTAL}) {
         wxWindow* b = bul(id);
@@ -186,7 +257,7 @@ TEST_F(WaylandPanelTest, TheFirstWeighingPanelsButtonsLieInsideTheWindowAndClosi
     EXPECT_GT(cizilenAlan(v).y, once.y) << "the window grew for the panel";
 
     p->closeTartiMenu();
-    bekle();
+    oturana(v, [&](wxSize a) { return a == once; }, false);
     EXPECT_EQ(cizilenAlan(v), once) << "closing the panel gives back the client area the window was built with";
     EXPECT_EQ(tasanlar(v), std::vector<std::string>{}) << "after the panel closed";
 }
@@ -196,34 +267,41 @@ TEST_F(WaylandTest, TheLoginDialogsControlsLieInsideIt)
 {
     auto* giris = new OperatorGirisView(nullptr, "FEXA Vintesa");
     giris->setAdlar({"AHMET", "DEMO"});
+    AlanIzi izi(giris);
     giris->Show();
-    bekle();
+    EXPECT_TRUE(bekleKadar([&] { return izi.oturdu(); })) << "the login settled on screen";
     EXPECT_EQ(tasanlar(giris), std::vector<std::string>{});
     giris->Hide();
     giris->Destroy();
-    bekle(std::chrono::milliseconds(100));
+    silinene();
 }
 
-// Runs a main window's own start() (its size, showing it, the main loop);
-// `hazirla` once it is up, then, when the compositor's answer and the layout
-// have come over the next frames, `olc` and the window's stop().
+// Runs a window's own start() (its size, showing it, its loop); `hazirla`
+// once it is up, then, once the compositor has answered and the drawn area has
+// settled (see AlanIzi), or a long while has passed (so that what was not in
+// time shows in what is measured), `olc` and the window's stop(). Whether it
+// was measured before the loop ended.
 template <class V>
 bool baslatipOlc(V* v, const std::function<void()>& hazirla, const std::function<void()>& olc)
 {
     bool olculdu = false;
+    AlanIzi izi(v);
     wxTimer saat;
-    int adim = 0;
+    bool hazir = false;
+    const auto son = Saat::now() + e2e::scaled(sabir);
     saat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (adim++ == 0)
+        if (!hazir) {
+            hazir = true;
             hazirla();
-        if (adim < 10)
+        }
+        if (!izi.oturdu() && Saat::now() < son)
             return;
         saat.Stop();
         olc();
         olculdu = true;
         v->stop();
     });
-    saat.Start(static_cast<int>(e2e::scaled(std::chrono::milliseconds(80)).count()));
+    saat.Start(20);
     v->start();
     return olculdu;
 }
@@ -281,18 +359,10 @@ TEST_F(WaylandTest, TheAdministrationsFixedSizeDialogsHaveTheirSizeBelowTheTitle
     // Shows `d` by its start() and measures it once the compositor has answered.
     auto olc = [](auto* d) {
         Olcu o;
-        wxTimer saat;
-        int adim = 0;
-        saat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (++adim < 10)
-                return;
-            saat.Stop();
+        EXPECT_TRUE(baslatipOlc(d, [] {}, [&] {
             o.alan = cizilenAlan(d);
             o.disarida = tasanlar(d);
-            d->stop();
-        });
-        saat.Start(static_cast<int>(e2e::scaled(std::chrono::milliseconds(80)).count()));
-        d->start();
+        })) << "the dialog's loop ended before it was measured";
         return o;
     };
     {
@@ -309,7 +379,7 @@ TEST_F(WaylandTest, TheAdministrationsFixedSizeDialogsHaveTheirSizeBelowTheTitle
         EXPECT_EQ(o.alan.x, 400);
         EXPECT_EQ(o.disarida, std::vector<std::string>{});
     }
-    bekle(std::chrono::milliseconds(100));
+    silinene();
 }
 
 // The backend a program's start-up takes, in a child process of this program.
