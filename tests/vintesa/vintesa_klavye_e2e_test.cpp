@@ -190,6 +190,20 @@ protected:
         EXPECT_EQ(s->waitExit(), 0);
     }
 
+    // A new installation, the program on it with 12,340 kg on the platform
+    // and `plaka` typed into its first-weighing panel; then, where `tutan` is
+    // given, the file held by another program.
+    std::unique_ptr<Session> birinciTartida(const std::string& plaka, std::optional<DosyaKilidi>* tutan)
+    {
+        kur();
+        auto s = baslat();
+        tartiya(*s, 12340);
+        birinciTarti(*s, plaka);
+        if (tutan)
+            tutan->emplace(db(), DosyaKilidi::OzelKilit, scaled(10s));
+        return s;
+    }
+
     // The program gone, for a new installation in the next case.
     void yeniKurulum(std::unique_ptr<Session>& s)
     {
@@ -371,13 +385,8 @@ TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveDoesNotCancelTheTicket)
 {
     for (const bool tutulur : {false, true}) {
         SCOPED_TRACE(tutulur ? "file held for a while" : "file free");
-        kur();
-        auto s = baslat();
-        tartiya(*s, 12340);
-        birinciTarti(*s, "34abc12");
         std::optional<DosyaKilidi> tutan;
-        if (tutulur)
-            tutan.emplace(db(), DosyaKilidi::OzelKilit, scaled(10s));
+        auto s = birinciTartida("34abc12", tutulur ? &tutan : nullptr);
         const Mark once = s->trace().mark();
         hemen({"alt+w", "Return"});
         if (tutulur) {
@@ -409,13 +418,8 @@ TEST_F(VintesaKlavyeE2E, F1AndAPlateTypedDuringASaveOpenTheNextPanelAndFillIt)
 {
     for (const bool tutulur : {false, true}) {
         SCOPED_TRACE(tutulur ? "file held for a while" : "file free");
-        kur();
-        auto s = baslat();
-        tartiya(*s, 12340);
-        birinciTarti(*s, "06xy1234");
         std::optional<DosyaKilidi> tutan;
-        if (tutulur)
-            tutan.emplace(db(), DosyaKilidi::OzelKilit, scaled(10s));
+        auto s = birinciTartida("06xy1234", tutulur ? &tutan : nullptr);
         const Mark once = s->trace().mark();
         keys::send({"alt+w", "F1"});
         keys::type("34abc12");
@@ -453,13 +457,8 @@ TEST_F(VintesaKlavyeE2E, AReturnTypedDuringASaveMovesTheNextPanelsFocusToItsFirs
 {
     for (const bool tutulur : {false, true}) {
         SCOPED_TRACE(tutulur ? "file held for 2 s" : "file free");
-        kur();
-        auto s = baslat();
-        tartiya(*s, 12340);
-        birinciTarti(*s, "06xy1234");
         std::optional<DosyaKilidi> tutan;
-        if (tutulur)
-            tutan.emplace(db(), DosyaKilidi::OzelKilit, scaled(10s));
+        auto s = birinciTartida("06xy1234", tutulur ? &tutan : nullptr);
         const auto bas = std::chrono::steady_clock::now();
         const Mark once = s->trace().mark();
         keys::send({"alt+w"});
