@@ -86,6 +86,19 @@ TEST(ArkaPlanView, WindowsPaintAndTakeTheKeysTypedMeanwhileOnceTheWorkHasEnded)
     }
 }
 
+// The first work of two on one dialog: it runs until the second runs, then ends.
+gui::ArkaPlanSonu ilkIs(PaintedFrame& frame, const std::atomic<bool>& secondRunning, std::atomic<bool>& firstEnded)
+{
+    return gui::arkaPlanda(
+        frame, "Saving. Please wait...",
+        [&](std::stop_token) {
+            while (!secondRunning)
+                std::this_thread::sleep_for(5ms);
+            firstEnded = true;
+        },
+        gui::Bekleme::Hemen);
+}
+
 // A work started from a posted call shares the dialog of one already waiting.
 // The first ends first: the dialog stays up for the second, its Cancel reaches
 // the second, and once both have returned no dialog or loop is left behind.
@@ -123,14 +136,7 @@ TEST(ArkaPlanView, TwoWorksOnOneDialogEachEndOnlyTheirOwnPart)
                 gui::Bekleme::Hemen);
         });
     });
-    const gui::ArkaPlanSonu first = gui::arkaPlanda(
-        *frame, "Saving. Please wait...",
-        [&](std::stop_token) {
-            while (!secondRunning)
-                std::this_thread::sleep_for(5ms);
-            firstEnded = true;
-        },
-        gui::Bekleme::Hemen);
+    const gui::ArkaPlanSonu first = ilkIs(*frame, secondRunning, firstEnded);
     EXPECT_EQ(first, gui::ArkaPlanSonu::Bitti);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(*second, gui::ArkaPlanSonu::Iptal);
@@ -188,14 +194,7 @@ TEST(ArkaPlanView, AWorkThatJoinsAHiddenSharedDialogShowsItAgain)
             linesWhenTheThirdReturned = bekleyenler();
         });
     });
-    const gui::ArkaPlanSonu first = gui::arkaPlanda(
-        *frame, "Saving. Please wait...",
-        [&](std::stop_token) {
-            while (!secondRunning)
-                std::this_thread::sleep_for(5ms);
-            firstEnded = true;
-        },
-        gui::Bekleme::Hemen);
+    const gui::ArkaPlanSonu first = ilkIs(*frame, secondRunning, firstEnded);
     EXPECT_EQ(first, gui::ArkaPlanSonu::Bitti);
     ASSERT_TRUE(second.has_value() && thirdReturned);
     EXPECT_EQ(*second, gui::ArkaPlanSonu::Bitti);
