@@ -79,9 +79,10 @@ void silinene()
 // where asked, the compositor has configured the window since the watch began.
 class AlanIzi {
 public:
-    explicit AlanIzi(wxTopLevelWindow* w, bool yapilandirmaIste = true) : w_(w), iste_(yapilandirmaIste)
+    explicit AlanIzi(wxTopLevelWindow* w, bool yapilandirmaIste = true)
+        : w_(w), pencere_(GTK_WIDGET(g_object_ref(w->m_widget))), iste_(yapilandirmaIste)
     {
-        baglanti_ = g_signal_connect(w->m_widget, "configure-event",
+        baglanti_ = g_signal_connect(pencere_, "configure-event",
                                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer izi) -> gboolean {
                                          ++static_cast<AlanIzi*>(izi)->yapilandirma_;
                                          return FALSE;
@@ -89,7 +90,13 @@ public:
                                      this);
         son_ = cizilenAlan(w_);
     }
-    ~AlanIzi() { g_signal_handler_disconnect(w_->m_widget, baglanti_); }
+    // The window may be gone by now; its GTK widget is held till here.
+    ~AlanIzi()
+    {
+        if (g_signal_handler_is_connected(pencere_, baglanti_))
+            g_signal_handler_disconnect(pencere_, baglanti_);
+        g_object_unref(pencere_);
+    }
     AlanIzi(const AlanIzi&) = delete;
     AlanIzi& operator=(const AlanIzi&) = delete;
 
@@ -103,13 +110,14 @@ public:
             return false;
         }
         ++kare_;
-        return (!iste_ || yapilandirma_ > 0) && gtk_widget_get_mapped(w_->m_widget) && a.x > 1 && a.y > 1 &&
+        return (!iste_ || yapilandirma_ > 0) && gtk_widget_get_mapped(pencere_) && a.x > 1 && a.y > 1 &&
                kare_ >= 5 && Saat::now() - degisim_ >= e2e::scaled(std::chrono::milliseconds(150));
     }
     wxSize alan() const { return son_; }
 
 private:
     wxTopLevelWindow* w_;
+    GtkWidget* pencere_;
     bool iste_;
     gulong baglanti_ = 0;
     int yapilandirma_ = 0;
@@ -118,12 +126,12 @@ private:
     int kare_ = 0;
 };
 
-// Lets the toolkit run until `w`'s drawn area has settled (see AlanIzi) and,
-// where given, `kosul` holds of its size; whether that came in time.
-bool oturana(wxTopLevelWindow* w, const std::function<bool(wxSize)>& kosul = {}, bool yapilandirmaIste = true)
+// Lets the toolkit run until the drawn area of `w`, a window on screen, has
+// settled (see AlanIzi) with a size `kosul` holds of; whether that came in time.
+bool oturana(wxTopLevelWindow* w, const std::function<bool(wxSize)>& kosul)
 {
-    AlanIzi izi(w, yapilandirmaIste);
-    return bekleKadar([&] { return izi.oturdu() && (!kosul || kosul(izi.alan())); });
+    AlanIzi izi(w, false);
+    return bekleKadar([&] { return izi.oturdu() && kosul(izi.alan()); });
 }
 
 // `w`'s rectangle in its top-level window's client area.
@@ -242,7 +250,7 @@ TEST_F(WaylandPanelTest, TheFirstWeighingPanelsButtonsLieInsideTheWindowAndClosi
 
     p->showTarti1();
     // The assertions below tell what did not come in time.
-    oturana(v, [&](wxSize a) { return a.y > once.y; }, false);
+    oturana(v, [&](wxSize a) { return a.y > once.y; });
     using namespace vintesa_panels_wdr;
     for (int id : {ID_FISLI, ID_FISSIZ, ID_IPTAL}) {
         wxWindow* b = bul(id);
@@ -257,7 +265,7 @@ TEST_F(WaylandPanelTest, TheFirstWeighingPanelsButtonsLieInsideTheWindowAndClosi
     EXPECT_GT(cizilenAlan(v).y, once.y) << "the window grew for the panel";
 
     p->closeTartiMenu();
-    oturana(v, [&](wxSize a) { return a == once; }, false);
+    oturana(v, [&](wxSize a) { return a == once; });
     EXPECT_EQ(cizilenAlan(v), once) << "closing the panel gives back the client area the window was built with";
     EXPECT_EQ(tasanlar(v), std::vector<std::string>{}) << "after the panel closed";
 }
